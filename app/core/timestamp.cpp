@@ -1,0 +1,234 @@
+#include "app/core/timestamp.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+
+#include <chrono>
+
+namespace ostrel {
+
+namespace {
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+qint64 floorMod(qint64 a, qint64 b)
+{
+    return a - floorDiv(a, b) * b;
+}
+
+// A tiny cursor over the text so the grammar reads top-down.
+struct Cursor {
+    const QString &text;
+    qsizetype pos = 0;
+
+    bool atEnd() const { return pos >= text.size(); }
+    QChar peek() const { return atEnd() ? QChar() : text.at(pos); }
+    bool take(QChar c)
+    {
+        if (peek() == c) {
+            ++pos;
+            return true;
+        }
+        return false;
+    }
+    // Exactly n ASCII digits.
+    bool digits(int n, int &out)
+    {
+        if (pos + n > text.size())
+            return false;
+        int v = 0;
+        for (int i = 0; i < n; ++i) {
+            const QChar c = text.at(pos + i);
+            if (c < u'0' || c > u'9')
+                return false;
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        pos += n;
+        out = v;
+        return true;
+    }
+};
+
+} // namespace
+
+TimestampFormatError::TimestampFormatError(const QString &text)
+    : std::runtime_error(("Invalid date format: " + text).toStdString())
+{
+}
+
+Timestamp Timestamp::now()
+{
+    using namespace std::chrono;
+    const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    return Timestamp(us, false);
+}
+
+Timestamp Timestamp::nowUtc()
+{
+    return now().toUtc();
+}
+
+Timestamp Timestamp::fromMicros(qint64 microsSinceEpoch, bool utc)
+{
+    return Timestamp(microsSinceEpoch, utc);
+}
+
+Timestamp Timestamp::fromDateTime(const QDateTime &dateTime)
+{
+    return Timestamp(dateTime.toMSecsSinceEpoch() * 1000, dateTime.timeSpec() == Qt::UTC);
+}
+
+qint64 Timestamp::millisSinceEpoch() const
+{
+    return floorDiv(m_micros, 1000);
+}
+
+QDateTime Timestamp::toDateTime() const
+{
+    return QDateTime::fromMSecsSinceEpoch(millisSinceEpoch(), m_utc ? Qt::UTC : Qt::LocalTime);
+}
+
+Timestamp Timestamp::parse(const QString &text)
+{
+    Cursor c{text};
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    qint64 fractionMicros = 0;
+
+    // Years outside 0..9999 carry a sign and six digits.
+    const bool negativeYear = c.take(u'-');
+    const bool signedYear = negativeYear || c.take(u'+');
+    if (!c.digits(signedYear ? 6 : 4, year))
+        throw TimestampFormatError(text);
+    if (negativeYear)
+        year = -year;
+    const bool dashed = c.take(u'-');
+    if (!c.digits(2, month))
+        throw TimestampFormatError(text);
+    if (dashed && !c.take(u'-'))
+        throw TimestampFormatError(text);
+    if (!c.digits(2, day))
+        throw TimestampFormatError(text);
+
+    bool hasZone = false;
+    qint64 offsetSeconds = 0;
+    if (!c.atEnd()) {
+        if (!c.take(u'T') && !c.take(u't') && !c.take(u' '))
+            throw TimestampFormatError(text);
+        if (!c.digits(2, hour))
+            throw TimestampFormatError(text);
+        const bool colons = c.take(u':');
+        if (!c.digits(2, minute))
+            throw TimestampFormatError(text);
+        if ((colons && c.take(u':')) || (!colons && c.peek().isDigit())) {
+            if (!c.digits(2, second))
+                throw TimestampFormatError(text);
+            if (c.take(u'.') || c.take(u',')) {
+                int count = 0;
+                qint64 micros = 0;
+                while (c.peek().isDigit() && c.peek().unicode() < 128) {
+                    if (count < 6)
+                        micros = micros * 10 + (c.peek().unicode() - u'0');
+                    ++count;
+                    ++c.pos;
+                }
+                if (count == 0)
+                    throw TimestampFormatError(text);
+                for (int i = count; i < 6; ++i)
+                    micros *= 10;
+                fractionMicros = micros;
+            }
+        }
+        if (c.take(u'Z') || c.take(u'z')) {
+            hasZone = true;
+        } else if (c.peek() == u'+' || c.peek() == u'-') {
+            const int sign = c.peek() == u'-' ? -1 : 1;
+            ++c.pos;
+            int oh = 0, om = 0;
+            if (!c.digits(2, oh))
+                throw TimestampFormatError(text);
+            if (!c.atEnd()) {
+                c.take(u':');
+                if (!c.digits(2, om))
+                    throw TimestampFormatError(text);
+            }
+            if (oh > 23 || om > 59)
+                throw TimestampFormatError(text);
+            hasZone = true;
+            offsetSeconds = sign * (oh * 3600 + om * 60);
+        }
+        if (!c.atEnd())
+            throw TimestampFormatError(text);
+    }
+
+    const QDate date(year, month, day);
+    if (!date.isValid() || month < 1 || month > 12 || day < 1 || hour > 24 || minute > 59 || second > 59)
+        throw TimestampFormatError(text);
+    // 24:00:00 means the start of the next day.
+    qint64 secondsOfDay = qint64(hour) * 3600 + minute * 60 + second;
+    if (hour == 24 && (minute != 0 || second != 0 || fractionMicros != 0))
+        throw TimestampFormatError(text);
+
+    if (hasZone) {
+        const qint64 days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+        const qint64 utcSeconds = days * 86400 + secondsOfDay - offsetSeconds;
+        return Timestamp(utcSeconds * 1000000 + fractionMicros, true);
+    }
+    // A local wall time: let the system zone rules give its instant.
+    const QDate dayDate = date.addDays(secondsOfDay / 86400);
+    const QTime time(int(secondsOfDay % 86400 / 3600), int(secondsOfDay % 3600 / 60), int(secondsOfDay % 60));
+    const QDateTime local(dayDate, time, Qt::LocalTime);
+    return Timestamp(local.toMSecsSinceEpoch() * 1000 + fractionMicros, false);
+}
+
+QString Timestamp::toIso8601() const
+{
+    const qint64 ms = millisSinceEpoch();
+    const int microsPart = int(floorMod(m_micros, 1000));
+    const QDateTime dt = QDateTime::fromMSecsSinceEpoch(ms, m_utc ? Qt::UTC : Qt::LocalTime);
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+
+    QString out;
+    const int y = d.year();
+    if (y >= 0 && y <= 9999)
+        out = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
+    else
+        out = (y < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QStringLiteral("%1").arg(qAbs(y), 6, 10, QLatin1Char('0'));
+    out += QStringLiteral("-%1-%2T%3:%4:%5.%6")
+               .arg(d.month(), 2, 10, QLatin1Char('0'))
+               .arg(d.day(), 2, 10, QLatin1Char('0'))
+               .arg(t.hour(), 2, 10, QLatin1Char('0'))
+               .arg(t.minute(), 2, 10, QLatin1Char('0'))
+               .arg(t.second(), 2, 10, QLatin1Char('0'))
+               .arg(t.msec(), 3, 10, QLatin1Char('0'));
+    if (microsPart != 0)
+        out += QStringLiteral("%1").arg(microsPart, 3, 10, QLatin1Char('0'));
+    if (m_utc)
+        out += QLatin1Char('Z');
+    return out;
+}
+
+qint64 Timestamp::cloudSeconds() const
+{
+    return floorDiv(m_micros, 1000000);
+}
+
+int Timestamp::cloudNanos() const
+{
+    return int(floorMod(m_micros, 1000000) * 1000);
+}
+
+Timestamp Timestamp::fromCloud(qint64 seconds, int nanos)
+{
+    return Timestamp(seconds * 1000000 + nanos / 1000, false);
+}
+
+} // namespace ostrel
