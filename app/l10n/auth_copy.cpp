@@ -1,0 +1,25 @@
+#include "app/l10n/auth_copy.h"
+
+#include "app/l10n/app_texts.h"
+
+namespace ostrel {
+
+// These texts match the language exactly and fall back to English; for the three languages
+// that is the same choice AppCopy makes by index.
+const AuthTexts &AuthCopy::texts() const
+{
+    if (m_language == UiLanguage::ko)
+        return authTextsKo;
+    if (m_language == UiLanguage::nw)
+        return authTextsNw;
+    return authTextsEn;
+}
+
+QString AuthCopy::forgotPassword() const { return QString::fromUtf8(texts().forgotPassword); }
+QString AuthCopy::confirmPassword() const { return QString::fromUtf8(texts().confirmPassword); }
+QString AuthCopy::passwordMismatch() const { return QString::fromUtf8(texts().passwordMismatch); }
+QString AuthCopy::appleSetup() const { return QString::fromUtf8(texts().appleSetup); }
+QString AuthCopy::resetNeedEmail() const { return QString::fromUtf8(texts().resetNeedEmail); }
+QString AuthCopy::resetSent(const QString &email) const { return QString::fromUtf8(texts().resetSent).arg(email); }
+
+} // namespace ostrel
