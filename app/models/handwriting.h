@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/core/json.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+namespace ostrel {
+
+// One ink sample. Stored as a JSON array [x, y, pressure].
+struct InkPoint {
+    double x = 0;
+    double y = 0;
+    double pressure = 0.5;
+
+    // Each number rounded to 4 decimals, halves away from zero.
+    Json toList() const;
+    // Items 0 and 1 are x and y; pressure is item 2 when present, else 0.5. Nothing is
+    // rounded. Fewer than 2 items, or a non-number, is a JsonTypeError.
+    static InkPoint fromList(const Json &list);
+
+    bool operator==(const InkPoint &) const = default;
+};
+
+// One stroke.
+struct InkStroke {
+    qint64 colorValue = 0xFF2C2C2C; // ARGB
+    double width = 2.5;             // logical pixels
+    QString pointer = QStringLiteral("finger"); // "stylus" for a stylus or inverted stylus, else "finger"
+    QList<InkPoint> points;
+
+    static InkStroke fromJson(const Json &json);
+    Json toJson() const;
+
+    bool operator==(const InkStroke &) const = default;
+};
+
+// A note's ink and the coordinate space it was drawn in.
+//   page space ("page"): x and y in page widths; pixel (x*W, y*W) on a page W wide.
+//   old pad space (anything else, normally "pad"): x in page widths, y in units of the old
+//   fixed pad height of 220; pixel (x*W, y*220).
+// New ink is always in page space.
+struct Handwriting {
+    static constexpr double legacyPadHeight = 220;
+
+    QList<InkStroke> strokes;
+    QString space = QStringLiteral("page");
+
+    bool isLegacyPad() const { return space != QLatin1String("page"); }
+    // True when no stroke has a point.
+    bool isEmpty() const;
+
+    // "space" is written only for page space; absent reads as "pad".
+    static Handwriting fromJson(const Json &json);
+    Json toJson() const;
+
+    bool operator==(const Handwriting &) const = default;
+};
+
+// The same ink in page space for a page `pageWidth` wide. Old pad ink is rescaled (y times
+// 220 / width); for a width that is not positive the points are left as they are.
+Handwriting toPageSpace(const Handwriting &ink, double pageWidth);
+
+// The pixel position of a point of this ink on a page `pageWidth` wide (1 when not positive).
+QPointF inkPixelOffset(const Handwriting &ink, const InkPoint &point, double pageWidth);
+
+} // namespace ostrel

@@ -1,0 +1,80 @@
+#include "app/models/note.h"
+
+#include "app/core/ids.h"
+#include "app/models/record_json.h"
+
+namespace ostrel {
+
+Note Note::create(QString content, QString title)
+{
+    return create(std::move(content), std::move(title), Options{});
+}
+
+Note Note::create(QString content, QString title, Options options)
+{
+    const Timestamp now = Timestamp::now();
+    return {options.id ? *options.id : newId(),
+            std::move(title),
+            std::move(content),
+            std::move(options.linkedVerses),
+            std::move(options.spans),
+            std::move(options.ink),
+            std::move(options.photos),
+            options.createdAt.value_or(now),
+            options.updatedAt.value_or(now)};
+}
+
+Note Note::copyWith(QString newTitle, QString newContent, QList<NoteSpan> newSpans,
+                    std::optional<std::optional<Handwriting>> newInk,
+                    std::optional<QList<VerseReference>> newLinkedVerses,
+                    std::optional<QList<NotePhoto>> newPhotos) const
+{
+    Note out = *this;
+    out.title = std::move(newTitle);
+    out.content = std::move(newContent);
+    out.spans = std::move(newSpans);
+    if (newInk)
+        out.ink = std::move(*newInk);
+    if (newLinkedVerses)
+        out.linkedVerses = std::move(newLinkedVerses);
+    if (newPhotos)
+        out.photos = std::move(*newPhotos);
+    out.updatedAt = Timestamp::now();
+    return out;
+}
+
+Note Note::fromJson(const Json &json)
+{
+    Note out;
+    out.id = json::reqString(json, "id");
+    out.title = json::reqString(json, "title");
+    out.content = json::reqString(json, "content");
+    if (json::optArray(json, "linkedVerses"))
+        out.linkedVerses = json::optRecordList<VerseReference>(json, "linkedVerses");
+    out.spans = json::optRecordList<NoteSpan>(json, "spans");
+    if (const Json *ink = json::optObject(json, "ink"))
+        out.ink = Handwriting::fromJson(*ink);
+    out.photos = json::optRecordList<NotePhoto>(json, "photos");
+    out.createdAt = json::reqTime(json, "createdAt");
+    out.updatedAt = json::reqTime(json, "updatedAt");
+    return out;
+}
+
+Json Note::toJson() const
+{
+    Json out = Json::object();
+    out["id"] = ss(id);
+    out["title"] = ss(title);
+    out["content"] = ss(content);
+    out["linkedVerses"] = linkedVerses ? json::listJson(*linkedVerses) : Json(nullptr);
+    out["spans"] = json::listJson(spans);
+    if (ink)
+        out["ink"] = ink->toJson();
+    if (!photos.isEmpty())
+        out["photos"] = json::listJson(photos);
+    out["createdAt"] = json::timeJson(createdAt);
+    out["updatedAt"] = json::timeJson(updatedAt);
+    return out;
+}
+
+} // namespace ostrel

@@ -1,0 +1,27 @@
+#include "app/models/note_span.h"
+
+#include "app/models/record_json.h"
+
+namespace ostrel {
+
+NoteSpan NoteSpan::fromJson(const Json &json)
+{
+    return {json::optInt32(json, "start").value_or(0), json::optInt32(json, "end").value_or(0),
+            json::optBool(json, "underline").value_or(false), json::optInt(json, "colorValue"),
+            json::optDouble(json, "fontSize")};
+}
+
+Json NoteSpan::toJson() const
+{
+    Json out = Json::object();
+    out["start"] = start;
+    out["end"] = end;
+    out["underline"] = underline;
+    if (colorValue)
+        out["colorValue"] = *colorValue;
+    if (fontSize)
+        out["fontSize"] = *fontSize;
+    return out;
+}
+
+} // namespace ostrel
