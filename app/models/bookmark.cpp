@@ -1,0 +1,30 @@
+#include "app/models/bookmark.h"
+
+#include "app/core/ids.h"
+#include "app/models/record_json.h"
+
+namespace ostrel {
+
+Bookmark Bookmark::create(VerseReference reference, std::optional<QString> note, std::optional<QString> id,
+                          std::optional<Timestamp> createdAt)
+{
+    return {id ? *id : newId(), std::move(reference), createdAt.value_or(Timestamp::now()), std::move(note)};
+}
+
+Bookmark Bookmark::fromJson(const Json &json)
+{
+    return {json::reqString(json, "id"), VerseReference::fromJson(json::reqObject(json, "reference")),
+            json::reqTime(json, "createdAt"), json::optString(json, "note")};
+}
+
+Json Bookmark::toJson() const
+{
+    Json out = Json::object();
+    out["id"] = ss(id);
+    out["reference"] = reference.toJson();
+    out["createdAt"] = json::timeJson(createdAt);
+    out["note"] = json::orNull(note);
+    return out;
+}
+
+} // namespace ostrel

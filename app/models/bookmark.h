@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/timestamp.h"
+#include "app/models/verse_reference.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ostrel {
+
+// A bookmarked verse.
+struct Bookmark {
+    QString id;
+    VerseReference reference;
+    Timestamp createdAt;
+    std::optional<QString> note;
+
+    // Id defaults to a new UUID, time to now.
+    static Bookmark create(VerseReference reference, std::optional<QString> note = std::nullopt,
+                           std::optional<QString> id = std::nullopt,
+                           std::optional<Timestamp> createdAt = std::nullopt);
+
+    static Bookmark fromJson(const Json &json);
+    Json toJson() const;
+
+    bool operator==(const Bookmark &) const = default;
+};
+
+} // namespace ostrel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/models/bookmark.h"
+#include "app/models/deletion_record.h"
+#include "app/models/note.h"
+#include "app/models/reading_mark.h"
+#include "app/models/reading_position.h"
+#include "app/models/underline.h"
+#include "app/models/verse_memo.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace ostrel {
+
+// Everything one profile has read and written. A default-built value is the empty data a
+// profile gets when nothing is stored for it yet.
+struct ProfileData {
+    static constexpr double defaultFontSize = 18;
+
+    QList<Bookmark> bookmarks;
+    QList<Underline> underlines;
+    QList<VerseMemo> memos;
+    QList<Note> notes;
+    QList<DeletionRecord> deletedItems;
+    QList<ReadingMark> readingMarks;
+    std::optional<ReadingPosition> lastPosition;
+    double fontSize = defaultFontSize;
+
+    // Each given value replaces its field; std::nullopt keeps the old one. Memos are always
+    // carried over, and lastPosition cannot be cleared this way.
+    struct Changes {
+        std::optional<QList<Bookmark>> bookmarks = {};
+        std::optional<QList<Underline>> underlines = {};
+        std::optional<QList<Note>> notes = {};
+        std::optional<QList<DeletionRecord>> deletedItems = {};
+        std::optional<QList<ReadingMark>> readingMarks = {};
+        std::optional<ReadingPosition> lastPosition = {};
+        std::optional<double> fontSize = {};
+    };
+    // data.copyWith({.notes = notes, .deletedItems = deletions})
+    ProfileData copyWith(Changes changes) const;
+
+    static ProfileData fromJson(const Json &json);
+    Json toJson() const;
+
+    bool operator==(const ProfileData &) const = default;
+};
+
+} // namespace ostrel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/timestamp.h"
+
+#include <QList>
+#include <QString>
+
+namespace ostrel {
+
+// The read mark of one chapter. A profile keeps at most one mark per id.
+struct ReadingMark {
+    QString bookId;
+    int chapter = 0;
+    bool read = true; // absent or null in JSON reads as read
+    Timestamp updatedAt;
+
+    // "gen:1"
+    QString id() const;
+
+    static ReadingMark fromJson(const Json &json);
+    Json toJson() const;
+
+    bool operator==(const ReadingMark &) const = default;
+};
+
+// One mark per id, in first-seen order (local first, then cloud). A later updatedAt replaces
+// the kept mark in its place; a tie keeps the one seen first, the local one.
+QList<ReadingMark> mergeReadingMarks(const QList<ReadingMark> &local, const QList<ReadingMark> &cloud);
+
+} // namespace ostrel

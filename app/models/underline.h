@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/timestamp.h"
+#include "app/models/highlight_color.h"
+#include "app/models/verse_reference.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ostrel {
+
+// A coloured highlight of one verse.
+struct Underline {
+    QString id;
+    VerseReference reference;
+    HighlightColor color = HighlightColor::yellow;
+    Timestamp createdAt;
+
+    // Id defaults to a new UUID, time to now.
+    static Underline create(VerseReference reference, HighlightColor color, std::optional<QString> id = std::nullopt,
+                            std::optional<Timestamp> createdAt = std::nullopt);
+
+    // An unknown colour name reads as yellow.
+    static Underline fromJson(const Json &json);
+    Json toJson() const;
+
+    bool operator==(const Underline &) const = default;
+};
+
+} // namespace ostrel

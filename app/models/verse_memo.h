@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/timestamp.h"
+#include "app/models/verse_reference.h"
+
+#include <QString>
+
+namespace ostrel {
+
+// The old plain memo on one verse. Still read, stored and synced; new ones are never made
+// (they become notes when profile data loads).
+struct VerseMemo {
+    QString id;
+    VerseReference reference;
+    QString content;
+    Timestamp createdAt;
+    Timestamp updatedAt;
+
+    static VerseMemo fromJson(const Json &json);
+    Json toJson() const;
+
+    bool operator==(const VerseMemo &) const = default;
+};
+
+} // namespace ostrel
