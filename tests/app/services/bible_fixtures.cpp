@@ -22,7 +22,7 @@ QByteArray gzip(const QByteArray &bytes)
 void putPrimary(MemoryAssetSource &assets)
 {
     assets.put("assets/bible/index.json", R"({
-      "version": "HLV", "name": "Primary", "nameLocal": "Primary", "copyright": "(c)",
+      "version": "HLV", "name": "Primary", "nameLocal": "Primary", "copyright": "c",
       "license": {"type": "PD", "note": "", "validFrom": "", "validTo": ""},
       "books": [
         {"code": "GEN", "id": "gen", "order": 1, "shortName": "Genesis", "longName": "Genesis", "chapterCount": 50},
