@@ -62,12 +62,6 @@ PreferencesTypeError::PreferencesTypeError(const QString &key, const QString &ex
 
 PreferencesError::PreferencesError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-void PreferencesStore::BatchAwaiter::await_resume() const
-{
-    if (!batch->error.isEmpty())
-        throw PreferencesError(batch->error);
-}
-
 PreferencesStore::PreferencesStore(PassKey, QString filePath) : m_filePath(std::move(filePath)) {}
 
 QString PreferencesStore::defaultFolder()
@@ -110,15 +104,17 @@ void PreferencesStore::load()
 {
     if (!QFileInfo::exists(m_filePath))
         return;
+    const auto cannotRead = [this](const QString &reason) {
+        return PreferencesError(QStringLiteral("Could not read the preferences file %1: %2").arg(m_filePath, reason));
+    };
+    if (QFileInfo(m_filePath).isDir())
+        throw cannotRead(QStringLiteral("it is a folder"));
     QFile file(m_filePath);
-    if (QFileInfo(m_filePath).isDir() || !file.open(QIODevice::ReadOnly))
-        throw PreferencesError(QStringLiteral("Could not read the preferences file %1: %2")
-                                   .arg(m_filePath, QFileInfo(m_filePath).isDir() ? QStringLiteral("it is a folder")
-                                                                                   : file.errorString()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotRead(file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw PreferencesError(
-            QStringLiteral("Could not read the preferences file %1: %2").arg(m_filePath, file.errorString()));
+        throw cannotRead(file.errorString());
     file.close();
 
     Json doc;
@@ -206,7 +202,12 @@ QCoro::Task<> PreferencesStore::change(QString key, std::optional<Value> value)
         m_values.insert(key, std::move(*value));
     else
         m_values.remove(key);
-    co_await BatchAwaiter{scheduleWrite()};
+    // A named awaiter that does not throw: g++ 12 destroys a temporary awaiter twice when
+    // its await_resume throws (measured with AddressSanitizer).
+    BatchAwaiter awaiter{scheduleWrite()};
+    const QString error = co_await awaiter;
+    if (!error.isEmpty())
+        throw PreferencesError(error);
 }
 
 std::shared_ptr<PreferencesStore::WriteBatch> PreferencesStore::scheduleWrite()

@@ -98,7 +98,7 @@ private:
         std::shared_ptr<WriteBatch> batch;
         bool await_ready() const noexcept { return batch->done; }
         void await_suspend(std::coroutine_handle<> handle) { batch->waiters.push_back(handle); }
-        void await_resume() const;
+        QString await_resume() const { return batch->error; }
     };
 
     void load();

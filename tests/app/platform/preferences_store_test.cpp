@@ -1,5 +1,6 @@
 #include "app/core/json.h"
 #include "app/platform/preferences_store.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
 
@@ -9,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace ostrel;
 using ostrel::test::runTask;
@@ -142,8 +141,6 @@ TEST(PreferencesStore, WritesOfOneTurnGoToDiskTogetherAndCallersWaitForTheDisk)
     EXPECT_EQ(json::parse(readBytes(path)).value("late", false), true);
 }
 
-// Tests run as root, which chmod cannot stop, so a file-size limit stands in for a full
-// disk: the write fails like any other failing write, for root too.
 TEST(PreferencesStore, AFailedWriteFailsTheCallerAndLeavesTheOldFileWhole)
 {
     QTemporaryDir dir;
@@ -151,24 +148,19 @@ TEST(PreferencesStore, AFailedWriteFailsTheCallerAndLeavesTheOldFileWhole)
     runTask(store->setString("kept", "old"));
     const QByteArray before = readBytes(store->filePath());
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = rlim_t(before.size() + 16);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
     const QString big(4000, u'x');
-    try {
-        runTask(store->setString("kept", big));
-        ADD_FAILURE() << "the write did not fail";
-    } catch (const PreferencesError &e) {
-        const QString prefix = "Could not save preferences to " + store->filePath() + ": ";
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(prefix)) << e.what();
-        EXPECT_GT(qstrlen(e.what()), size_t(prefix.size())) << "no reason given";
+    {
+        test::FileSizeLimit limit(before.size() + 16);
+        ASSERT_TRUE(limit.active());
+        try {
+            runTask(store->setString("kept", big));
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const PreferencesError &e) {
+            const QString prefix = "Could not save preferences to " + store->filePath() + ": ";
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(prefix)) << e.what();
+            EXPECT_GT(qstrlen(e.what()), size_t(prefix.size())) << "no reason given";
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(readBytes(store->filePath()), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{PreferencesStore::fileName}); // no stray temp file
