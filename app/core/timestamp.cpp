@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include <chrono>
+#include <ctime>
 
 namespace ostrel {
 
@@ -188,27 +189,78 @@ Timestamp Timestamp::parse(const QString &text)
     return Timestamp(local.toMSecsSinceEpoch() * 1000 + fractionMicros, false);
 }
 
+namespace {
+
+struct Fields {
+    int year, month, day, hour, minute, second, msec;
+};
+
+// Civil date of a day count since 1970-01-01 (proleptic Gregorian).
+void civilFromDays(qint64 z, int &y, int &m, int &d)
+{
+    z += 719468;
+    const qint64 era = floorDiv(z, 146097);
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    y = int(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
+Fields utcFields(qint64 ms)
+{
+    const qint64 days = floorDiv(ms, 86400000);
+    const qint64 inDay = ms - days * 86400000;
+    Fields f{};
+    civilFromDays(days, f.year, f.month, f.day);
+    f.hour = int(inDay / 3600000);
+    f.minute = int(inDay / 60000 % 60);
+    f.second = int(inDay / 1000 % 60);
+    f.msec = int(inDay % 1000);
+    return f;
+}
+
+// Wall-clock fields in the system zone. Writing many records formats many times, and the C
+// library's conversion is far cheaper than a QDateTime round trip.
+Fields localFields(qint64 ms)
+{
+#ifdef Q_OS_UNIX
+    const qint64 seconds = floorDiv(ms, 1000);
+    const time_t t = time_t(seconds);
+    struct tm tm {};
+    if (qint64(t) == seconds && localtime_r(&t, &tm)) {
+        const qint64 offsetMs = qint64(tm.tm_gmtoff) * 1000;
+        return utcFields(ms + offsetMs);
+    }
+#endif
+    const QDateTime dt = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+    return Fields{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
+                  dt.time().minute(), dt.time().second(), dt.time().msec()};
+}
+
+} // namespace
+
 QString Timestamp::toIso8601() const
 {
     const qint64 ms = millisSinceEpoch();
     const int microsPart = int(floorMod(m_micros, 1000));
-    const QDateTime dt = QDateTime::fromMSecsSinceEpoch(ms, m_utc ? Qt::UTC : Qt::LocalTime);
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    const Fields f = m_utc ? utcFields(ms) : localFields(ms);
 
     QString out;
-    const int y = d.year();
+    const int y = f.year;
     if (y >= 0 && y <= 9999)
         out = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
     else
         out = (y < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QStringLiteral("%1").arg(qAbs(y), 6, 10, QLatin1Char('0'));
     out += QStringLiteral("-%1-%2T%3:%4:%5.%6")
-               .arg(d.month(), 2, 10, QLatin1Char('0'))
-               .arg(d.day(), 2, 10, QLatin1Char('0'))
-               .arg(t.hour(), 2, 10, QLatin1Char('0'))
-               .arg(t.minute(), 2, 10, QLatin1Char('0'))
-               .arg(t.second(), 2, 10, QLatin1Char('0'))
-               .arg(t.msec(), 3, 10, QLatin1Char('0'));
+               .arg(f.month, 2, 10, QLatin1Char('0'))
+               .arg(f.day, 2, 10, QLatin1Char('0'))
+               .arg(f.hour, 2, 10, QLatin1Char('0'))
+               .arg(f.minute, 2, 10, QLatin1Char('0'))
+               .arg(f.second, 2, 10, QLatin1Char('0'))
+               .arg(f.msec, 3, 10, QLatin1Char('0'));
     if (microsPart != 0)
         out += QStringLiteral("%1").arg(microsPart, 3, 10, QLatin1Char('0'));
     if (m_utc)
