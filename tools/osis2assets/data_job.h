@@ -1,0 +1,41 @@
+#pragma once
+
+// What one run builds: the translations, their OSIS files (by name, inside the input folder)
+// and what the assets say about each. Read from a JSON file such as tools/bible_data.json.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace ostrel::osis {
+
+struct LicenseText {
+    QString type;
+    QString note;
+    QString validFrom;
+    QString validTo;
+    std::optional<QString> url;          // the source text's page
+    std::optional<QString> publisherUrl; // the publisher's site
+};
+
+struct TranslationJob {
+    QString id;                           // "web": the bundle's folder and file name
+    QString osisFile;                     // the OSIS export
+    std::optional<QString> bookNamesFile; // book divisions and name milestones, when the export lacks them
+    QString shortTitle;                   // "WEB"
+    QString name;                         // "World English Bible"
+    QString nameLocal;
+    QString copyright;
+    LicenseText license;
+};
+
+struct DataJob {
+    QString primary; // id of the translation also written in the primary layout
+    QList<TranslationJob> translations;
+
+    // Throws ToolError naming the file and the key that is missing or wrong.
+    static DataJob load(const QString &path);
+};
+
+} // namespace ostrel::osis

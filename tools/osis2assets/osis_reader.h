@@ -1,0 +1,72 @@
+#pragma once
+
+// Reads OSIS XML, as SWORD's mod2osis exports it, into a BibleText. Only the 66 books are
+// kept; deuterocanonical books are passed over and any other book stops the read.
+//
+// What becomes what:
+// - verse text: the words and punctuation of a <verse>, with word attributes, milestones and
+//   paragraph markers dropped;
+// - <note>: a footnote, or with type "crossReference" a cross reference (the verse-anchor
+//   label "1:1" that opens a note is left out);
+// - <title>: a heading of the verse it precedes ("d" for psalm titles, "s" for section titles);
+// - <speaker>: a speaker label;
+// - anything after a chapter's end inside a verse (the WEB appends its glossary to Rev 22:21,
+//   the KJV its epistle subscriptions) is not verse text and is left out;
+// - <milestone type="x-usfm-toc2|toc1|h" n="...">: the book's short and long names.
+
+#include "tools/osis2assets/bible_text.h"
+#include "tools/osis2assets/verse_builder.h"
+#include "tools/osis2assets/verse_tag_repair.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QStack>
+#include <QString>
+#include <QStringList>
+
+class QXmlStreamReader;
+
+namespace ostrel::osis {
+
+struct ReadReport {
+    TagRepairReport repairs;
+    TextMends mends;
+    QStringList notices; // one line each, for the run's log
+};
+
+class OsisReader {
+public:
+    OsisReader(BibleText &text, ReadReport &report);
+
+    // Reads an OSIS document, or a file that holds only book divisions and name milestones.
+    void readFile(const QString &path);
+    void read(const QByteArray &xml, const QString &fileName);
+    // Sets every read book's names; books the sources name nowhere get their English name.
+    void resolveNames();
+
+private:
+    struct Names {
+        QString toc1, toc2, header;
+    };
+
+    void startDiv(QXmlStreamReader &xml);
+    void beginBook(const QString &osisId, qint64 line);
+    void endBook();
+    void readMilestone(QXmlStreamReader &xml);
+    void readVerse(QXmlStreamReader &xml);
+    std::optional<Heading> readTitle(QXmlStreamReader &xml);
+    QString readNote(QXmlStreamReader &xml, bool *crossReference);
+    static QString collectText(QXmlStreamReader &xml);
+
+    BibleText &m_text;
+    ReadReport &m_report;
+    QString m_file;
+    int m_book = 0;          // canonical order of the book being read; 0 outside kept books
+    bool m_skipping = false; // inside a book that is left out
+    QStack<bool> m_divs;     // per open <div>: whether it is a book container
+    QList<Heading> m_pending; // titles waiting for the verse they precede
+    QMap<int, Names> m_names;
+};
+
+} // namespace ostrel::osis
