@@ -9,6 +9,31 @@
 #include <QXmlStreamReader>
 
 namespace ostrel::osis {
+namespace {
+
+// Reads to the end of the current element. Its text goes to onText; each element inside goes
+// to onElement, which either reads that element whole and answers true, or answers false to
+// have the walk go on into it.
+template <class OnText, class OnElement>
+void walkElement(QXmlStreamReader &xml, OnText onText, OnElement onElement)
+{
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters()) {
+            onText(xml.text());
+        } else if (xml.isStartElement()) {
+            if (!onElement())
+                ++depth;
+        } else if (xml.isEndElement()) {
+            if (depth == 0)
+                return;
+            --depth;
+        }
+    }
+}
+
+} // namespace
 
 OsisReader::OsisReader(BibleText &text, ReadReport &report) : m_text(text), m_report(report) {}
 
@@ -177,15 +202,15 @@ void OsisReader::readVerse(QXmlStreamReader &xml)
     bool chapterEnded = false;
     bool bookEnded = false;
     QString leftOut;
-    int depth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isCharacters()) {
+    walkElement(
+        xml,
+        [&](QStringView text) {
             if (chapterEnded)
-                leftOut += xml.text();
+                leftOut += text;
             else
-                builder.addText(xml.text());
-        } else if (xml.isStartElement()) {
+                builder.addText(text);
+        },
+        [&] {
             const QStringView name = xml.name();
             if (chapterEnded) {
                 leftOut += collectText(xml);
@@ -193,7 +218,7 @@ void OsisReader::readVerse(QXmlStreamReader &xml)
                 bool crossReference = false;
                 const QString text = readNote(xml, &crossReference);
                 if (text.isEmpty())
-                    continue;
+                    return true;
                 if (crossReference)
                     builder.addCrossRef(text);
                 else
@@ -210,18 +235,16 @@ void OsisReader::readVerse(QXmlStreamReader &xml)
                                 QStringLiteral("a verse inside verse \"%1\": expected </verse> first").arg(osisId));
             } else {
                 const auto inner = xml.attributes();
-                if (inner.hasAttribute(QLatin1String("eID")) && (name == u"chapter" || (name == u"div" && inner.value(QLatin1String("type")) == u"book"))) {
+                const bool ends = inner.hasAttribute(QLatin1String("eID"));
+                const bool bookEnd = name == u"div" && inner.value(QLatin1String("type")) == u"book";
+                if (ends && (name == u"chapter" || bookEnd)) {
                     chapterEnded = true;
-                    bookEnded = bookEnded || name == u"div";
+                    bookEnded = bookEnded || bookEnd;
                 }
-                ++depth; // any other element only wraps text
+                return false; // any other element only wraps text
             }
-        } else if (xml.isEndElement()) {
-            if (depth == 0)
-                break;
-            --depth;
-        }
-    }
+            return true;
+        });
     if (xml.hasError())
         return; // reported by read()
 
@@ -251,26 +274,17 @@ std::optional<Heading> OsisReader::readTitle(QXmlStreamReader &xml)
     const QString type = xml.attributes().value(QLatin1String("type")).toString();
     QString text;
     QStringList notes;
-    int depth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isCharacters()) {
-            text += xml.text();
-        } else if (xml.isStartElement()) {
-            if (xml.name() == u"note") {
-                bool crossReference = false;
-                const QString note = readNote(xml, &crossReference);
-                if (!note.isEmpty() && !crossReference)
-                    notes << note;
-            } else {
-                ++depth;
-            }
-        } else if (xml.isEndElement()) {
-            if (depth == 0)
-                break;
-            --depth;
-        }
-    }
+    walkElement(
+        xml, [&](QStringView part) { text += part; },
+        [&] {
+            if (xml.name() != u"note")
+                return false;
+            bool crossReference = false;
+            const QString note = readNote(xml, &crossReference);
+            if (!note.isEmpty() && !crossReference)
+                notes << note;
+            return true;
+        });
     QString headingType;
     if (type == u"psalm")
         headingType = QStringLiteral("d");
@@ -288,42 +302,22 @@ QString OsisReader::readNote(QXmlStreamReader &xml, bool *crossReference)
 {
     *crossReference = xml.attributes().value(QLatin1String("type")) == u"crossReference";
     QString text;
-    int depth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isCharacters()) {
-            text += xml.text();
-        } else if (xml.isStartElement()) {
+    walkElement(
+        xml, [&](QStringView part) { text += part; },
+        [&] {
             // "1:1 " at the start of a note repeats the verse it hangs on.
-            if (xml.name() == u"reference" && xml.attributes().value(QLatin1String("type")) == u"annotateRef")
-                xml.skipCurrentElement();
-            else
-                ++depth;
-        } else if (xml.isEndElement()) {
-            if (depth == 0)
-                break;
-            --depth;
-        }
-    }
+            if (xml.name() != u"reference" || xml.attributes().value(QLatin1String("type")) != u"annotateRef")
+                return false;
+            xml.skipCurrentElement();
+            return true;
+        });
     return cleanText(text, &m_report.mends);
 }
 
 QString OsisReader::collectText(QXmlStreamReader &xml)
 {
     QString text;
-    int depth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isCharacters())
-            text += xml.text();
-        else if (xml.isStartElement())
-            ++depth;
-        else if (xml.isEndElement()) {
-            if (depth == 0)
-                break;
-            --depth;
-        }
-    }
+    walkElement(xml, [&](QStringView part) { text += part; }, [] { return false; });
     return text;
 }
 
