@@ -248,24 +248,39 @@ QString Timestamp::toIso8601() const
     const int microsPart = int(floorMod(m_micros, 1000));
     const Fields f = m_utc ? utcFields(ms) : localFields(ms);
 
-    QString out;
-    const int y = f.year;
-    if (y >= 0 && y <= 9999)
-        out = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
-    else
-        out = (y < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QStringLiteral("%1").arg(qAbs(y), 6, 10, QLatin1Char('0'));
-    out += QStringLiteral("-%1-%2T%3:%4:%5.%6")
-               .arg(f.month, 2, 10, QLatin1Char('0'))
-               .arg(f.day, 2, 10, QLatin1Char('0'))
-               .arg(f.hour, 2, 10, QLatin1Char('0'))
-               .arg(f.minute, 2, 10, QLatin1Char('0'))
-               .arg(f.second, 2, 10, QLatin1Char('0'))
-               .arg(f.msec, 3, 10, QLatin1Char('0'));
+    // Written by hand: this runs for every time of every record a profile save writes.
+    char buffer[40];
+    char *p = buffer;
+    auto put = [&p](int value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            p[i] = char('0' + value % 10);
+            value /= 10;
+        }
+        p += width;
+    };
+    if (f.year >= 0 && f.year <= 9999) {
+        put(f.year, 4);
+    } else {
+        *p++ = f.year < 0 ? '-' : '+';
+        put(qAbs(f.year), 6);
+    }
+    *p++ = '-';
+    put(f.month, 2);
+    *p++ = '-';
+    put(f.day, 2);
+    *p++ = 'T';
+    put(f.hour, 2);
+    *p++ = ':';
+    put(f.minute, 2);
+    *p++ = ':';
+    put(f.second, 2);
+    *p++ = '.';
+    put(f.msec, 3);
     if (microsPart != 0)
-        out += QStringLiteral("%1").arg(microsPart, 3, 10, QLatin1Char('0'));
+        put(microsPart, 3);
     if (m_utc)
-        out += QLatin1Char('Z');
-    return out;
+        *p++ = 'Z';
+    return QString::fromLatin1(buffer, p - buffer);
 }
 
 qint64 Timestamp::cloudSeconds() const

@@ -52,6 +52,59 @@ QString keepAside(const QString &path)
     return {};
 }
 
+// Appends the JSON string form of a text as UTF-8 in one pass. Profile data is a large JSON
+// text held as a string, so this runs on every change; a lone surrogate becomes U+FFFD.
+void appendJsonString(QByteArray &out, const QString &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.reserve(out.size() + text.size() + text.size() / 8 + 2);
+    out.append('"');
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            switch (c) {
+            case u'"': out.append("\\\"", 2); break;
+            case u'\\': out.append("\\\\", 2); break;
+            case u'\b': out.append("\\b", 2); break;
+            case u'\f': out.append("\\f", 2); break;
+            case u'\n': out.append("\\n", 2); break;
+            case u'\r': out.append("\\r", 2); break;
+            case u'\t': out.append("\\t", 2); break;
+            default:
+                if (c < 0x20) {
+                    const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                    out.append(escaped, 6);
+                } else {
+                    out.append(char(c));
+                }
+            }
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+            code = QChar::surrogateToUcs4(c, *p++);
+        else if (QChar::isSurrogate(c))
+            code = 0xFFFD;
+        char bytes[4];
+        int n = 0;
+        if (code < 0x800) {
+            bytes[n++] = char(0xC0 | (code >> 6));
+        } else if (code < 0x10000) {
+            bytes[n++] = char(0xE0 | (code >> 12));
+            bytes[n++] = char(0x80 | ((code >> 6) & 0x3F));
+        } else {
+            bytes[n++] = char(0xF0 | (code >> 18));
+            bytes[n++] = char(0x80 | ((code >> 12) & 0x3F));
+            bytes[n++] = char(0x80 | ((code >> 6) & 0x3F));
+        }
+        bytes[n++] = char(0x80 | (code & 0x3F));
+        out.append(bytes, n);
+    }
+    out.append('"');
+}
+
 } // namespace
 
 PreferencesTypeError::PreferencesTypeError(const QString &key, const QString &expected, const QString &actual)
@@ -202,12 +255,37 @@ QCoro::Task<> PreferencesStore::change(QString key, std::optional<Value> value)
         m_values.insert(key, std::move(*value));
     else
         m_values.remove(key);
+    m_encoded.remove(key);
     // A named awaiter that does not throw: g++ 12 destroys a temporary awaiter twice when
     // its await_resume throws (measured with AddressSanitizer).
     BatchAwaiter awaiter{scheduleWrite()};
     const QString error = co_await awaiter;
     if (!error.isEmpty())
         throw PreferencesError(error);
+}
+
+QByteArray PreferencesStore::encode(const Value &value)
+{
+    QByteArray out;
+    std::visit(
+        [&out](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>) {
+                appendJsonString(out, v);
+            } else if constexpr (std::is_same_v<T, QStringList>) {
+                out.append('[');
+                for (qsizetype i = 0; i < v.size(); ++i) {
+                    if (i > 0)
+                        out.append(',');
+                    appendJsonString(out, v[i]);
+                }
+                out.append(']');
+            } else {
+                out = json::dump(Json(v)); // numbers and booleans; 2.0 keeps its decimal point
+            }
+        },
+        value);
+    return out;
 }
 
 std::shared_ptr<PreferencesStore::WriteBatch> PreferencesStore::scheduleWrite()
@@ -226,30 +304,27 @@ void PreferencesStore::writeNow()
     const std::shared_ptr<WriteBatch> batch = std::move(m_pending);
     m_pending.reset();
 
-    Json doc = Json::object();
+    // Only the values changed since the last write are encoded again.
+    QByteArray bytes;
+    bytes.append('{');
+    bool first = true;
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) {
-        Json &slot = doc[ss(it.key())];
-        std::visit(
-            [&slot](const auto &v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, QString>) {
-                    slot = ss(v);
-                } else if constexpr (std::is_same_v<T, QStringList>) {
-                    slot = Json::array();
-                    for (const QString &s : v)
-                        slot.push_back(ss(s));
-                } else {
-                    slot = v;
-                }
-            },
-            *it);
+        auto encoded = m_encoded.find(it.key());
+        if (encoded == m_encoded.end())
+            encoded = m_encoded.insert(it.key(), encode(*it));
+        if (!first)
+            bytes.append(',');
+        first = false;
+        appendJsonString(bytes, it.key());
+        bytes.append(':');
+        bytes.append(*encoded);
     }
+    bytes.append('}');
 
     // QSaveFile writes a temporary file and renames it over the old one only when every
     // byte is written, so a failure or a crash leaves the previous file whole.
     // Unbuffered, and every short write retried until it fails with its reason: Qt 6.4's
     // commit() ignores a failed flush and would put a cut-off file in place (measured).
-    const QByteArray bytes = json::dump(doc);
     QSaveFile file(m_filePath);
     QString error;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -15,6 +15,8 @@
 // the next write tries again.
 
 #include <QCoroTask>
+#include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -105,11 +107,13 @@ private:
     QCoro::Task<> change(QString key, std::optional<Value> value);
     std::shared_ptr<WriteBatch> scheduleWrite();
     void writeNow();
+    static QByteArray encode(const Value &value);
     template <class T>
     std::optional<T> get(const QString &key, const char *expected) const;
 
     QString m_filePath;
     QMap<QString, Value> m_values;
+    QHash<QString, QByteArray> m_encoded; // JSON form of each value, made again only after a change
     std::shared_ptr<WriteBatch> m_pending; // the write scheduled for the next turn, if any
     int m_writeCount = 0;
 };

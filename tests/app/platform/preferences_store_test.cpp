@@ -57,6 +57,10 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
 
     const QStringList list{"a", "", QString::fromUtf8("가 \"q\"")};
     runTask(store->setString("text", QString::fromUtf8("Норван ✓")));
+    // Every character a JSON text must escape, a character outside the BMP, and a lone
+    // surrogate (written as U+FFFD rather than breaking the file).
+    const QString tricky = QString::fromUtf8("q\"b\\s/\n\t\r\b\f\x01 \xF0\x9F\x93\x96") + QChar(0xD800) + u'x';
+    runTask(store->setString("tricky", tricky));
     runTask(store->setBool("flag", true));
     runTask(store->setInt("big", 9'007'199'254'740'993LL));
     runTask(store->setInt("negative", -3));
@@ -72,6 +76,9 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     auto reopened = openIn(dir);
     EXPECT_EQ(reopened->filePath(), path);
     EXPECT_EQ(reopened->getString("text"), QString::fromUtf8("Норван ✓"));
+    QString expected = tricky;
+    expected[expected.size() - 2] = QChar(0xFFFD);
+    EXPECT_EQ(reopened->getString("tricky"), expected);
     EXPECT_EQ(reopened->getBool("flag"), true);
     EXPECT_EQ(reopened->getInt("big"), 9'007'199'254'740'993LL);
     EXPECT_EQ(reopened->getInt("negative"), -3);
@@ -81,7 +88,7 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     EXPECT_EQ(reopened->getStringList("empty"), QStringList());
     EXPECT_FALSE(reopened->containsKey("gone"));
     EXPECT_EQ(reopened->getString("gone"), std::nullopt);
-    EXPECT_EQ(reopened->keys(), (QStringList{"big", "empty", "flag", "fraction", "list", "negative", "text", "whole"}));
+    EXPECT_EQ(reopened->keys(), (QStringList{"big", "empty", "flag", "fraction", "list", "negative", "text", "tricky", "whole"}));
     EXPECT_TRUE(readBytes(path).contains("\"whole\":2.0"));
 }
 
