@@ -1,0 +1,58 @@
+#pragma once
+
+// Roles that the generated style sheet (ThemeApplier) knows. A widget takes a role with
+// setThemeRole and then looks as the theme says, following every theme or text-scale
+// change in place.
+
+#include <QString>
+
+class QWidget;
+
+namespace ostrel {
+
+namespace ThemeRole {
+inline constexpr char card[] = "card";                 // white card, 1 px border, radius 12
+inline constexpr char hDivider[] = "hDivider";         // horizontal divider line
+inline constexpr char vDivider[] = "vDivider";         // vertical divider line
+inline constexpr char topBar[] = "topBar";             // app bar background
+inline constexpr char topBarTitle[] = "topBarTitle";   // its title label
+inline constexpr char bottomBar[] = "bottomBar";       // narrow layout's tab bar background
+inline constexpr char navigationBar[] = "navigationBar";
+inline constexpr char navigationRail[] = "navigationRail";
+inline constexpr char filledButton[] = "filledButton"; // QPushButton; a plain one is a text button
+inline constexpr char outlinedButton[] = "outlinedButton";
+inline constexpr char fab[] = "fab";
+inline constexpr char chip[] = "chip";
+inline constexpr char snackBar[] = "snackBar";
+inline constexpr char snackBarText[] = "snackBarText";
+inline constexpr char modalBarrier[] = "modalBarrier";
+inline constexpr char sheet[] = "sheet";
+inline constexpr char dragHandle[] = "dragHandle";
+inline constexpr char dialog[] = "dialog";
+inline constexpr char dialogTitle[] = "dialogTitle";
+inline constexpr char dialogBody[] = "dialogBody";
+} // namespace ThemeRole
+
+// The text theme's styles by name, for labels: "displayLarge", "displayMedium",
+// "headlineLarge", "headlineMedium", "titleLarge", "titleMedium", "bodyLarge", "bodyMedium",
+// "bodySmall", "labelLarge".
+namespace TextStyleRole {
+inline constexpr char displayLarge[] = "displayLarge";
+inline constexpr char displayMedium[] = "displayMedium";
+inline constexpr char headlineLarge[] = "headlineLarge";
+inline constexpr char headlineMedium[] = "headlineMedium";
+inline constexpr char titleLarge[] = "titleLarge";
+inline constexpr char titleMedium[] = "titleMedium";
+inline constexpr char bodyLarge[] = "bodyLarge";
+inline constexpr char bodyMedium[] = "bodyMedium";
+inline constexpr char bodySmall[] = "bodySmall";
+inline constexpr char labelLarge[] = "labelLarge";
+} // namespace TextStyleRole
+
+// Gives the widget a role (property "ostrelRole") and lets the style sheet paint its background.
+void setThemeRole(QWidget *widget, const char *role);
+// Gives the widget one of the text theme's styles (property "textStyle"). The style sheet's
+// font then wins over the widget's own setFont.
+void setTextStyleRole(QWidget *widget, const char *style);
+
+} // namespace ostrel
