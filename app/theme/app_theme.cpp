@@ -147,6 +147,8 @@ ThemeData AppTheme::darkTheme()
     t.navigationRail = rail(0xFF131D30, 0xFF16345F, 0xFF9FD6FB, 0xFF9AA6B8);
     t.navigationBar = navigationBar(0xFF131D30, 0xFF16345F, 0xFF9FD6FB, 0xFF9AA6B8);
     t.fab = {0xFF16345F, 0xFF9FD6FB};
+    // Dialogs stand off the dark page a little; sheets keep the surface colour.
+    t.modal.dialogBackground = 0xFF1A2436;
     // The snack bar inverts the surface, as on the light theme.
     t.snackBar = {true, 0xFFEAF0F7, 0xFF0E1626, 8};
     t.slider = {0xFF9FD6FB, 0xFF33415A, 0xFF9FD6FB, 0x209FD6FB};

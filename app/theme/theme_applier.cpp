@@ -149,6 +149,7 @@ QString sliderRules(const ThemeData &t)
 {
     const SliderTheme &sl = t.slider;
     QString s;
+    s += rule(QStringLiteral("QSlider:horizontal"), QStringLiteral("min-height: 28px;"));
     s += rule(QStringLiteral("QSlider::groove:horizontal"),
               QStringLiteral("height: 4px; background: %1; border-radius: 2px;").arg(css(sl.inactiveTrack)));
     s += rule(QStringLiteral("QSlider::sub-page:horizontal"),

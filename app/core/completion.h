@@ -1,0 +1,64 @@
+#pragma once
+
+// A value that arrives later, awaited by coroutines: the kit's sheets, dialogs and pages
+// answer through one. complete() stores the value once; every coroutine waiting on it
+// resumes on the event loop's next turn, never inside complete() itself, so the code that
+// completes (a click handler, a widget being torn down) finishes first.
+//
+//   Completion<int> answer;
+//   ...                      co_await answer;   // in a coroutine: the value
+//   answer.complete(42);     // elsewhere, later
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace ostrel {
+
+template <class T>
+class Completion {
+    struct State {
+        std::optional<T> value;
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+
+public:
+    Completion() : m_state(std::make_shared<State>()) {}
+
+    bool isCompleted() const { return m_state->value.has_value(); }
+
+    // Stores the value and schedules the waiting coroutines. Returns false, changing
+    // nothing, when a value was already stored.
+    bool complete(T value)
+    {
+        if (m_state->value)
+            return false;
+        m_state->value.emplace(std::move(value));
+        std::vector<std::coroutine_handle<>> waiters = std::exchange(m_state->waiters, {});
+        for (std::coroutine_handle<> waiter : waiters) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [waiter]() { waiter.resume(); },
+                Qt::QueuedConnection);
+        }
+        return true;
+    }
+
+    struct Awaiter {
+        std::shared_ptr<State> state;
+        bool await_ready() const noexcept { return state->value.has_value(); }
+        void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
+        T await_resume() const { return *state->value; }
+    };
+
+    Awaiter operator co_await() const noexcept { return Awaiter{m_state}; }
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace ostrel

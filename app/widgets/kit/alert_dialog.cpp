@@ -1,0 +1,66 @@
+#include "app/widgets/kit/alert_dialog.h"
+
+#include "app/theme/theme_roles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ostrel {
+
+AlertDialog::AlertDialog(const QString &title, const QString &body, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("alert-dialog-title"));
+    m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    setThemeRole(m_title, ThemeRole::dialogTitle);
+    m_title->setVisible(!title.isEmpty());
+    layout->addWidget(m_title);
+
+    m_bodyLayout = new QVBoxLayout;
+    m_bodyLayout->setSpacing(8);
+    m_body = new QLabel(body, this);
+    m_body->setObjectName(QStringLiteral("alert-dialog-body"));
+    m_body->setWordWrap(true);
+    m_body->setTextFormat(Qt::PlainText);
+    setThemeRole(m_body, ThemeRole::dialogBody);
+    m_body->setVisible(!body.isEmpty());
+    m_bodyLayout->addWidget(m_body);
+    layout->addLayout(m_bodyLayout);
+
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(8);
+    m_actions->addStretch(1);
+    layout->addSpacing(8);
+    layout->addLayout(m_actions);
+}
+
+void AlertDialog::addBodyWidget(QWidget *widget)
+{
+    m_bodyLayout->addWidget(widget);
+}
+
+QPushButton *AlertDialog::addAction(const QString &text, const QString &key, ActionKind kind,
+                                    std::function<void()> onPressed)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(key);
+    if (kind == ActionKind::filled)
+        setThemeRole(button, ThemeRole::filledButton);
+    else if (kind == ActionKind::outlined)
+        setThemeRole(button, ThemeRole::outlinedButton);
+    connect(button, &QPushButton::clicked, this, [onPressed = std::move(onPressed)]() {
+        if (onPressed)
+            onPressed();
+    });
+    m_actions->addWidget(button);
+    return button;
+}
+
+} // namespace ostrel

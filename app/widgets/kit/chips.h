@@ -1,0 +1,42 @@
+#pragma once
+
+// Compact chips (32 high), checkable push buttons in the theme's chip look.
+// - ChoiceChip: one choice among several. Pressing it selects it; pressing it again keeps it
+//   selected. Put a set in an exclusive QButtonGroup, or set the state from your model.
+// - FilterChip: an on/off filter. Pressing it toggles it; a selected one shows a check mark.
+// Both emit clicked() on every press and toggled(bool) when their state changes, and take
+// their key as objectName. They do not take the focus on a click (so the reader keeps its
+// keys), only by Tab.
+
+#include <QPushButton>
+
+namespace ostrel {
+
+class Chip : public QPushButton {
+    Q_OBJECT
+public:
+    Chip(const QString &label, const QString &key, QWidget *parent = nullptr);
+
+    bool isSelected() const { return isChecked(); }
+    void setSelected(bool selected) { setChecked(selected); }
+};
+
+class ChoiceChip : public Chip {
+    Q_OBJECT
+public:
+    using Chip::Chip;
+
+protected:
+    void nextCheckState() override;
+};
+
+class FilterChip : public Chip {
+    Q_OBJECT
+public:
+    FilterChip(const QString &label, const QString &key, QWidget *parent = nullptr);
+
+private:
+    void updateCheckMark(bool selected);
+};
+
+} // namespace ostrel
