@@ -9,28 +9,31 @@
 
 namespace ostrel {
 
+namespace {
+QLabel *textLabel(const QString &text, const QString &key, const char *role, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(key);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    setThemeRole(label, role);
+    label->setVisible(!text.isEmpty());
+    return label;
+}
+} // namespace
+
 AlertDialog::AlertDialog(const QString &title, const QString &body, QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
 
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(QStringLiteral("alert-dialog-title"));
-    m_title->setWordWrap(true);
-    m_title->setTextFormat(Qt::PlainText);
-    setThemeRole(m_title, ThemeRole::dialogTitle);
-    m_title->setVisible(!title.isEmpty());
+    m_title = textLabel(title, QStringLiteral("alert-dialog-title"), ThemeRole::dialogTitle, this);
     layout->addWidget(m_title);
 
     m_bodyLayout = new QVBoxLayout;
     m_bodyLayout->setSpacing(8);
-    m_body = new QLabel(body, this);
-    m_body->setObjectName(QStringLiteral("alert-dialog-body"));
-    m_body->setWordWrap(true);
-    m_body->setTextFormat(Qt::PlainText);
-    setThemeRole(m_body, ThemeRole::dialogBody);
-    m_body->setVisible(!body.isEmpty());
+    m_body = textLabel(body, QStringLiteral("alert-dialog-body"), ThemeRole::dialogBody, this);
     m_bodyLayout->addWidget(m_body);
     layout->addLayout(m_bodyLayout);
 
