@@ -1,63 +1,21 @@
 #pragma once
 
-// Shared bits of the benchmark programs: running a task to its end, and medians.
+// Shared bits of the benchmark programs: running a task to its end (the tests' runner),
+// and medians.
 
-#include <QCoreApplication>
-#include <QCoroTask>
-#include <QEventLoop>
+#include "tests/support/run_task.h"
 
 #include <algorithm>
-#include <exception>
-#include <optional>
 #include <vector>
 
 namespace ostrel::bench {
 
-namespace detail {
-template <class T>
-QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error, bool *done)
-{
-    try {
-        *value = co_await task;
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
-inline QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
-} // namespace detail
+using ostrel::test::runTask;
 
-template <class T>
-T run(QCoro::Task<T> task)
+template <class Task>
+auto run(Task task)
 {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    detail::drive<T>(std::move(task), &value, &error, &done);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
-}
-
-inline void run(QCoro::Task<> task)
-{
-    std::exception_ptr error;
-    bool done = false;
-    detail::driveVoid(std::move(task), &error, &done);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    if (error)
-        std::rethrow_exception(error);
+    return runTask(std::move(task), 600000);
 }
 
 inline double median(std::vector<double> values)

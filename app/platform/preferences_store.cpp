@@ -31,7 +31,7 @@ QHash<QString, std::weak_ptr<PreferencesStore>> &openStores()
 template <class Variant>
 QString kindName(const Variant &value)
 {
-    static const char *const names[] = {"a text", "a boolean", "an integer", "a floating number", "a text list"};
+    static const char *const names[] = {"a text", "a boolean", "an integer", "a floating number", "a text list", "a text"};
     return QString::fromLatin1(names[value.index()]);
 }
 
@@ -102,6 +102,39 @@ void appendJsonString(QByteArray &out, const QString &text)
         bytes[n++] = char(0x80 | (code & 0x3F));
         out.append(bytes, n);
     }
+    out.append('"');
+}
+
+// The same for a text already in UTF-8: bytes from 0x80 up pass through as they are.
+void appendJsonString(QByteArray &out, const QByteArray &utf8)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.reserve(out.size() + utf8.size() + utf8.size() / 8 + 2);
+    out.append('"');
+    const char *p = utf8.constData();
+    const char *end = p + utf8.size();
+    const char *run = p; // start of the bytes not yet copied
+    for (; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
+        switch (c) {
+        case '"': out.append("\\\"", 2); break;
+        case '\\': out.append("\\\\", 2); break;
+        case '\b': out.append("\\b", 2); break;
+        case '\f': out.append("\\f", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            out.append(escaped, 6);
+        }
+        }
+    }
+    out.append(run, end - run);
     out.append('"');
 }
 
@@ -220,7 +253,15 @@ std::optional<T> PreferencesStore::get(const QString &key, const char *expected)
     throw PreferencesTypeError(key, QString::fromLatin1(expected), kindName(*it));
 }
 
-std::optional<QString> PreferencesStore::getString(const QString &key) const { return get<QString>(key, "a text"); }
+std::optional<QString> PreferencesStore::getString(const QString &key) const
+{
+    const auto it = m_values.constFind(key);
+    if (it != m_values.constEnd()) {
+        if (const Utf8Text *utf8 = std::get_if<Utf8Text>(&*it))
+            return QString::fromUtf8(utf8->bytes);
+    }
+    return get<QString>(key, "a text");
+}
 std::optional<bool> PreferencesStore::getBool(const QString &key) const { return get<bool>(key, "a boolean"); }
 std::optional<qint64> PreferencesStore::getInt(const QString &key) const { return get<qint64>(key, "an integer"); }
 std::optional<double> PreferencesStore::getDouble(const QString &key) const
@@ -233,6 +274,10 @@ std::optional<QStringList> PreferencesStore::getStringList(const QString &key) c
 }
 
 QCoro::Task<> PreferencesStore::setString(QString key, QString value) { return change(std::move(key), Value(std::move(value))); }
+QCoro::Task<> PreferencesStore::setUtf8String(QString key, QByteArray utf8)
+{
+    return change(std::move(key), Value(Utf8Text{std::move(utf8)}));
+}
 QCoro::Task<> PreferencesStore::setBool(QString key, bool value) { return change(std::move(key), Value(value)); }
 QCoro::Task<> PreferencesStore::setInt(QString key, qint64 value) { return change(std::move(key), Value(value)); }
 QCoro::Task<> PreferencesStore::setStringList(QString key, QStringList value)
@@ -272,6 +317,8 @@ QByteArray PreferencesStore::encode(const Value &value)
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, QString>) {
                 appendJsonString(out, v);
+            } else if constexpr (std::is_same_v<T, Utf8Text>) {
+                appendJsonString(out, v.bytes);
             } else if constexpr (std::is_same_v<T, QStringList>) {
                 out.append('[');
                 for (qsizetype i = 0; i < v.size(); ++i) {

@@ -77,6 +77,9 @@ public:
     // Each completes once a write holding the change is on disk, or fails with
     // PreferencesError when that write failed. A key may change its type.
     QCoro::Task<> setString(QString key, QString value);
+    // The same for a text already encoded as UTF-8 (large JSON texts): nothing is converted
+    // until the value is read back as a QString.
+    QCoro::Task<> setUtf8String(QString key, QByteArray utf8);
     QCoro::Task<> setBool(QString key, bool value);
     QCoro::Task<> setInt(QString key, qint64 value);
     // Throws std::invalid_argument at once for NaN and infinities, which JSON cannot hold.
@@ -88,7 +91,10 @@ public:
     int writeCount() const { return m_writeCount; }
 
 private:
-    using Value = std::variant<QString, bool, qint64, double, QStringList>;
+    struct Utf8Text {
+        QByteArray bytes;
+    };
+    using Value = std::variant<QString, bool, qint64, double, QStringList, Utf8Text>;
 
     // The calls waiting for one write, and its outcome once it has run.
     struct WriteBatch {

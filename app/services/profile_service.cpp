@@ -145,7 +145,7 @@ QCoro::Task<ProfileData> ProfileService::loadProfileData(QString id)
     ProfileData data = ProfileData::fromJson(value);
     if (std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker())) {
         data = std::move(*migrated);
-        co_await awaitWrite(m_store->setString(key, json::dumpString(data.toJson())));
+        co_await awaitWrite(m_store->setUtf8String(key, json::dump(data.toJson())));
     }
     co_return data;
 }
@@ -173,7 +173,7 @@ QCoro::Task<> ProfileService::saveActiveProfileData()
         co_return;
     // Profile and data are read together, before any wait, so one profile's data can never
     // go under another profile's key.
-    co_await awaitWrite(m_store->setString(kDataKeyPrefix + m_activeProfile->id, json::dumpString(m_activeData->toJson())));
+    co_await awaitWrite(m_store->setUtf8String(kDataKeyPrefix + m_activeProfile->id, json::dump(m_activeData->toJson())));
 }
 
 QCoro::Task<> ProfileService::commit(ProfileData data, bool notify)

@@ -61,6 +61,7 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     // surrogate (written as U+FFFD rather than breaking the file).
     const QString tricky = QString::fromUtf8("q\"b\\s/\n\t\r\b\f\x01 \xF0\x9F\x93\x96") + QChar(0xD800) + u'x';
     runTask(store->setString("tricky", tricky));
+    runTask(store->setUtf8String("utf8", QString::fromUtf8("{\"a\":\"Норван\\n\x01\"}").toUtf8()));
     runTask(store->setBool("flag", true));
     runTask(store->setInt("big", 9'007'199'254'740'993LL));
     runTask(store->setInt("negative", -3));
@@ -79,6 +80,8 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     QString expected = tricky;
     expected[expected.size() - 2] = QChar(0xFFFD);
     EXPECT_EQ(reopened->getString("tricky"), expected);
+    EXPECT_EQ(reopened->getString("utf8"), QString::fromUtf8("{\"a\":\"Норван\\n\x01\"}"));
+    EXPECT_THROW(reopened->getStringList("utf8"), PreferencesTypeError);
     EXPECT_EQ(reopened->getBool("flag"), true);
     EXPECT_EQ(reopened->getInt("big"), 9'007'199'254'740'993LL);
     EXPECT_EQ(reopened->getInt("negative"), -3);
@@ -88,7 +91,7 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     EXPECT_EQ(reopened->getStringList("empty"), QStringList());
     EXPECT_FALSE(reopened->containsKey("gone"));
     EXPECT_EQ(reopened->getString("gone"), std::nullopt);
-    EXPECT_EQ(reopened->keys(), (QStringList{"big", "empty", "flag", "fraction", "list", "negative", "text", "tricky", "whole"}));
+    EXPECT_EQ(reopened->keys(), (QStringList{"big", "empty", "flag", "fraction", "list", "negative", "text", "tricky", "utf8", "whole"}));
     EXPECT_TRUE(readBytes(path).contains("\"whole\":2.0"));
 }
 
