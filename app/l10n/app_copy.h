@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace ostrel {
 
 struct AppTexts;
@@ -18,6 +20,11 @@ public:
     explicit AppCopy(UiLanguage language = UiLanguage::en);
 
     UiLanguage language() const { return m_language; }
+    // Two copies are the same catalogue exactly when their languages are the same.
+    bool operator==(const AppCopy &) const = default;
+
+    // The copy handed down to the widget (AppCopyScope::of): English where none is.
+    static AppCopy of(const QWidget *widget);
 
     // App shell and first run
     QString appTitle() const;

@@ -276,6 +276,9 @@ void ThemeApplier::apply(QWidget *window, const ThemeData &theme, double textSca
     if (app->styleSheet().isEmpty() &&
         QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The scale goes down first: widgets that size text themselves read it on the font change.
+    if (window)
+        TextScaleScope::provide(window, TextScale{textScale});
     QApplication::setPalette(palette(theme));
     QApplication::setFont(theme.text.bodyMedium.font(textScale));
     // Qt hands a new application font to open widgets only inside exec(); tell them here,

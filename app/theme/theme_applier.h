@@ -5,9 +5,11 @@
 // Applying again (light to dark, another text scale) restyles open widgets in place.
 //
 // The theme is also handed down from the window (ThemeScope) for widgets that paint
-// themselves: they read themeOf(this) and follow ThemeScope::depend(this, ...).
+// themselves: they read themeOf(this) and follow ThemeScope::depend(this, ...). So is the
+// text scale (TextScaleScope, textScaleOf(this)).
 
 #include "app/theme/app_theme.h"
+#include "app/theme/text_scale_scope.h"
 #include "app/widgets/kit/scope.h"
 
 #include <QPalette>
@@ -25,7 +27,7 @@ const ThemeData &themeOf(const QWidget *widget);
 class ThemeApplier {
 public:
     // Styles the whole application with `theme`, every theme font at `textScale` times its
-    // size, and hands the theme down from `window` (may be null).
+    // size, and hands the theme and the text scale down from `window` (may be null).
     static void apply(QWidget *window, const ThemeData &theme, double textScale = 1.0);
 
     static QPalette palette(const ThemeData &theme);

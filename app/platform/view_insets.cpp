@@ -1,0 +1,10 @@
+#include "app/platform/view_insets.h"
+
+namespace ostrel {
+
+double platformBottomInset(const QWidget *)
+{
+    return 0;
+}
+
+} // namespace ostrel

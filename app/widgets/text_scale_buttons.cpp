@@ -1,0 +1,99 @@
+#include "app/widgets/text_scale_buttons.h"
+
+#include "app/core/async.h"
+#include "app/services/profile_service.h"
+#include "app/theme/text_scale_scope.h"
+#include "app/widgets/text_scale.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace ostrel {
+
+namespace {
+
+constexpr int kLabelWeight = 800;
+constexpr double kUpLabelSize = 18; // logical pixels, before the text scale
+
+QToolButton *makeButton(const QString &key, const QString &label, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setText(label);
+    button->setToolTip(label);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+} // namespace
+
+TextScaleButtons::TextScaleButtons(ProfileService *profiles, QWidget *parent)
+    : QWidget(parent),
+      m_profiles(profiles),
+      m_down(makeButton(QStringLiteral("textScaleDown"), QStringLiteral("A\u2212"), this)),
+      m_up(makeButton(QStringLiteral("textScaleUp"), QStringLiteral("A+"), this))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_down);
+    row->addWidget(m_up);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(m_up, &QToolButton::clicked, this, [this] { step(+1); });
+    if (m_profiles)
+        connect(m_profiles, &ProfileService::changed, this, &TextScaleButtons::refresh);
+    refreshFonts();
+    refresh();
+}
+
+double TextScaleButtons::currentSize() const
+{
+    return readingFontSize(m_profiles ? m_profiles->activeData().get() : nullptr);
+}
+
+void TextScaleButtons::refresh()
+{
+    const double current = currentSize();
+    m_down->setEnabled(current > kReadingSizes.front() + 0.1);
+    m_up->setEnabled(current < kReadingSizes.back() - 0.1);
+}
+
+// A− takes the (scaled) application font; A+ has a size of its own, scaled the same way.
+// Set through the buttons' own style sheets: a font set directly is undone when the app's
+// style sheet changes (Qt restores the font it saw at the last polish).
+void TextScaleButtons::refreshFonts()
+{
+    const QString weight = QStringLiteral("font-weight: %1;").arg(kLabelWeight);
+    if (m_down->styleSheet() != weight)
+        m_down->setStyleSheet(weight);
+    const double points = kUpLabelSize * textScaleOf(this) * 72 / 96;
+    const QString up = weight + QStringLiteral(" font-size: %1pt;").arg(QString::number(points, 'f', 3));
+    if (m_up->styleSheet() != up)
+        m_up->setStyleSheet(up);
+}
+
+void TextScaleButtons::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        refreshFonts();
+}
+
+void TextScaleButtons::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshFonts();
+}
+
+void TextScaleButtons::step(int direction)
+{
+    if (!m_profiles)
+        return;
+    fireAndForget(m_profiles->updateFontSize(stepReadingFont(direction, currentSize())),
+                  QStringLiteral("Text size not saved: "));
+}
+
+} // namespace ostrel
