@@ -1,6 +1,7 @@
 #include "app/services/bible_service.h"
 
 #include "app/models/verse_reference.h"
+#include "app/services/bible_assets.h"
 #include "app/services/bundle_builder.h"
 #include "app/services/gz_json_asset.h"
 #include "app/l10n/languages.h"
@@ -12,38 +13,7 @@ struct BibleService::Loaded {
     PlainJson bundle; // null for the primary translation
 };
 
-namespace {
-
-QString bundlePath(const QString &id)
-{
-    return QStringLiteral("assets/bible/%1/%1.json.gz").arg(id);
-}
-
-QString catalogPath(const QString &id)
-{
-    return QStringLiteral("assets/bible/%1/catalog_entry.json").arg(id);
-}
-
-const QString kIndexPath = QStringLiteral("assets/bible/index.json");
-
-QString chapterPath(const QString &bookId, qint64 chapter)
-{
-    return QStringLiteral("assets/bible/") + bookId + u'/' + QString::number(chapter) + QStringLiteral(".json");
-}
-
-// Names the asset in every failure, so the message says what is missing or broken.
-[[noreturn]] void rethrowFor(const QString &what)
-{
-    try {
-        throw;
-    } catch (const AssetError &e) {
-        throw BibleLoadError(e.what());
-    } catch (const std::exception &e) {
-        throw BibleLoadError(QStringLiteral("Could not read %1: %2").arg(what, QString::fromUtf8(e.what())).toStdString());
-    }
-}
-
-} // namespace
+using namespace bible_assets;
 
 BibleService::BibleService(AssetSource *assets, QObject *parent)
     : QObject(parent), m_assets(assets), m_translation(translation::kHlv)
@@ -71,7 +41,7 @@ bool BibleService::isCurrent(quint64 generation, const QString &id) const
 bool BibleService::isAvailable(const QString &id) const
 {
     if (id == translation::kHlv)
-        return assets().exists(kIndexPath);
+        return assets().exists(indexPath());
     if (normalizeTranslation(id) != id)
         return false;
     QString plain = bundlePath(id);
@@ -101,12 +71,12 @@ QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::loadTrans
     auto loaded = std::make_shared<Loaded>();
     if (id == translation::kHlv) {
         try {
-            const QString text = co_await assets().loadString(kIndexPath);
+            const QString text = co_await assets().loadString(indexPath());
             const PlainJson value = json::parsePlain(text.toUtf8());
             json::requireObject(value, "index");
             loaded->index = BibleIndex::fromJson(value);
         } catch (...) {
-            rethrowFor(kIndexPath);
+            rethrowAsLoadError(indexPath());
         }
         co_return loaded;
     }
@@ -116,19 +86,19 @@ QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::loadTrans
         auto bundleTask = loadGzJsonAsset(bundlePath(id), &assets());
         loaded->bundle = co_await bundleTask;
     } catch (...) {
-        rethrowFor(bundlePath(id));
+        rethrowAsLoadError(bundlePath(id));
     }
     try {
         const QString text = co_await assets().loadString(catalogPath(id));
         catalog = json::parsePlain(text.toUtf8());
         json::requireObject(catalog, "catalog");
     } catch (...) {
-        rethrowFor(catalogPath(id));
+        rethrowAsLoadError(catalogPath(id));
     }
     try {
         loaded->index = buildBundleIndex(id, loaded->bundle, catalog);
     } catch (...) {
-        rethrowFor(QStringLiteral("the %1 translation").arg(id));
+        rethrowAsLoadError(QStringLiteral("the %1 translation").arg(id));
     }
     co_return loaded;
 }
@@ -167,15 +137,8 @@ QCoro::Task<Chapter> BibleService::loadChapter(QString bookId, qint64 chapterNum
 
     Chapter chapter;
     if (id == translation::kHlv) {
-        const QString path = chapterPath(bookId, chapterNumber);
-        try {
-            const QString text = co_await assets().loadString(path);
-            const PlainJson value = json::parsePlain(text.toUtf8());
-            json::requireObject(value, "chapter");
-            chapter = Chapter::fromJson(value);
-        } catch (...) {
-            rethrowFor(path);
-        }
+        auto read = loadPrimaryChapter(&assets(), bookId, chapterNumber);
+        chapter = co_await read;
     } else {
         // Built from the bundle this call loaded, even when a switch happened meanwhile.
         std::shared_ptr<const Loaded> loaded = co_await ensureLoaded();

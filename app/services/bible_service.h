@@ -11,6 +11,7 @@
 #include "app/core/json.h"
 #include "app/models/bible_chapter.h"
 #include "app/models/bible_index.h"
+#include "app/services/bible_assets.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -18,17 +19,10 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace ostrel {
 
 struct VerseReference;
-
-// A failed load: names the asset or the translation that could not be read.
-class BibleLoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class BibleService : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/l10n/languages.h"
-#include "app/services/bible_service.h"
+#include "app/services/bible_assets.h"
 #include "app/services/bundle_builder.h"
 #include "app/services/gz_json_asset.h"
 
@@ -35,23 +35,13 @@ QCoro::Task<std::optional<Chapter>> ParallelChapterLoader::load(std::optional<QS
     AssetSource &source = assets ? *assets : AssetSource::shared();
 
     if (translationId == translation::kHlv) {
-        const QString path = QStringLiteral("assets/bible/") + bookId + u'/' + QString::number(chapter) + QStringLiteral(".json");
-        try {
-            const QString text = co_await source.loadString(path);
-            const PlainJson value = json::parsePlain(text.toUtf8());
-            json::requireObject(value, "chapter");
-            co_return Chapter::fromJson(value);
-        } catch (const AssetError &) {
-            throw;
-        } catch (const std::exception &e) {
-            throw BibleLoadError(QStringLiteral("Could not read %1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
-        }
+        auto read = bible_assets::loadPrimaryChapter(&source, bookId, chapter);
+        co_return co_await read;
     }
 
     std::shared_ptr<const PlainJson> bundle = bundles().value(translationId);
     if (!bundle) {
-        const QString path = QStringLiteral("assets/bible/%1/%1.json.gz").arg(translationId);
-        auto task = loadGzJsonAsset(path, &source);
+        auto task = loadGzJsonAsset(bible_assets::bundlePath(translationId), &source);
         bundle = std::make_shared<const PlainJson>(co_await task);
         // Another column may have loaded it meanwhile; keep the first.
         if (auto held = bundles().value(translationId))

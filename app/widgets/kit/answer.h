@@ -2,6 +2,10 @@
 
 // The answer of a page or an overlay: any value, or none ("closed without a button").
 
+#include "app/core/completion.h"
+
+#include <QCoroTask>
+
 #include <any>
 #include <optional>
 
@@ -18,6 +22,14 @@ std::optional<T> answerAs(const Answer &answer)
     if (const T *value = std::any_cast<T>(&*answer))
         return *value;
     return std::nullopt;
+}
+
+// Waits for an answer and gives it as a T (none for no answer or another type).
+template <class T>
+QCoro::Task<std::optional<T>> awaitAnswer(Completion<Answer> answer)
+{
+    Answer result = co_await answer;
+    co_return answerAs<T>(result);
 }
 
 } // namespace ostrel

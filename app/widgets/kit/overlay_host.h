@@ -52,18 +52,14 @@ public:
     template <class T>
     QCoro::Task<std::optional<T>> showSheet(QWidget *content, SheetOptions options = {})
     {
-        Completion<Answer> answer = openSheet(content, options)->answer();
-        Answer result = co_await answer;
-        co_return answerAs<T>(result);
+        return awaitAnswer<T>(openSheet(content, options)->answer());
     }
 
     // Modal dialog with the content; answers what the content closes it with.
     template <class T>
     QCoro::Task<std::optional<T>> showDialog(QWidget *content, DialogOptions options = {})
     {
-        Completion<Answer> answer = openDialog(content, options)->answer();
-        Answer result = co_await answer;
-        co_return answerAs<T>(result);
+        return awaitAnswer<T>(openDialog(content, options)->answer());
     }
 
     // The same without waiting; the overlay's answer() can be awaited later.

@@ -48,9 +48,7 @@ public:
     template <class T>
     QCoro::Task<std::optional<T>> push(QWidget *page)
     {
-        Completion<Answer> answer = pushEntry(page);
-        Answer result = co_await answer;
-        co_return answerAs<T>(result);
+        return awaitAnswer<T>(pushEntry(page));
     }
     // Pushes the page without waiting for it.
     void pushPage(QWidget *page);
@@ -59,9 +57,7 @@ public:
     template <class T>
     QCoro::Task<std::optional<T>> replace(QWidget *page)
     {
-        Completion<Answer> answer = replaceEntry(page);
-        Answer result = co_await answer;
-        co_return answerAs<T>(result);
+        return awaitAnswer<T>(replaceEntry(page));
     }
     void replacePage(QWidget *page);
 
