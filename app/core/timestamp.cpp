@@ -1,5 +1,7 @@
 #include "app/core/timestamp.h"
 
+#include "app/core/clock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -67,9 +69,7 @@ TimestampFormatError::TimestampFormatError(const QString &text)
 
 Timestamp Timestamp::now()
 {
-    using namespace std::chrono;
-    const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    return Timestamp(us, false);
+    return Timestamp(Clock::instance().nowMicros(), false);
 }
 
 Timestamp Timestamp::nowUtc()

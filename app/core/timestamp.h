@@ -29,6 +29,7 @@ public:
     // The Unix epoch as a local time.
     Timestamp() = default;
 
+    // Now, read from Clock::instance().
     static Timestamp now();
     static Timestamp nowUtc();
     static Timestamp fromMicros(qint64 microsSinceEpoch, bool utc = false);
