@@ -36,6 +36,15 @@ public:
     QCoro::Task<QString> loadString(QString path);
     void clearTextCache() { m_textCache.clear(); }
 
+    // Decoded forms of assets that their readers keep as long as this source lives (the
+    // reader's side-by-side bundles), by the reader's own key.
+    template <class T>
+    std::shared_ptr<const T> decoded(const QString &key) const
+    {
+        return std::static_pointer_cast<const T>(m_decoded.value(key));
+    }
+    void keepDecoded(const QString &key, std::shared_ptr<const void> value) { m_decoded.insert(key, std::move(value)); }
+
     // The app's asset source: the asset bundle of the process, replaceable by tests.
     static AssetSource &shared();
     static void setShared(std::shared_ptr<AssetSource> source);
@@ -45,6 +54,7 @@ public:
 
 private:
     QHash<QString, QString> m_textCache;
+    QHash<QString, std::shared_ptr<const void>> m_decoded;
 };
 
 // Assets in a folder on disk. The default root is the app's data folder: the folder named

@@ -6,6 +6,7 @@
 #include "app/models/note.h"
 #include "app/models/reading_mark.h"
 #include "app/models/reading_position.h"
+#include "app/models/reading_size.h"
 #include "app/models/underline.h"
 #include "app/models/verse_memo.h"
 
@@ -18,7 +19,7 @@ namespace ostrel {
 // Everything one profile has read and written. A default-built value is the empty data a
 // profile gets when nothing is stored for it yet.
 struct ProfileData {
-    static constexpr double defaultFontSize = 18;
+    static constexpr double defaultFontSize = kBaseReadingSize;
 
     QList<Bookmark> bookmarks;
     QList<Underline> underlines;

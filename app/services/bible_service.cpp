@@ -4,7 +4,7 @@
 #include "app/services/bible_assets.h"
 #include "app/services/bundle_builder.h"
 #include "app/services/gz_json_asset.h"
-#include "app/l10n/languages.h"
+#include "app/models/translation_catalog.h"
 
 namespace ostrel {
 

@@ -1,30 +1,22 @@
 #include "app/services/parallel_chapter_loader.h"
 
 #include "app/core/json.h"
-#include "app/l10n/languages.h"
+#include "app/models/translation_catalog.h"
 #include "app/services/bible_assets.h"
 #include "app/services/bundle_builder.h"
 #include "app/services/gz_json_asset.h"
-
-#include <QHash>
 
 #include <memory>
 
 namespace ostrel {
 
 namespace {
-// Decoded bundles by translation id, kept for the process's life.
-QHash<QString, std::shared_ptr<const PlainJson>> &bundles()
+// Decoded bundles are kept by the asset source, which for the app lives as long as the process.
+QString bundleKey(const QString &translationId)
 {
-    static QHash<QString, std::shared_ptr<const PlainJson>> map;
-    return map;
+    return QStringLiteral("parallel-bundle:") + translationId;
 }
 } // namespace
-
-void ParallelChapterLoader::clearBundlesForTest()
-{
-    bundles().clear();
-}
 
 QCoro::Task<std::optional<Chapter>> ParallelChapterLoader::load(std::optional<QString> bookCode, QString bookId,
                                                                 qint64 chapter, QString translationId,
@@ -39,15 +31,16 @@ QCoro::Task<std::optional<Chapter>> ParallelChapterLoader::load(std::optional<QS
         co_return co_await read;
     }
 
-    std::shared_ptr<const PlainJson> bundle = bundles().value(translationId);
+    const QString key = bundleKey(translationId);
+    std::shared_ptr<const PlainJson> bundle = source.decoded<PlainJson>(key);
     if (!bundle) {
         auto task = loadGzJsonAsset(bible_assets::bundlePath(translationId), &source);
         bundle = std::make_shared<const PlainJson>(co_await task);
         // Another column may have loaded it meanwhile; keep the first.
-        if (auto held = bundles().value(translationId))
+        if (auto held = source.decoded<PlainJson>(key))
             bundle = held;
         else
-            bundles().insert(translationId, bundle);
+            source.keepDecoded(key, bundle);
     }
     const QString code = bookCode.value_or(bookId.toUpper());
     co_return buildBundleChapter(*bundle, code, chapter, BundleChapterMode::Parallel);

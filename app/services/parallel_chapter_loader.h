@@ -1,7 +1,8 @@
 #pragma once
 
-// Chapters of any translation for the side-by-side columns of the reader. Bundles are kept
-// for the life of the process, apart from the one the Bible service holds.
+// Chapters of any translation for the side-by-side columns of the reader. Decoded bundles are
+// kept by the asset source they came from (the app's lives as long as the process), apart
+// from the one the Bible service holds.
 
 #include "app/core/asset_source.h"
 #include "app/models/bible_chapter.h"
@@ -19,9 +20,6 @@ public:
     // chapters carry plain verse numbers and no headings.
     static QCoro::Task<std::optional<Chapter>> load(std::optional<QString> bookCode, QString bookId, qint64 chapter,
                                                     QString translationId, AssetSource *assets = nullptr);
-
-    // Forgets every held bundle (tests only: the app keeps them for the process's life).
-    static void clearBundlesForTest();
 };
 
 } // namespace ostrel

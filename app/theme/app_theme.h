@@ -5,13 +5,12 @@
 // ThemeApplier (theme_applier.h) turns a theme into the look of the running app.
 
 #include "app/theme/text_style.h"
+#include "app/ui/brightness.h"
 
 #include <QString>
 #include <QtGlobal>
 
 namespace ostrel {
-
-enum class Brightness { light, dark };
 
 struct ColorSchemeData {
     qint64 primary = 0;

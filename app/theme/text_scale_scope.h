@@ -4,7 +4,7 @@
 // with the theme, so widgets that size text themselves (rather than through the application
 // font or the style sheet) scale it the same way.
 
-#include "app/widgets/kit/scope.h"
+#include "app/ui/scope.h"
 
 class QWidget;
 

@@ -10,7 +10,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/text_scale_scope.h"
-#include "app/widgets/kit/scope.h"
+#include "app/ui/scope.h"
 
 #include <QPalette>
 #include <QString>

@@ -5,7 +5,7 @@
 // navigation rail carries its own). Dependants hear of a change of showButton only: a new
 // onOpenMenu is picked up at the next press without a rebuild.
 
-#include "app/widgets/kit/scope.h"
+#include "app/ui/scope.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 //   KeyboardScope::provide(this, {true, 280});
 //   KeyboardScope::depend(pane, [pane](const KeyboardState &) { pane->relayout(); });
 
-#include "app/widgets/kit/scope.h"
+#include "app/ui/scope.h"
 
 class QWidget;
 

@@ -4,6 +4,8 @@
 // a fixed ladder; the whole app's text scale is derived from it (size / 18, held within the
 // ladder's ends) and replaces the platform's own scale.
 
+#include "app/models/reading_size.h"
+
 #include <array>
 
 class QWidget;
@@ -14,8 +16,6 @@ struct ProfileData;
 
 // The reading sizes in logical pixels, smallest first.
 inline constexpr std::array<double, 8> kReadingSizes{14, 16, 18, 20, 22, 24, 26, 28};
-// The default size and the base of the text scale.
-inline constexpr double kBaseReadingSize = 18;
 
 // The profile's font size, or the base size without data.
 double readingFontSize(const ProfileData *data);

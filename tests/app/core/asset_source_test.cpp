@@ -1,7 +1,7 @@
 #include "app/core/asset_source.h"
 #include "app/core/async.h"
 #include "app/core/ids.h"
-#include "app/core/memory_asset_source.h"
+#include "tests/support/memory_asset_source.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
 

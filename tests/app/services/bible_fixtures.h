@@ -2,7 +2,7 @@
 
 // Small Bible data for service tests: a primary-format index and chapter, and bundles.
 
-#include "app/core/memory_asset_source.h"
+#include "tests/support/memory_asset_source.h"
 
 #include <QByteArray>
 

@@ -239,7 +239,6 @@ TEST_F(Service, AvailabilityFollowsTheShippedFiles)
 
 TEST_F(Service, ParallelLoaderKeepsBundlesAndSkipsUnknownTranslations)
 {
-    ParallelChapterLoader::clearBundlesForTest();
     EXPECT_FALSE(runTask(ParallelChapterLoader::load(std::nullopt, "gen", 1, "krv", &assets)).has_value());
 
     const auto gen2 = runTask(ParallelChapterLoader::load(QString("GEN"), "gen", 2, "web", &assets));

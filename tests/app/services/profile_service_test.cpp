@@ -1,5 +1,5 @@
 #include "app/core/json.h"
-#include "app/core/memory_asset_source.h"
+#include "tests/support/memory_asset_source.h"
 #include "app/platform/preferences_store.h"
 #include "app/services/bible_service.h"
 #include "app/services/profile_service.h"

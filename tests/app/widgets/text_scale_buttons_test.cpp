@@ -1,4 +1,4 @@
-#include "app/core/memory_asset_source.h"
+#include "tests/support/memory_asset_source.h"
 #include "app/services/bible_service.h"
 #include "app/services/profile_service.h"
 #include "app/widgets/text_scale.h"

@@ -1,7 +1,7 @@
 // Draws a page with the menu button, the text-size buttons and content kept 840 wide, and
 // saves it when OSTREL_SCREENSHOTS names a folder. The checks hold either way.
 
-#include "app/core/memory_asset_source.h"
+#include "tests/support/memory_asset_source.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/services/bible_service.h"
 #include "app/services/profile_service.h"

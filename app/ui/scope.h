@@ -10,8 +10,10 @@
 //
 // Scopes that the whole app shares (texts, text scale, theme) are held by the top-level
 // window, so that the overlays of that window (sheets, dialogs, snack bars) see them too.
-// A dependant finds its scope when it connects: connect after the widget is in its tree.
+// A lookup costs one hash probe per ancestor. A dependant that moves (or whose ancestor
+// moves) under another holder follows the new nearest scope and hears its value at once.
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -31,6 +33,18 @@ signals:
     void changed();
 };
 
+// One dependant's tie to its nearest scope of one type; a child of the dependant widget.
+class ScopeLinkBase : public QObject {
+    Q_OBJECT
+public:
+    explicit ScopeLinkBase(QWidget *dependant);
+    // Finds the nearest scope again after the widget tree changed.
+    virtual void resolve() = 0;
+
+protected:
+    QWidget *dependant() const { return static_cast<QWidget *>(parent()); }
+};
+
 template <class T>
 class Scope : public ScopeBase {
 public:
@@ -38,15 +52,17 @@ public:
     // change to an unequal value notifies (every change at all when T has no ==).
     using ShouldNotify = std::function<bool(const T &previous, const T &next)>;
 
+    ~Scope() override { held().remove(m_holder); }
+
     // Hands `value` down from `holder`: makes the holder's scope of this type, or sets the
     // value of the one it holds (notifying dependants as its rule says).
     static Scope *provide(QWidget *holder, T value, ShouldNotify shouldNotify = {})
     {
-        if (Scope *held = heldBy(holder)) {
+        if (Scope *existing = heldBy(holder)) {
             if (shouldNotify)
-                held->m_shouldNotify = std::move(shouldNotify);
-            held->set(std::move(value));
-            return held;
+                existing->m_shouldNotify = std::move(shouldNotify);
+            existing->set(std::move(value));
+            return existing;
         }
         return new Scope(holder, std::move(value), std::move(shouldNotify));
     }
@@ -56,18 +72,17 @@ public:
     {
         if (!holder)
             return nullptr;
-        for (QObject *child : holder->children()) {
-            if (auto *scope = dynamic_cast<Scope *>(child))
-                return scope;
-        }
-        return nullptr;
+        return held().value(holder, nullptr);
     }
 
     // The nearest scope held by the widget or one of its ancestors, or nullptr.
     static Scope *maybeOf(const QWidget *widget)
     {
+        const auto &map = held();
+        if (map.isEmpty())
+            return nullptr;
         for (const QWidget *w = widget; w; w = w->parentWidget()) {
-            if (Scope *scope = heldBy(w))
+            if (Scope *scope = map.value(w, nullptr))
                 return scope;
         }
         return nullptr;
@@ -83,18 +98,12 @@ public:
     }
 
     // Finds the nearest scope and calls `onChange` with its value on each notified change
-    // while `dependant` lives. Returns the scope, or nullptr (and connects nothing).
+    // while `dependant` lives, and with the new scope's value when the dependant comes under
+    // another scope. Returns the scope found now, or nullptr.
     static Scope *depend(QWidget *dependant, std::function<void(const T &)> onChange)
     {
-        Scope *scope = maybeOf(dependant);
-        if (scope) {
-            QPointer<Scope> guard(scope);
-            QObject::connect(scope, &ScopeBase::changed, dependant, [guard, onChange]() {
-                if (guard)
-                    onChange(guard->value());
-            });
-        }
-        return scope;
+        auto *link = new Link(dependant, std::move(onChange));
+        return link->scope();
     }
 
     const T &value() const { return m_value; }
@@ -108,10 +117,56 @@ public:
     }
 
 private:
+    class Link : public ScopeLinkBase {
+    public:
+        Link(QWidget *dependant, std::function<void(const T &)> onChange)
+            : ScopeLinkBase(dependant), m_onChange(std::move(onChange))
+        {
+            attach(Scope::maybeOf(dependant));
+        }
+
+        Scope *scope() const { return m_scope.data(); }
+
+        void resolve() override
+        {
+            Scope *next = Scope::maybeOf(dependant());
+            if (next == m_scope.data())
+                return;
+            attach(next);
+            if (next)
+                m_onChange(next->value());
+        }
+
+    private:
+        void attach(Scope *scope)
+        {
+            QObject::disconnect(m_connection);
+            m_scope = scope;
+            if (scope) {
+                m_connection = QObject::connect(scope, &ScopeBase::changed, this, [this] {
+                    if (m_scope)
+                        m_onChange(m_scope->value());
+                });
+            }
+        }
+
+        std::function<void(const T &)> m_onChange;
+        QPointer<Scope> m_scope;
+        QMetaObject::Connection m_connection;
+    };
+
     Scope(QWidget *holder, T value, ShouldNotify shouldNotify)
-        : ScopeBase(holder), m_value(std::move(value)), m_shouldNotify(std::move(shouldNotify))
+        : ScopeBase(holder), m_holder(holder), m_value(std::move(value)), m_shouldNotify(std::move(shouldNotify))
     {
         setObjectName(QStringLiteral("ostrel-scope"));
+        held().insert(holder, this);
+    }
+
+    // The scopes of this type by holder.
+    static QHash<const QWidget *, Scope *> &held()
+    {
+        static QHash<const QWidget *, Scope *> map;
+        return map;
     }
 
     bool shouldNotify(const T &previous, const T &next) const
@@ -124,6 +179,7 @@ private:
             return true;
     }
 
+    const QWidget *m_holder;
     T m_value;
     ShouldNotify m_shouldNotify;
 };

@@ -1,4 +1,4 @@
-#include "app/core/memory_asset_source.h"
+#include "tests/support/memory_asset_source.h"
 
 #include "app/core/async.h"
 

@@ -1,4 +1,4 @@
-#include "app/widgets/kit/scope.h"
+#include "app/ui/scope.h"
 
 #include <QWidget>
 
@@ -84,4 +84,45 @@ TEST(Scope, DependWithoutScopeConnectsNothing)
 {
     QWidget lone;
     EXPECT_EQ(Scope<Keyboard>::depend(&lone, [](const Keyboard &) {}), nullptr);
+}
+
+TEST(Scope, DependantFollowsItsNewScopeWhenItOrAnAncestorMoves)
+{
+    QWidget left;
+    QWidget right;
+    Scope<Keyboard>::provide(&left, {false, 1});
+    Scope<Keyboard>::provide(&right, {false, 2});
+    auto *pane = new QWidget(&left);
+    auto *field = new QWidget(pane);
+    std::vector<double> heard;
+    ASSERT_NE(Scope<Keyboard>::depend(field, [&heard](const Keyboard &k) { heard.push_back(k.inset); }), nullptr);
+
+    pane->setParent(&right); // the ancestor moves; the dependant itself does not
+    EXPECT_EQ(heard, (std::vector<double>{2}));
+    Scope<Keyboard>::provide(&left, {true, 10});
+    EXPECT_EQ(heard.size(), 1u) << "the old scope no longer reaches it";
+    Scope<Keyboard>::provide(&right, {true, 20});
+    EXPECT_EQ(heard, (std::vector<double>{2, 20}));
+}
+
+TEST(Scope, DependantMadeBeforeItsTreeFindsTheScopeWhenAdded)
+{
+    QWidget root;
+    Scope<Keyboard>::provide(&root, {false, 5});
+    auto *loose = new QWidget;
+    std::vector<double> heard;
+    EXPECT_EQ(Scope<Keyboard>::depend(loose, [&heard](const Keyboard &k) { heard.push_back(k.inset); }), nullptr);
+    loose->setParent(&root);
+    EXPECT_EQ(heard, (std::vector<double>{5}));
+}
+
+TEST(Scope, LookupIsByHolderNotBySiblings)
+{
+    QWidget root;
+    for (int i = 0; i < 50; ++i)
+        Scope<int>::provide(new QWidget(&root), i); // siblings that hold scopes of their own
+    auto *leaf = new QWidget(new QWidget(&root));
+    EXPECT_EQ(Scope<int>::maybeOf(leaf), nullptr);
+    Scope<int>::provide(&root, 99);
+    EXPECT_EQ(Scope<int>::of(leaf).value(), 99);
 }
