@@ -3,27 +3,37 @@
 namespace ostrel {
 
 JsonTypeError::JsonTypeError(const std::string &key, const std::string &expected)
-    : std::runtime_error("JSON type error: \"" + key + "\" must be " + expected), m_key(key)
+    : StoredDataError(key, "JSON type error: \"" + key + "\" must be " + expected)
 {
 }
-
-JsonTypeError::JsonTypeError(const std::string &message) : std::runtime_error(message) {}
 
 namespace json {
 
-Json parse(const QByteArray &utf8)
+namespace {
+template <class J>
+J parseAs(const QByteArray &utf8, const QString &source)
 {
-    return Json::parse(utf8.constBegin(), utf8.constEnd());
+    try {
+        return J::parse(utf8.constBegin(), utf8.constEnd());
+    } catch (const nlohmann::json::parse_error &e) {
+        throw JsonSyntaxError(e.what(), source.toStdString());
+    }
+}
+} // namespace
+
+Json parse(const QByteArray &utf8, const QString &source)
+{
+    return parseAs<Json>(utf8, source);
 }
 
-Json parse(const QString &text)
+Json parse(const QString &text, const QString &source)
 {
-    return parse(text.toUtf8());
+    return parse(text.toUtf8(), source);
 }
 
-PlainJson parsePlain(const QByteArray &utf8)
+PlainJson parsePlain(const QByteArray &utf8, const QString &source)
 {
-    return PlainJson::parse(utf8.constBegin(), utf8.constEnd());
+    return parseAs<PlainJson>(utf8, source);
 }
 
 QByteArray dump(const Json &value)

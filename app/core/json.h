@@ -7,6 +7,8 @@
 // Optional getters give std::nullopt when the key is absent or null, and throw on any
 // other type. Integers reject 1.0; floating numbers accept integers.
 
+#include "app/core/stored_data_error.h"
+
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -25,14 +27,10 @@ using Json = nlohmann::ordered_json;
 // Large read-only documents (whole-translation bundles) use the faster unordered form.
 using PlainJson = nlohmann::json;
 
-class JsonTypeError : public std::runtime_error {
+// A missing key or a value of another type than the reader needs.
+class JsonTypeError : public StoredDataError {
 public:
     JsonTypeError(const std::string &key, const std::string &expected);
-    explicit JsonTypeError(const std::string &message);
-    const std::string &key() const { return m_key; }
-
-private:
-    std::string m_key;
 };
 
 inline QString qs(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -211,10 +209,11 @@ QList<T> parseList(const J &array, std::string_view key, Parse parse)
 // Null for an absent value, the text otherwise.
 inline Json orNull(const std::optional<QString> &v) { return v ? Json(ss(*v)) : Json(nullptr); }
 
-// Decodes JSON text; malformed input throws nlohmann::json::parse_error.
-Json parse(const QByteArray &utf8);
-Json parse(const QString &text);
-PlainJson parsePlain(const QByteArray &utf8);
+// Decodes JSON text; malformed input throws JsonSyntaxError naming `source` (the file, asset
+// or preferences key the text came from).
+Json parse(const QByteArray &utf8, const QString &source = {});
+Json parse(const QString &text, const QString &source = {});
+PlainJson parsePlain(const QByteArray &utf8, const QString &source = {});
 // Compact UTF-8 text of a document.
 QByteArray dump(const Json &value);
 QString dumpString(const Json &value);

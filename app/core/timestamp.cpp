@@ -62,8 +62,9 @@ struct Cursor {
 
 } // namespace
 
-TimestampFormatError::TimestampFormatError(const QString &text)
-    : std::runtime_error(("Invalid date format: " + text).toStdString())
+TimestampFormatError::TimestampFormatError(const QString &text, const std::string &key)
+    : StoredDataError(key, key.empty() ? ("Invalid date format: " + text).toStdString()
+                                       : "Invalid date format in \"" + key + "\": " + text.toStdString())
 {
 }
 

@@ -10,18 +10,20 @@
 // and a fraction optional, and a zone "Z", "+HH:MM", "+HHMM" or "+HH" (a zoned text
 // becomes a UTC time).
 
+#include "app/core/stored_data_error.h"
+
 #include <QString>
 
 #include <compare>
-#include <stdexcept>
 
 class QDateTime;
 
 namespace ostrel {
 
-class TimestampFormatError : public std::runtime_error {
+// A text that is not an ISO-8601 date-time; names the key when the reader gives it.
+class TimestampFormatError : public StoredDataError {
 public:
-    explicit TimestampFormatError(const QString &text);
+    explicit TimestampFormatError(const QString &text, const std::string &key = {});
 };
 
 class Timestamp {

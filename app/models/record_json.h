@@ -15,11 +15,21 @@
 
 namespace ostrel::json {
 
+// A time text read under `key`; a malformed text throws TimestampFormatError naming the key.
+inline Timestamp timeAt(const QString &text, std::string_view key)
+{
+    try {
+        return Timestamp::parse(text);
+    } catch (const TimestampFormatError &) {
+        throw TimestampFormatError(text, std::string(key));
+    }
+}
+
 // A required time text; a malformed text throws TimestampFormatError.
 template <class J>
 Timestamp reqTime(const J &obj, std::string_view key)
 {
-    return Timestamp::parse(reqString(obj, key));
+    return timeAt(reqString(obj, key), key);
 }
 
 // An optional time: absent or null gives none, any other non-text throws JsonTypeError.
@@ -29,7 +39,7 @@ std::optional<Timestamp> optTime(const J &obj, std::string_view key)
     const std::optional<QString> text = optString(obj, key);
     if (!text)
         return std::nullopt;
-    return Timestamp::parse(*text);
+    return timeAt(*text, key);
 }
 
 inline Json timeJson(const Timestamp &t) { return ss(t.toIso8601()); }

@@ -141,8 +141,8 @@ void appendJsonString(QByteArray &out, const QByteArray &utf8)
 } // namespace
 
 PreferencesTypeError::PreferencesTypeError(const QString &key, const QString &expected, const QString &actual)
-    : std::runtime_error(QStringLiteral("Preference \"%1\" holds %2, not %3").arg(key, actual, expected).toStdString()),
-      m_key(key)
+    : StoredDataError(key.toStdString(),
+                      QStringLiteral("Preference \"%1\" holds %2, not %3").arg(key, actual, expected).toStdString())
 {
 }
 
@@ -205,10 +205,10 @@ void PreferencesStore::load()
 
     Json doc;
     try {
-        doc = json::parse(bytes);
+        doc = json::parse(bytes, m_filePath);
         if (!doc.is_object())
-            throw std::runtime_error("not a JSON object");
-    } catch (const std::exception &e) {
+            throw StoredDataError({}, "not a JSON object", m_filePath.toStdString());
+    } catch (const StoredDataError &e) {
         // Never write over the only copy of the user's data: keep it aside, start empty.
         const QString aside = keepAside(m_filePath);
         if (aside.isEmpty())

@@ -14,6 +14,8 @@
 // fails fails every call waiting on it with the reason; memory keeps the new values and
 // the next write tries again.
 
+#include "app/core/stored_data_error.h"
+
 #include <QCoroTask>
 #include <QByteArray>
 #include <QHash>
@@ -31,13 +33,9 @@
 namespace ostrel {
 
 // Reading a key as another type than the one it holds.
-class PreferencesTypeError : public std::runtime_error {
+class PreferencesTypeError : public StoredDataError {
 public:
     PreferencesTypeError(const QString &key, const QString &expected, const QString &actual);
-    const QString &key() const { return m_key; }
-
-private:
-    QString m_key;
 };
 
 // Opening the store or writing its file failed; the text says which file and why.

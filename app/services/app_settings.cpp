@@ -72,7 +72,7 @@ QCoro::Task<> AppSettings::save(QList<Write> writes)
         }
         for (auto &task : pending)
             co_await task;
-    } catch (const std::exception &e) {
+    } catch (const PreferencesError &e) {
         debugLog(QStringLiteral("AppSettings: could not save settings: ") + QString::fromUtf8(e.what()));
     }
 }

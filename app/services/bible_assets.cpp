@@ -30,7 +30,7 @@ void rethrowAsLoadError(const QString &what)
         throw;
     } catch (const AssetError &e) {
         throw BibleLoadError(e.what());
-    } catch (const std::exception &e) {
+    } catch (const StoredDataError &e) {
         throw BibleLoadError(QStringLiteral("Could not read %1: %2").arg(what, QString::fromUtf8(e.what())).toStdString());
     }
 }
@@ -40,7 +40,7 @@ QCoro::Task<Chapter> loadPrimaryChapter(AssetSource *assets, QString bookId, qin
     const QString path = chapterPath(bookId, chapter);
     try {
         const QString text = co_await assets->loadString(path);
-        const PlainJson value = json::parsePlain(text.toUtf8());
+        const PlainJson value = json::parsePlain(text.toUtf8(), path);
         json::requireObject(value, "chapter");
         co_return Chapter::fromJson(value);
     } catch (...) {

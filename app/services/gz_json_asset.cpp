@@ -1,8 +1,8 @@
 #include "app/services/gz_json_asset.h"
 
-#include <zlib.h>
+#include "app/core/stored_data_error.h"
 
-#include <stdexcept>
+#include <zlib.h>
 
 namespace ostrel {
 
@@ -13,7 +13,7 @@ QByteArray gunzipIfCompressed(const QByteArray &bytes)
 
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        throw std::runtime_error("gzip: cannot start decompression");
+        throw StoredDataError({}, "gzip: cannot start decompression");
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
     stream.avail_in = uInt(bytes.size());
 
@@ -30,11 +30,11 @@ QByteArray gunzipIfCompressed(const QByteArray &bytes)
             break;
         if (status != Z_OK && status != Z_BUF_ERROR) {
             inflateEnd(&stream);
-            throw std::runtime_error("gzip: damaged data");
+            throw StoredDataError({}, "gzip: damaged data");
         }
         if (status == Z_BUF_ERROR && stream.avail_in == 0) {
             inflateEnd(&stream);
-            throw std::runtime_error("gzip: data ends early");
+            throw StoredDataError({}, "gzip: data ends early");
         }
     }
     out.resize(qsizetype(stream.total_out));
@@ -59,10 +59,16 @@ QCoro::Task<PlainJson> loadGzJsonAsset(QString path, AssetSource *source)
         bytes = co_await assets.load(path);
     }
 
-    const QByteArray text = gunzipIfCompressed(bytes);
-    PlainJson value = json::parsePlain(text);
+    QByteArray text;
+    try {
+        text = gunzipIfCompressed(bytes);
+    } catch (StoredDataError &e) {
+        e.setSource(path.toStdString());
+        throw;
+    }
+    PlainJson value = json::parsePlain(text, path);
     if (!value.is_object())
-        throw JsonTypeError(path.toStdString(), "a JSON object");
+        throw StoredDataError({}, "not a JSON object", path.toStdString());
     co_return value;
 }
 

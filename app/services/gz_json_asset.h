@@ -12,7 +12,7 @@
 namespace ostrel {
 
 // Bytes that begin with the gzip magic (and are at least 3 long) are gunzipped; others are
-// returned as they are. Throws std::runtime_error on a damaged stream.
+// returned as they are. Throws StoredDataError on a damaged stream.
 QByteArray gunzipIfCompressed(const QByteArray &bytes);
 
 // The JSON object stored at the asset path. When the path ends in ".gz" and cannot be read,

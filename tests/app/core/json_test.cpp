@@ -53,6 +53,36 @@ TEST(StrictJson, TypeErrorNamesTheKey)
     }
 }
 
+TEST(StrictJson, EveryBadTextFailsAsStoredDataNamingItsSource)
+{
+    const struct {
+        const char *what;
+        QByteArray text;
+    } cases[] = {{"not JSON", "{\"a\":"}, {"empty", ""}, {"trailing text", "{} x"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            json::parse(c.text, QStringLiteral("profile_data_p1"));
+            ADD_FAILURE() << "parsed";
+        } catch (const StoredDataError &e) {
+            EXPECT_EQ(e.source(), "profile_data_p1");
+            EXPECT_NE(std::string(e.what()).find("(in profile_data_p1)"), std::string::npos);
+        }
+    }
+    // A reader further up can name the source of a type error it passes on.
+    try {
+        try {
+            json::reqInt(doc, "s");
+        } catch (StoredDataError &e) {
+            e.setSource("preferences.json");
+            throw;
+        }
+    } catch (const JsonTypeError &e) {
+        EXPECT_EQ(e.key(), "s");
+        EXPECT_EQ(e.source(), "preferences.json");
+    }
+}
+
 TEST(StrictJson, WriterKeepsKeyOrderAndFloatingForm)
 {
     Json out;

@@ -128,8 +128,12 @@ TEST(UserRecords, RejectMissingKeysAndWrongTypes)
         SCOPED_TRACE(c.what);
         EXPECT_THROW(c.run(c.in), JsonTypeError);
     }
-    EXPECT_THROW(parseOnly<DeletionRecord>(R"({"collection":"notes","itemId":"x","deletedAt":"yesterday"})"),
-                 TimestampFormatError);
+    try {
+        parseOnly<DeletionRecord>(R"({"collection":"notes","itemId":"x","deletedAt":"yesterday"})");
+        ADD_FAILURE() << "a bad time passed";
+    } catch (const TimestampFormatError &e) {
+        EXPECT_EQ(e.key(), "deletedAt"); // named like a type error, so one catch serves both
+    }
     EXPECT_THROW(parseOnly<UserProfile>(R"({"id":"p","name":"A","createdAt":")" + t1 + R"(","lastUsedAt":")" + t1 +
                                         R"(","linkedAt":"soon"})"),
                  TimestampFormatError);

@@ -129,8 +129,13 @@ TEST(GzJsonAsset, ReadsCompressedPlainAndFallbackNames)
     EXPECT_EQ(runTask(loadGzJsonAsset("assets/a.json.gz", &assets))["a"], 1);
     EXPECT_EQ(runTask(loadGzJsonAsset("assets/b.json.gz", &assets))["b"], 2);
     EXPECT_EQ(runTask(loadGzJsonAsset("assets/c.json.gz", &assets))["c"], 3);
-    EXPECT_THROW(runTask(loadGzJsonAsset("assets/d.json.gz", &assets)), nlohmann::json::parse_error);
-    EXPECT_THROW(runTask(loadGzJsonAsset("assets/e.json", &assets)), JsonTypeError);
+    EXPECT_THROW(runTask(loadGzJsonAsset("assets/d.json.gz", &assets)), JsonSyntaxError);
+    try {
+        runTask(loadGzJsonAsset("assets/e.json", &assets));
+        ADD_FAILURE() << "a list passed as an object";
+    } catch (const StoredDataError &e) {
+        EXPECT_EQ(e.source(), "assets/e.json");
+    }
     EXPECT_THROW(runTask(loadGzJsonAsset("assets/x.json.gz", &assets)), AssetError);
     EXPECT_EQ(assets.readCount("assets/x.json"), 1); // tried without .gz too
 }
