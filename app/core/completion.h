@@ -5,6 +5,10 @@
 // resumes on the event loop's next turn, never inside complete() itself, so the code that
 // completes (a click handler, a widget being torn down) finishes first.
 //
+// This is the rule for every hand-written awaiter in the app: a waiter suspended on
+// something that completes later resumes on a later turn of the event loop, never inside
+// the call that completes it. Awaiting something already complete does not suspend.
+//
 //   Completion<int> answer;
 //   ...                      co_await answer;   // in a coroutine: the value
 //   answer.complete(42);     // elsewhere, later

@@ -1,6 +1,10 @@
 #pragma once
 
 // Runs a task to its end on the event loop and returns its value or rethrows its error.
+//
+// A task that does not finish in time cannot be cancelled: its frame may still point into
+// the test's locals. So a timeout fails the test and ends the test program at once rather
+// than unwinding the stack under a live frame.
 
 #include <QCoroTask>
 #include <QCoreApplication>
@@ -9,32 +13,52 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace ostrel::test {
 
 namespace detail {
 template <class T>
-QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error, bool *done)
+struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+template <class T>
+QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 {
     try {
-        *value = co_await task;
+        outcome->value = co_await task;
     } catch (...) {
-        *error = std::current_exception();
+        outcome->error = std::current_exception();
     }
-    *done = true;
+    outcome->done = true;
 }
 
-inline QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done)
+struct Done {};
+
+inline QCoro::Task<> driveVoid(QCoro::Task<> task, std::shared_ptr<Outcome<Done>> outcome)
 {
     try {
         co_await task;
     } catch (...) {
-        *error = std::current_exception();
+        outcome->error = std::current_exception();
     }
-    *done = true;
+    outcome->done = true;
+}
+
+// Fails the running test and ends the program (see above).
+[[noreturn]] inline void abandonTimedOutTask(int timeoutMs)
+{
+    std::fprintf(stderr, "FAILED: a task did not finish within %d ms; ending the test program\n", timeoutMs);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 inline void spinUntil(const bool &done, int timeoutMs)
@@ -43,7 +67,7 @@ inline void spinUntil(const bool &done, int timeoutMs)
     timer.start();
     while (!done) {
         if (timer.elapsed() > timeoutMs)
-            throw std::runtime_error("task did not finish in time");
+            abandonTimedOutTask(timeoutMs);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     }
 }
@@ -52,24 +76,21 @@ inline void spinUntil(const bool &done, int timeoutMs)
 template <class T>
 T runTask(QCoro::Task<T> task, int timeoutMs = 10000)
 {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    detail::drive<T>(std::move(task), &value, &error, &done);
-    detail::spinUntil(done, timeoutMs);
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
+    auto outcome = std::make_shared<detail::Outcome<T>>();
+    detail::drive<T>(std::move(task), outcome);
+    detail::spinUntil(outcome->done, timeoutMs);
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    return std::move(*outcome->value);
 }
 
 inline void runTask(QCoro::Task<> task, int timeoutMs = 10000)
 {
-    std::exception_ptr error;
-    bool done = false;
-    detail::driveVoid(std::move(task), &error, &done);
-    detail::spinUntil(done, timeoutMs);
-    if (error)
-        std::rethrow_exception(error);
+    auto outcome = std::make_shared<detail::Outcome<detail::Done>>();
+    detail::driveVoid(std::move(task), outcome);
+    detail::spinUntil(outcome->done, timeoutMs);
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
 }
 
 // Lets pending work on the event loop run (timers due within the interval included).

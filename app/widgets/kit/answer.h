@@ -8,12 +8,17 @@
 
 #include <any>
 #include <optional>
+#include <typeinfo>
 
 namespace ostrel {
 
 using Answer = std::optional<std::any>;
 
-// The answer as a T; none when there is no answer or it holds another type.
+// An answer of another type than the one awaited is a fault of the caller (an int where a
+// qint64 is awaited): logged every time, fatal in debug builds.
+void reportAnswerTypeMismatch(const std::type_info &given, const std::type_info &awaited);
+
+// The answer as a T; none when there is no answer or it holds another type (reported).
 template <class T>
 std::optional<T> answerAs(const Answer &answer)
 {
@@ -21,6 +26,7 @@ std::optional<T> answerAs(const Answer &answer)
         return std::nullopt;
     if (const T *value = std::any_cast<T>(&*answer))
         return *value;
+    reportAnswerTypeMismatch(answer->type(), typeid(T));
     return std::nullopt;
 }
 

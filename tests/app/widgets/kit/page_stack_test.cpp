@@ -1,6 +1,7 @@
 #include "app/widgets/kit/back_request.h"
 #include "app/widgets/kit/page_stack.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,18 +57,27 @@ TEST_F(PageStackTest, AwaitedPushResolvesWithThePopAnswer)
     EXPECT_EQ(find<QWidget>("second"), nullptr) << "a popped page is deleted";
 }
 
+#ifdef QT_NO_DEBUG
 TEST_F(PageStackTest, PopWithoutAnswerOrOfAnotherTypeAnswersNone)
 {
+    LogCapture log;
     Pending<int> plain, wrongType;
     capture(stack->push<int>(page("a")), &plain);
     capture(stack->push<int>(page("b")), &wrongType);
-    stack->pop(QString("text"));
+    stack->pop(qint64(7)); // a qint64 where an int is awaited
     stack->pop();
     drainEvents();
     ASSERT_TRUE(plain.done() && wrongType.done());
     EXPECT_FALSE(plain.result->has_value());
     EXPECT_FALSE(wrongType.result->has_value());
+    EXPECT_TRUE(log.contains("Answer of type long long where int was awaited")) << log.lines().join('\n').toStdString();
 }
+#else
+TEST(AnswerDeathTest, AnswerOfAnotherTypeIsFatalInDebugBuilds)
+{
+    EXPECT_DEATH(answerAs<int>(Answer(std::any(qint64(7)))), "where int was awaited");
+}
+#endif
 
 TEST_F(PageStackTest, FirstPageIsNeverPopped)
 {
