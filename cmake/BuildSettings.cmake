@@ -17,5 +17,21 @@ set(OSTREL_FIREBASE_SENDER_ID "" CACHE STRING "Cloud project sender id")
 set(OSTREL_FIREBASE_PROJECT_ID "" CACHE STRING "Cloud project id")
 set(OSTREL_FIREBASE_STORAGE_BUCKET "" CACHE STRING "Cloud project storage bucket")
 
-configure_file(${CMAKE_SOURCE_DIR}/app/core/build_settings.h.in
-               ${CMAKE_BINARY_DIR}/generated/app/core/build_settings.h @ONLY)
+# Every value becomes a C++ string literal: backslashes, quotes and line breaks are escaped
+# (in this function's scope only, so CMake code elsewhere sees the values as given).
+function(ostrel_write_build_settings)
+  get_cmake_property(names CACHE_VARIABLES)
+  list(FILTER names INCLUDE REGEX "^OSTREL_")
+  list(APPEND names PROJECT_VERSION)
+  foreach(name ${names})
+    set(value "${${name}}")
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    string(REPLACE "\n" "\\n" value "${value}")
+    string(REPLACE "\r" "\\r" value "${value}")
+    set(${name} "${value}")
+  endforeach()
+  configure_file(${CMAKE_SOURCE_DIR}/app/core/build_settings.h.in
+                 ${CMAKE_BINARY_DIR}/generated/app/core/build_settings.h @ONLY)
+endfunction()
+ostrel_write_build_settings()

@@ -11,7 +11,8 @@ namespace {
 // std::round rounds halves away from zero.
 double roundInk(double v)
 {
-    return std::round(v * 10000) / 10000;
+    const double rounded = std::round(v * 10000) / 10000;
+    return rounded == 0 ? 0.0 : rounded; // -0.00001 rounds to -0.0; written as 0.0
 }
 
 double pointNumber(const Json &list, size_t index)

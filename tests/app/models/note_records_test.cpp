@@ -90,6 +90,7 @@ TEST(NoteRecords, InkPointRoundsHalvesAwayFromZero)
 {
     const InkPoint p{0.00005, -0.00005, 0.12344};
     EXPECT_EQ(p.toList().dump(), "[0.0001,-0.0001,0.1234]");
+    EXPECT_EQ((InkPoint{-0.00001, -0.0, 0}.toList().dump()), "[0.0,0.0,0.0]"); // never -0.0
     // Reading keeps full precision.
     EXPECT_EQ(InkPoint::fromList(Json::parse("[0.123456, 2, 0.3]")), (InkPoint{0.123456, 2, 0.3}));
     EXPECT_EQ(InkPoint::fromList(Json::parse("[0.1, 0.2, 0.3, 9]")).pressure, 0.3);
