@@ -11,6 +11,8 @@
 // - <title>: a heading of the verse it precedes ("d" for psalm titles, "s" for section titles);
 // - <speaker>: a speaker label;
 // - <divineName>: its text in capitals, as the small capitals it stands for;
+// - </q> after a closing ” and directly before a word: the space the source lost between them;
+// - a verse the job lists as several (verseSplits): one verse per number, at the given words;
 // - anything after a chapter's end inside a verse (the WEB appends its glossary to Rev 22:21,
 //   the KJV its epistle subscriptions) is not verse text and is left out;
 // - <milestone type="x-usfm-toc2|toc1|h" n="...">: the book's short and long names.
