@@ -117,6 +117,14 @@ TEST_F(ShippedBible, ReadsAsTheWorldEnglishBible)
               "should not perish, but have eternal life.");
     EXPECT_EQ(verse(chapter("rev", 22), "21").plainText(),
               "The grace of the Lord Jesus Christ be with all the saints. Amen.");
+
+    // The doxology is Romans 14:24-26, and the footnote on it says so.
+    const Chapter romans = chapter("rom", 14);
+    ASSERT_EQ(romans.verses.size(), 26);
+    const Verse doxologyEnd = romans.verses.last();
+    EXPECT_EQ(doxologyEnd.number, "26");
+    ASSERT_TRUE(doxologyEnd.segments.last().footnote);
+    EXPECT_EQ(doxologyEnd.segments.last().footnote->text, "TR places verses 24-26 after Romans 16:24 as verses 25-27.");
 }
 
 TEST(ShippedBundles, DecodeAndHoldEveryChapterFromGenesisToRevelation)
@@ -153,5 +161,32 @@ TEST(ShippedBundles, DecodeAndHoldEveryChapterFromGenesisToRevelation)
             for (const PlainJson &name : names)
                 EXPECT_TRUE(name.is_string() && !name.get<std::string>().empty());
         }
+    }
+}
+
+TEST(ShippedBundles, ReadAsTheirPrintedEditions)
+{
+    // Places where the sources' markup once glued words, lowered a divine name or ran verses
+    // together.
+    struct Case {
+        const char *translation;
+        const char *chapter;
+        const char *verse;
+        const char *text;
+    } cases[] = {
+        {"web", "SNG_1", "4", "into his rooms. We will be glad"},
+        {"web", "MAT_3", "15", "righteousness.” Then he allowed him."},
+        {"web", "ROM_14", "23", "But he who doubts is condemned if he eats, because it isn’t of faith; and whatever "
+                                "is not of faith is sin."},
+        {"web", "ROM_14", "26", "to the only wise God, through Jesus Christ, to whom be the glory forever! Amen."},
+        {"kjv", "NUM_23", "15", "while I meet the LORD yonder."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.translation) + " " + c.chapter + ":" + c.verse);
+        const QString t = QString::fromLatin1(c.translation);
+        const PlainJson bundle = PlainJson::parse(
+            test::gunzipBytes(test::readFileBytes(kBible + QStringLiteral("%1/%1.json.gz").arg(t))).toStdString());
+        const std::string text = bundle["chapters"][c.chapter][c.verse];
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
     }
 }

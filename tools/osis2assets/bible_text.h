@@ -15,6 +15,7 @@ struct Segment {
     Kind kind = Kind::Text;
     QString text;                   // verse text or speaker label; the note text of a footnote
     std::optional<QString> crossRef; // reference text of a cross reference after this segment
+    QString anchor; // of a footnote: the verse it says it hangs on ("14:26"), empty when none
 };
 
 struct Heading {

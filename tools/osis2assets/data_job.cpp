@@ -50,6 +50,39 @@ public:
         return name;
     }
 
+    QList<VerseSplit> verseSplits(const json &translation) const
+    {
+        QList<VerseSplit> splits;
+        auto list = translation.find("verseSplits");
+        if (list == translation.end())
+            return splits;
+        if (!list->is_array())
+            fail(QStringLiteral("expected \"verseSplits\" to be an array"));
+        static const QRegularExpression verseId(QStringLiteral(R"(^[1-4]?[A-Za-z]+\.[1-9][0-9]*\.[1-9][0-9]*$)"));
+        for (const json &item : *list) {
+            if (!item.is_object())
+                fail(QStringLiteral("expected every verse split to be an object"));
+            VerseSplit split;
+            split.verse = text(item, "verse");
+            if (!verseId.match(split.verse).hasMatch())
+                fail(QStringLiteral("expected \"verse\" to be an OSIS verse id such as Rom.14.23, got \"%1\"")
+                         .arg(split.verse));
+            auto starts = item.find("starts");
+            if (starts == item.end() || !starts->is_array() || starts->empty())
+                fail(QStringLiteral("expected \"starts\" of %1 to be a non-empty array").arg(split.verse));
+            for (const json &start : *starts) {
+                if (!start.is_string() || start.get<std::string>().empty())
+                    fail(QStringLiteral("expected every start of %1 to be a non-empty text").arg(split.verse));
+                split.starts << QString::fromStdString(start.get<std::string>());
+            }
+            for (const VerseSplit &other : splits)
+                if (other.verse == split.verse)
+                    fail(QStringLiteral("the verse split %1 is listed twice").arg(split.verse));
+            splits.append(split);
+        }
+        return splits;
+    }
+
 private:
     QString m_path;
 };
@@ -98,6 +131,7 @@ DataJob DataJob::load(const QString &path)
         t.license.validTo = reader.text(license, "validTo");
         t.license.url = reader.optionalText(license, "url");
         t.license.publisherUrl = reader.optionalText(license, "publisherUrl");
+        t.verseSplits = reader.verseSplits(item);
         job.translations.append(t);
     }
     bool primaryListed = false;

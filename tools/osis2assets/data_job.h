@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,12 @@ struct LicenseText {
     std::optional<QString> publisherUrl; // the publisher's site
 };
 
+// A verse the source holds under one number although the translation numbers it as several.
+struct VerseSplit {
+    QString verse;      // OSIS id: "Rom.14.23"
+    QStringList starts; // the opening words of each verse that follows it, in order
+};
+
 struct TranslationJob {
     QString id;                           // "web": the bundle's folder and file name
     QString osisFile;                     // the OSIS export
@@ -28,6 +35,7 @@ struct TranslationJob {
     QString nameLocal;
     QString copyright;
     LicenseText license;
+    QList<VerseSplit> verseSplits;
 };
 
 struct DataJob {

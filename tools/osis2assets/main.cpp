@@ -31,7 +31,7 @@ BibleText readTranslation(const TranslationJob &translation, const QDir &input)
 {
     BibleText text;
     ReadReport report;
-    OsisReader reader(text, report);
+    OsisReader reader(text, report, translation.verseSplits);
     if (translation.bookNamesFile)
         reader.readFile(input.filePath(*translation.bookNamesFile));
     const QString osisPath = input.filePath(translation.osisFile);
@@ -43,12 +43,16 @@ BibleText readTranslation(const TranslationJob &translation, const QDir &input)
         throw ToolError(osisPath, 0,
                         QStringLiteral("no verse of the 66 books: expected an OSIS document with "
                                        "<div type=\"book\"> and <verse> elements"));
+    reader.requireSplitsMade();
     reader.resolveNames();
 
     err() << translation.id << ": " << osisPath << "\n";
     for (const QString &notice : report.notices)
         err() << "  " << notice << "\n";
     err() << "  spaces put back where a note sat between two words: " << report.mends.spacesAdded << "\n"
+          << "  spaces put back after a closing quotation: " << report.mends.quoteSpacesAdded << "\n"
+          << "  spaces kept across a speaker label: " << report.mends.speakerSpacesKept << "\n"
+          << "  divine names written in capitals: " << report.mends.divineNamesCapitalised << "\n"
           << "  stray USFM markers removed: " << report.mends.markersRemoved << "\n";
     return text;
 }

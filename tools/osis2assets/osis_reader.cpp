@@ -2,6 +2,7 @@
 
 #include "tools/osis2assets/osis_books.h"
 #include "tools/osis2assets/tool_error.h"
+#include "tools/osis2assets/verse_split.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,31 +12,64 @@
 namespace ostrel::osis {
 namespace {
 
+struct IgnoreEnd {
+    void operator()(QStringView) const {}
+};
+
 // Reads to the end of the current element. Its text goes to onText; each element inside goes
 // to onElement, which either reads that element whole and answers true, or answers false to
-// have the walk go on into it.
-template <class OnText, class OnElement>
-void walkElement(QXmlStreamReader &xml, OnText onText, OnElement onElement)
+// have the walk go on into it; the end of each element walked into goes to onEnd, by name.
+// Text inside a divine name comes in capitals, up to a stray USFM marker that ends the name
+// early (the KJV's "<divineName>LORD\+nd* my banner" holds a name and a note's words).
+template <class OnText, class OnElement, class OnEnd = IgnoreEnd>
+void walkElement(QXmlStreamReader &xml, TextMends *mends, OnText onText, OnElement onElement, OnEnd onEnd = {})
 {
+    static const QRegularExpression nameEnd(QStringLiteral(R"(\\\+?nd\*)"));
     int depth = 0;
+    int nameDepth = -1;     // depth inside the open divine name, -1 outside one
+    bool nameEnded = false; // a marker inside it ended the name
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isCharacters()) {
-            onText(xml.text());
+            if (nameDepth < 0 || nameEnded) {
+                onText(xml.text());
+                continue;
+            }
+            const QStringView text = xml.text();
+            const auto marker = nameEnd.match(text);
+            const qsizetype end = marker.hasMatch() ? marker.capturedStart() : text.size();
+            const QString name = divineNameCapitals(text.first(end));
+            if (mends && name != text.first(end))
+                ++mends->divineNamesCapitalised;
+            onText(name);
+            onText(text.sliced(end));
+            nameEnded = marker.hasMatch();
         } else if (xml.isStartElement()) {
-            if (!onElement())
-                ++depth;
+            if (onElement())
+                continue;
+            if (nameDepth < 0 && xml.name() == u"divineName") {
+                nameDepth = depth;
+                nameEnded = false;
+            }
+            ++depth;
         } else if (xml.isEndElement()) {
             if (depth == 0)
                 return;
-            --depth;
+            if (--depth == nameDepth)
+                nameDepth = -1;
+            onEnd(xml.name());
         }
     }
 }
 
 } // namespace
 
-OsisReader::OsisReader(BibleText &text, ReadReport &report) : m_text(text), m_report(report) {}
+OsisReader::OsisReader(BibleText &text, ReadReport &report, const QList<VerseSplit> &splits)
+    : m_text(text), m_report(report)
+{
+    for (const VerseSplit &split : splits)
+        m_splits.insert(split.verse, split);
+}
 
 void OsisReader::readFile(const QString &path)
 {
@@ -203,7 +237,7 @@ void OsisReader::readVerse(QXmlStreamReader &xml)
     bool bookEnded = false;
     QString leftOut;
     walkElement(
-        xml,
+        xml, &m_report.mends,
         [&](QStringView text) {
             if (chapterEnded)
                 leftOut += text;
@@ -216,13 +250,14 @@ void OsisReader::readVerse(QXmlStreamReader &xml)
                 leftOut += collectText(xml);
             } else if (name == u"note") {
                 bool crossReference = false;
-                const QString text = readNote(xml, &crossReference);
+                QString anchor;
+                const QString text = readNote(xml, &crossReference, &anchor);
                 if (text.isEmpty())
                     return true;
                 if (crossReference)
                     builder.addCrossRef(text);
                 else
-                    builder.addFootnote(text);
+                    builder.addFootnote(text, anchor);
             } else if (name == u"title") {
                 if (auto heading = readTitle(xml))
                     (builder.hasText() ? later : headings).append(*heading);
@@ -244,6 +279,10 @@ void OsisReader::readVerse(QXmlStreamReader &xml)
                 return false; // any other element only wraps text
             }
             return true;
+        },
+        [&](QStringView name) {
+            if (name == u"q" && !chapterEnded)
+                builder.closeQuotation();
         });
     if (xml.hasError())
         return; // reported by read()
@@ -256,7 +295,19 @@ void OsisReader::readVerse(QXmlStreamReader &xml)
                                        "verse once, in order")
                             .arg(osisId)
                             .arg(chapter.verses.last().number));
-    chapter.verses.append(builder.finish(verseNumber, std::move(headings), &m_report.mends));
+    QList<Verse> verses{builder.finish(verseNumber, std::move(headings), &m_report.mends)};
+    if (const auto split = m_splits.find(osisId); split != m_splits.end()) {
+        QString error;
+        const auto parts = splitVerse(verses.first(), split->starts, &error);
+        if (!parts)
+            throw ToolError(m_file, line, QStringLiteral("cannot split verse \"%1\": %2").arg(osisId, error));
+        verses = *parts;
+        m_splitsMade.insert(osisId);
+    }
+    for (const Verse &verse : verses) {
+        noteMisplacedFootnotes(verse, book.osisId, chapterNumber);
+        chapter.verses.append(verse);
+    }
     m_pending = std::move(later);
 
     const QString dropped = leftOut.simplified();
@@ -269,18 +320,45 @@ void OsisReader::readVerse(QXmlStreamReader &xml)
         endBook();
 }
 
+void OsisReader::noteMisplacedFootnotes(const Verse &verse, const QString &bookId, int chapterNumber)
+{
+    // A note that hangs on another verse of this chapter: the source may hold several verses
+    // under this one's number (a verse split in the job divides them).
+    static const QRegularExpression anchorPattern(QStringLiteral(R"(^([0-9]+)[:.]([0-9]+)\b)"));
+    for (const Segment &segment : verse.segments) {
+        const auto match = anchorPattern.match(segment.anchor);
+        if (!match.hasMatch() || match.captured(1).toInt() != chapterNumber)
+            continue;
+        const int anchorVerse = match.captured(2).toInt();
+        if (anchorVerse != 0 && anchorVerse != verse.number)
+            m_report.notices << QStringLiteral("%1: %2.%3.%4: a note hangs on %5, not on this verse")
+                                    .arg(QFileInfo(m_file).fileName(), bookId)
+                                    .arg(chapterNumber)
+                                    .arg(verse.number)
+                                    .arg(segment.anchor);
+    }
+}
+
+void OsisReader::requireSplitsMade() const
+{
+    for (auto it = m_splits.begin(); it != m_splits.end(); ++it)
+        if (!m_splitsMade.contains(it.key()))
+            throw ToolError(m_file, 0,
+                            QStringLiteral("cannot split verse \"%1\": the verse is not in the source").arg(it.key()));
+}
+
 std::optional<Heading> OsisReader::readTitle(QXmlStreamReader &xml)
 {
     const QString type = xml.attributes().value(QLatin1String("type")).toString();
     QString text;
     QStringList notes;
     walkElement(
-        xml, [&](QStringView part) { text += part; },
+        xml, &m_report.mends, [&](QStringView part) { text += part; },
         [&] {
             if (xml.name() != u"note")
                 return false;
             bool crossReference = false;
-            const QString note = readNote(xml, &crossReference);
+            const QString note = readNote(xml, &crossReference, nullptr);
             if (!note.isEmpty() && !crossReference)
                 notes << note;
             return true;
@@ -298,17 +376,19 @@ std::optional<Heading> OsisReader::readTitle(QXmlStreamReader &xml)
     return Heading{headingType, text, notes.join(u' ')};
 }
 
-QString OsisReader::readNote(QXmlStreamReader &xml, bool *crossReference)
+QString OsisReader::readNote(QXmlStreamReader &xml, bool *crossReference, QString *anchor)
 {
     *crossReference = xml.attributes().value(QLatin1String("type")) == u"crossReference";
     QString text;
     walkElement(
-        xml, [&](QStringView part) { text += part; },
+        xml, &m_report.mends, [&](QStringView part) { text += part; },
         [&] {
             // "1:1 " at the start of a note repeats the verse it hangs on.
             if (xml.name() != u"reference" || xml.attributes().value(QLatin1String("type")) != u"annotateRef")
                 return false;
-            xml.skipCurrentElement();
+            const QString reference = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            if (anchor && anchor->isEmpty())
+                *anchor = reference;
             return true;
         });
     return cleanText(text, &m_report.mends);
@@ -317,7 +397,7 @@ QString OsisReader::readNote(QXmlStreamReader &xml, bool *crossReference)
 QString OsisReader::collectText(QXmlStreamReader &xml)
 {
     QString text;
-    walkElement(xml, [&](QStringView part) { text += part; }, [] { return false; });
+    walkElement(xml, &m_report.mends, [&](QStringView part) { text += part; }, [] { return false; });
     return text;
 }
 

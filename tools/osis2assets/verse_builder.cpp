@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace ostrel::osis {
 namespace {
 
@@ -75,6 +77,30 @@ void trimTail(QList<Segment> &segments)
     }
 }
 
+// A speaker label stands on a line of its own, but the verse's plain text (what a copy or a
+// bundle holds) runs on through it: the text before the label keeps the one space that
+// parted the two sentences.
+int keepSpacesAroundSpeakers(QList<Segment> &segments)
+{
+    int kept = 0;
+    qsizetype lastText = -1;
+    bool speakerSince = false;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        Segment &segment = segments[i];
+        if (segment.kind == Segment::Kind::Speaker) {
+            speakerSince = lastText >= 0;
+        } else if (segment.kind == Segment::Kind::Text && !segment.text.isEmpty()) {
+            if (speakerSince && !segments[lastText].text.endsWith(u' ') && !segment.text.startsWith(u' ')) {
+                segments[lastText].text += u' ';
+                ++kept;
+            }
+            speakerSince = false;
+            lastText = i;
+        }
+    }
+    return kept;
+}
+
 bool endsWithSpace(const QList<Segment> &segments)
 {
     for (qsizetype i = segments.size() - 1; i >= 0; --i) {
@@ -93,17 +119,61 @@ QString cleanText(const QString &raw, TextMends *mends)
     return collapseSpaces(removeUsfmMarkers(raw, mends)).trimmed();
 }
 
-void VerseBuilder::addText(QStringView text)
+QString divineNameCapitals(QStringView name)
 {
-    if (!m_pieces.isEmpty() && m_pieces.last().kind == Piece::Kind::Text)
-        m_pieces.last().text += text;
-    else
-        m_pieces.append({Piece::Kind::Text, text.toString()});
+    QString out;
+    out.reserve(name.size());
+    bool afterApostrophe = false;
+    for (QChar c : name) {
+        if (c == u'’' || c == u'\'')
+            afterApostrophe = true;
+        else if (!c.isLetter())
+            afterApostrophe = false;
+        out += afterApostrophe ? c : c.toUpper();
+    }
+    return out;
 }
 
-void VerseBuilder::addFootnote(const QString &text) { m_pieces.append({Piece::Kind::Footnote, text}); }
-void VerseBuilder::addCrossRef(const QString &reference) { m_pieces.append({Piece::Kind::CrossRef, reference}); }
-void VerseBuilder::addSpeaker(const QString &label) { m_pieces.append({Piece::Kind::Speaker, label}); }
+void VerseBuilder::addText(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    // The source drops the space between a closing quotation and the next word
+    // ("righteousness.”</q>Then"); before punctuation or a space there is nothing to put back.
+    const bool spaceLost = std::exchange(m_quoteClosed, false) && text.front().isLetterOrNumber();
+    if (spaceLost)
+        ++m_quoteSpaces;
+    if (m_pieces.isEmpty() || m_pieces.last().kind != Piece::Kind::Text)
+        m_pieces.append({Piece::Kind::Text, QString(), QString()});
+    QString &piece = m_pieces.last().text;
+    if (spaceLost)
+        piece += u' ';
+    piece += text;
+}
+
+void VerseBuilder::closeQuotation()
+{
+    m_quoteClosed = !m_pieces.isEmpty() && m_pieces.last().kind == Piece::Kind::Text
+        && m_pieces.last().text.endsWith(u'”');
+}
+
+void VerseBuilder::addFootnote(const QString &text, const QString &anchor)
+{
+    m_quoteClosed = false;
+    m_pieces.append({Piece::Kind::Footnote, text, anchor});
+}
+
+void VerseBuilder::addCrossRef(const QString &reference)
+{
+    m_quoteClosed = false;
+    m_pieces.append({Piece::Kind::CrossRef, reference, QString()});
+}
+
+void VerseBuilder::addSpeaker(const QString &label)
+{
+    m_quoteClosed = false;
+    m_pieces.append({Piece::Kind::Speaker, label, QString()});
+}
 
 bool VerseBuilder::hasText() const
 {
@@ -151,27 +221,34 @@ Verse VerseBuilder::finish(int number, QList<Heading> headings, TextMends *mends
             if (text.startsWith(u' ') && endsWithSpace(segments))
                 text.remove(0, 1);
             if (!text.isEmpty())
-                segments.append({Segment::Kind::Text, text, std::nullopt});
+                segments.append({Segment::Kind::Text, text, std::nullopt, {}});
             break;
         }
         case Piece::Kind::Footnote:
-            segments.append({Segment::Kind::Footnote, piece.text, std::nullopt});
+            segments.append({Segment::Kind::Footnote, piece.text, std::nullopt, piece.anchor});
             break;
         case Piece::Kind::CrossRef:
             // Carried by the text or footnote it follows; an empty text of its own otherwise.
             if (!segments.isEmpty() && segments.last().kind != Segment::Kind::Speaker && !segments.last().crossRef)
                 segments.last().crossRef = piece.text;
             else
-                segments.append({Segment::Kind::Text, QString(), piece.text});
+                segments.append({Segment::Kind::Text, QString(), piece.text, {}});
             break;
         case Piece::Kind::Speaker:
             trimTail(segments);
-            segments.append({Segment::Kind::Speaker, piece.text, std::nullopt});
+            segments.append({Segment::Kind::Speaker, piece.text, std::nullopt, {}});
             break;
         }
     }
     trimTail(segments);
+    const int speakerSpaces = keepSpacesAroundSpeakers(segments);
+    if (mends) {
+        mends->quoteSpacesAdded += m_quoteSpaces;
+        mends->speakerSpacesKept += speakerSpaces;
+    }
     m_pieces.clear();
+    m_quoteClosed = false;
+    m_quoteSpaces = 0;
     return verse;
 }
 

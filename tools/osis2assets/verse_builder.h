@@ -2,7 +2,7 @@
 
 // Collects the pieces of one verse in reading order and turns them into segments: text as a
 // reader sees it (single spaces, no stray USFM markers), footnotes, cross references and
-// speaker labels.
+// speaker labels. Where markup sat between two words, one space stays between them.
 
 #include "tools/osis2assets/bible_text.h"
 
@@ -13,20 +13,30 @@
 namespace ostrel::osis {
 
 struct TextMends {
-    int spacesAdded = 0;    // notes that sat between two words with no space
-    int markersRemoved = 0; // USFM markers left in the source text ("\nd ", "\+nd*")
+    int spacesAdded = 0;        // notes that sat between two words with no space
+    int quoteSpacesAdded = 0;   // closing quotations followed directly by a word
+    int speakerSpacesKept = 0;  // speaker labels between two sentences of a verse
+    int markersRemoved = 0;     // USFM markers left in the source text ("\nd ", "\+nd*")
+    int divineNamesCapitalised = 0; // divine names the source stores in mixed case
 };
 
 // Stray USFM markers removed, runs of white space made one space, trimmed. Used for notes,
 // titles and speaker labels. Only ASCII white space counts: no-break spaces are text.
 QString cleanText(const QString &raw, TextMends *mends);
 
+// A divine name as printed: in capitals, as small capitals read. Letters after an apostrophe
+// keep their case, so a possessive stays "LORD’s" as the sources print it.
+QString divineNameCapitals(QStringView name);
+
 class VerseBuilder {
 public:
     void addText(QStringView text);
-    void addFootnote(const QString &text);
+    // anchor: the verse the note says it hangs on ("14:26"), empty when it names none.
+    void addFootnote(const QString &text, const QString &anchor);
     void addCrossRef(const QString &reference);
     void addSpeaker(const QString &label);
+    // The source's quotation element ends here (</q>).
+    void closeQuotation();
     // Whether any verse text has been read yet (a title after it belongs to the next verse).
     bool hasText() const;
 
@@ -37,8 +47,11 @@ private:
         enum class Kind { Text, Footnote, CrossRef, Speaker };
         Kind kind;
         QString text;
+        QString anchor; // of a footnote
     };
     QList<Piece> m_pieces;
+    bool m_quoteClosed = false; // a quotation ended with ” and nothing has followed it yet
+    int m_quoteSpaces = 0;
 };
 
 } // namespace ostrel::osis
