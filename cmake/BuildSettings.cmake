@@ -16,6 +16,9 @@ set(OSTREL_FIREBASE_APP_ID "" CACHE STRING "Cloud project application id")
 set(OSTREL_FIREBASE_SENDER_ID "" CACHE STRING "Cloud project sender id")
 set(OSTREL_FIREBASE_PROJECT_ID "" CACHE STRING "Cloud project id")
 set(OSTREL_FIREBASE_STORAGE_BUCKET "" CACHE STRING "Cloud project storage bucket")
+set(OSTREL_FIREBASE_AUTH_URL "" CACHE STRING "Cloud authentication service address, https://host")
+set(OSTREL_FIREBASE_TOKEN_URL "" CACHE STRING "Cloud token service address, https://host")
+set(OSTREL_FIRESTORE_URL "" CACHE STRING "Cloud document database address, https://host")
 
 # Every value becomes a C++ string literal: backslashes, quotes and line breaks are escaped
 # (in this function's scope only, so CMake code elsewhere sees the values as given).

@@ -1,0 +1,7 @@
+#include "app/platform/cloud/auth_client.h"
+
+namespace ostrel {
+
+AuthClient::~AuthClient() = default;
+
+} // namespace ostrel

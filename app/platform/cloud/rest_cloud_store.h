@@ -1,0 +1,44 @@
+#pragma once
+
+// The document database's public REST interface, over CloudHttp. Requests carry the
+// signed-in user's ID token; an answer 401 renews the token once and sends again.
+
+#include "app/platform/cloud/cloud_options.h"
+#include "app/platform/cloud/cloud_store.h"
+
+#include <memory>
+
+namespace ostrel {
+
+class AuthClient;
+class CloudHttp;
+struct HttpRequest;
+struct HttpResponse;
+
+class RestCloudStore final : public CloudStore {
+public:
+    // A page of a collection read asks for this many documents.
+    static constexpr int kPageSize = 300;
+
+    // `auth` gives the ID tokens and must outlive the store.
+    RestCloudStore(CloudOptions options, std::shared_ptr<CloudHttp> http, AuthClient *auth);
+    ~RestCloudStore() override;
+
+    QCoro::Task<std::optional<CloudDocument>> getDocument(QString path) override;
+    QCoro::Task<QList<CloudDocument>> listDocuments(QString collectionPath, Deadline deadline) override;
+    QCoro::Task<> commit(CloudWriteBatch batch) override;
+
+private:
+    QString resourceName(const QString &path) const;
+    QUrl documentsUrl(const QStringList &segments, const QString &suffix = {}) const;
+    // Sends with the user's token; a 401 renews it and sends once more. Throws
+    // CloudStoreError when no HTTP answer came.
+    QCoro::Task<HttpResponse> sendAuthorized(HttpRequest request, Deadline deadline);
+    CloudDocument parseDocument(const QByteArray &body, const char *what) const;
+
+    CloudOptions m_options;
+    std::shared_ptr<CloudHttp> m_http;
+    AuthClient *m_auth;
+};
+
+} // namespace ostrel
