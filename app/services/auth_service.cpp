@@ -161,14 +161,16 @@ QCoro::Task<AuthResult> AuthService::createAccount(QString email, QString passwo
             co_await m_auth->createUserWithEmailAndPassword(email, password);
         co_await m_auth->updateDisplayName(displayName);
         co_await m_auth->reloadUser();
-        m_user = m_auth->currentUser();
-        emit changed();
-        co_return AuthResult::ok(m_user);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (failure) {
+        emit changed();
+        co_return AuthResult::failure(accountErrorText(failure));
+    }
+    m_user = m_auth->currentUser();
     emit changed();
-    co_return AuthResult::failure(accountErrorText(failure));
+    co_return AuthResult::ok(m_user);
 }
 
 QCoro::Task<AuthResult> AuthService::signInWithEmailPassword(QString email, QString password)
@@ -176,28 +178,35 @@ QCoro::Task<AuthResult> AuthService::signInWithEmailPassword(QString email, QStr
     if (!m_config.isConfigured || !m_auth)
         co_return AuthResult::failure(kNotConfiguredError);
     emit changed();
+    std::optional<CloudUser> signedIn;
     std::exception_ptr failure;
     try {
-        m_user = co_await m_auth->signInWithEmailAndPassword(email, password);
-        emit changed();
-        co_return AuthResult::ok(m_user);
+        signedIn = co_await m_auth->signInWithEmailAndPassword(email, password);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (failure) {
+        emit changed();
+        co_return AuthResult::failure(accountErrorText(failure));
+    }
+    m_user = signedIn;
     emit changed();
-    co_return AuthResult::failure(accountErrorText(failure));
+    co_return AuthResult::ok(m_user);
 }
 
 QCoro::Task<std::optional<QString>> AuthService::sendPasswordResetEmail(QString email)
 {
     if (!m_config.isConfigured || !m_auth)
         co_return QStringLiteral("unavailable");
+    std::exception_ptr failure;
     try {
         co_await m_auth->sendPasswordResetEmail(email.trimmed());
-        co_return std::nullopt;
     } catch (...) {
-        co_return accountErrorText(std::current_exception());
+        failure = std::current_exception();
     }
+    if (failure)
+        co_return accountErrorText(failure);
+    co_return std::nullopt;
 }
 
 QCoro::Task<AuthResult> AuthService::deleteAccount()
@@ -208,15 +217,18 @@ QCoro::Task<AuthResult> AuthService::deleteAccount()
     if (!current)
         co_return AuthResult::failure(QStringLiteral("No account"));
     // No sign-in provider needs a revocation on this platform: every account goes on alike.
+    std::exception_ptr failure;
     try {
         co_await deleteCloudData(current->uid);
         co_await m_auth->deleteUser();
-        m_user.reset();
-        emit changed();
-        co_return AuthResult::ok();
     } catch (...) {
-        co_return AuthResult::failure(deletionErrorText(std::current_exception()));
+        failure = std::current_exception();
     }
+    if (failure)
+        co_return AuthResult::failure(deletionErrorText(failure));
+    m_user.reset();
+    emit changed();
+    co_return AuthResult::ok();
 }
 
 QCoro::Task<> AuthService::deleteCloudData(QString uid)

@@ -12,6 +12,17 @@ AuthError noUser()
     return AuthError(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in"));
 }
 
+CloudUser makeUser(const QString &uid, const std::optional<QString> &email)
+{
+    CloudUser user;
+    user.uid = uid;
+    user.email = email;
+    user.isAnonymous = !email;
+    if (email)
+        user.providerIds = QStringList{QStringLiteral("password")};
+    return user;
+}
+
 } // namespace
 
 QCoro::Task<> FakeAuthClient::enter(Op op, QString call)
@@ -33,14 +44,28 @@ QString FakeAuthClient::newUid()
 
 CloudUser FakeAuthClient::addAccount(const QString &email, const QString &password)
 {
-    CloudUser user{newUid(), email, std::nullopt, false, false, {QStringLiteral("password")}};
-    m_accounts.insert(user.uid, Account{password, user});
+    const CloudUser user = makeUser(newUid(), email);
+    remember(user, password);
     return user;
 }
 
 bool FakeAuthClient::hasAccount(const QString &uid) const
 {
     return m_accounts.contains(uid);
+}
+
+void FakeAuthClient::remember(const CloudUser &user, const QString &password)
+{
+    Account account;
+    account.password = password;
+    account.user = user;
+    m_accounts.insert(user.uid, account);
+}
+
+CloudUser FakeAuthClient::storedUser(const CloudUser &user) const
+{
+    const auto found = m_accounts.constFind(user.uid);
+    return found == m_accounts.cend() ? user : found->user;
 }
 
 void FakeAuthClient::becomeCurrent(std::optional<CloudUser> user)
@@ -54,7 +79,7 @@ void FakeAuthClient::becomeCurrent(std::optional<CloudUser> user)
 void FakeAuthClient::setCurrentUser(std::optional<CloudUser> user)
 {
     if (user && !m_accounts.contains(user->uid))
-        m_accounts.insert(user->uid, Account{QString(), *user});
+        remember(*user, QString());
     becomeCurrent(std::move(user));
 }
 
@@ -75,8 +100,8 @@ QCoro::Task<> FakeAuthClient::restoreSession()
 QCoro::Task<CloudUser> FakeAuthClient::signInAnonymously()
 {
     co_await enter(Op::signInAnonymously, QStringLiteral("signInAnonymously"));
-    CloudUser user{newUid(), std::nullopt, std::nullopt, false, true, {}};
-    m_accounts.insert(user.uid, Account{QString(), user});
+    const CloudUser user = makeUser(newUid(), std::nullopt);
+    remember(user, QString());
     becomeCurrent(user);
     co_return user;
 }
@@ -104,7 +129,7 @@ QCoro::Task<CloudUser> FakeAuthClient::linkWithEmailAndPassword(QString email, Q
     user.email = email;
     user.isAnonymous = false;
     user.providerIds = {QStringLiteral("password")};
-    m_accounts.insert(user.uid, Account{password, user});
+    remember(user, password);
     m_current = user; // same uid: no sign-in state change
     co_return user;
 }
@@ -124,8 +149,7 @@ QCoro::Task<CloudUser> FakeAuthClient::signInWithEmailAndPassword(QString email,
 QCoro::Task<CloudUser> FakeAuthClient::reloadUser()
 {
     co_await enter(Op::reloadUser, QStringLiteral("reloadUser"));
-    const CloudUser user = requireUser();
-    co_return m_accounts.value(user.uid, Account{QString(), user}).user;
+    co_return storedUser(requireUser());
 }
 
 QCoro::Task<> FakeAuthClient::updateDisplayName(QString displayName)
@@ -145,7 +169,10 @@ QCoro::Task<> FakeAuthClient::sendPasswordResetEmail(QString email)
 
 QCoro::Task<> FakeAuthClient::deleteUser()
 {
-    co_await enter(Op::deleteUser, QStringLiteral("deleteUser ") + (m_current ? m_current->uid : QString()));
+    // Built before the co_await: g++ 12 destroys the temporaries of a conditional inside
+    // a co_await expression twice.
+    const QString call = QStringLiteral("deleteUser ") + (m_current ? m_current->uid : QString());
+    co_await enter(Op::deleteUser, call);
     const CloudUser user = requireUser();
     m_accounts.remove(user.uid);
     becomeCurrent(std::nullopt);

@@ -22,7 +22,6 @@
 namespace ostrel::test {
 
 class FakeAuthClient final : public AuthClient {
-    Q_OBJECT
 public:
     enum class Op {
         restoreSession, signInAnonymously, createUser, linkEmail, signInEmail,
@@ -69,6 +68,8 @@ private:
     QCoro::Task<> enter(Op op, QString call);
     const CloudUser &requireUser() const;
     void becomeCurrent(std::optional<CloudUser> user);
+    void remember(const CloudUser &user, const QString &password);
+    CloudUser storedUser(const CloudUser &user) const;
     QString newUid();
 
     std::chrono::milliseconds m_delay{0};

@@ -75,29 +75,40 @@ std::optional<CloudValue::Map> FakeCloudStore::document(const QString &path) con
     return *found;
 }
 
+std::optional<CloudDocument> FakeCloudStore::documentAt(const QString &path) const
+{
+    const auto found = m_documents.constFind(path);
+    if (found == m_documents.cend())
+        return std::nullopt;
+    return CloudDocument{path, *found};
+}
+
+QList<CloudDocument> FakeCloudStore::documentsIn(const QString &collectionPath) const
+{
+    const qsizetype slashes = collectionPath.count(u'/') + 1;
+    const QString prefix = collectionPath + u'/';
+    QList<CloudDocument> out;
+    for (auto it = m_documents.cbegin(); it != m_documents.cend(); ++it) {
+        if (it.key().startsWith(prefix) && it.key().count(u'/') == slashes)
+            out.append(CloudDocument{it.key(), *it});
+    }
+    return out;
+}
+
 QCoro::Task<std::optional<CloudDocument>> FakeCloudStore::getDocument(QString path)
 {
     documentPathSegments(path);
     co_await enter(Op::get, QStringLiteral("get ") + path);
-    const std::optional<CloudValue::Map> fields = document(path);
-    if (!fields)
-        co_return std::nullopt;
-    co_return CloudDocument{path, *fields};
+    co_return documentAt(path);
 }
 
 QCoro::Task<QList<CloudDocument>> FakeCloudStore::listDocuments(QString collectionPath, Deadline deadline)
 {
-    const qsizetype depth = collectionPathSegments(collectionPath).size() + 1;
+    collectionPathSegments(collectionPath);
     co_await enter(Op::list, QStringLiteral("list ") + collectionPath);
     if (deadline.hasPassed())
         throw CloudStoreError(QStringLiteral("deadline-exceeded"), QStringLiteral("Reading took too long"));
-    QList<CloudDocument> out;
-    const QString prefix = collectionPath + u'/';
-    for (auto it = m_documents.cbegin(); it != m_documents.cend(); ++it) {
-        if (it.key().startsWith(prefix) && it.key().count(u'/') + 1 == depth)
-            out.append(CloudDocument{it.key(), *it});
-    }
-    co_return out;
+    co_return documentsIn(collectionPath);
 }
 
 QCoro::Task<> FakeCloudStore::commit(CloudWriteBatch batch)

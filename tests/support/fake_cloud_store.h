@@ -50,6 +50,8 @@ public:
 
 private:
     QCoro::Task<> enter(Op op, QString call);
+    std::optional<CloudDocument> documentAt(const QString &path) const;
+    QList<CloudDocument> documentsIn(const QString &collectionPath) const;
 
     QHash<Op, std::chrono::milliseconds> m_delays;
     QHash<Op, QList<std::exception_ptr>> m_failures;

@@ -22,6 +22,18 @@ QCoro::Task<> runJob(QKeychain::Job *job)
     co_await finished;
 }
 
+// The stored entry, or none when it does not parse.
+std::optional<StoredSession> readSession(const QByteArray &entry)
+{
+    try {
+        return StoredSession::fromJson(json::parse(entry));
+    } catch (const std::exception &) {
+        // The parser's text may quote the entry, which holds a secret: say only that it failed.
+        debugLog(QStringLiteral("Stored cloud session unreadable, signing in afresh"));
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 KeychainSessionStore::KeychainSessionStore(QString service, QString key)
@@ -50,13 +62,7 @@ QCoro::Task<std::optional<StoredSession>> KeychainSessionStore::load()
         keepForThisRunOnly(job->errorString());
         co_return m_memory;
     }
-    try {
-        co_return StoredSession::fromJson(json::parse(job->binaryData()));
-    } catch (const std::exception &) {
-        // The parser's text may quote the entry, which holds a secret: say only that it failed.
-        debugLog(QStringLiteral("Stored cloud session unreadable, signing in afresh"));
-        co_return std::nullopt;
-    }
+    co_return readSession(job->binaryData());
 }
 
 QCoro::Task<> KeychainSessionStore::save(StoredSession session)

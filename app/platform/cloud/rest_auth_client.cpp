@@ -95,6 +95,22 @@ CloudUser userOfLookup(const PlainJson &answer)
 
 } // namespace
 
+StoredSession RestAuthClient::Session::stored() const
+{
+    StoredSession out;
+    out.refreshToken = refreshToken;
+    out.user = user;
+    return out;
+}
+
+RestAuthClient::Session RestAuthClient::Session::restored(const StoredSession &stored)
+{
+    Session out;
+    out.user = stored.user;
+    out.refreshToken = stored.refreshToken;
+    return out;
+}
+
 RestAuthClient::RestAuthClient(CloudOptions options, std::shared_ptr<CloudHttp> http,
                                std::unique_ptr<SessionStore> sessions, QObject *parent)
     : AuthClient(parent)
@@ -139,12 +155,17 @@ QCoro::Task<PlainJson> RestAuthClient::callAsUser(QString method, Json body)
 {
     for (int attempt = 0;; ++attempt) {
         body["idToken"] = ss(co_await idToken(attempt > 0));
+        PlainJson answer;
+        bool retry = false;
         try {
-            co_return co_await call(method, body);
+            answer = co_await call(method, body);
         } catch (const AuthError &e) {
             if (attempt > 0 || !isExpiredToken(e.code()))
                 throw;
+            retry = true;
         }
+        if (!retry)
+            co_return answer;
     }
 }
 
@@ -180,8 +201,7 @@ QCoro::Task<> RestAuthClient::setSession(std::optional<Session> session)
     ++m_generation;
     const std::optional<QString> after = m_session ? std::optional(m_session->user.uid) : std::nullopt;
     if (m_session) {
-        StoredSession stored{m_session->refreshToken, m_session->user};
-        co_await m_sessions->save(std::move(stored));
+        co_await m_sessions->save(m_session->stored());
     } else {
         co_await m_sessions->clear();
     }
@@ -194,7 +214,7 @@ QCoro::Task<> RestAuthClient::restoreSession()
     const std::optional<StoredSession> stored = co_await m_sessions->load();
     if (!stored || m_session)
         co_return;
-    m_session = Session{stored->user, stored->refreshToken, {}, 0};
+    m_session = Session::restored(*stored);
     ++m_generation;
     emit authStateChanged();
 }
@@ -253,8 +273,7 @@ QCoro::Task<CloudUser> RestAuthClient::reloadUser()
     }
     if (generation == m_generation && m_session && m_session->user.uid == user.uid) {
         m_session->user = user;
-        StoredSession stored{m_session->refreshToken, user};
-        co_await m_sessions->save(std::move(stored));
+        co_await m_sessions->save(m_session->stored());
     }
     co_return user;
 }
@@ -280,8 +299,7 @@ QCoro::Task<> RestAuthClient::updateDisplayName(QString displayName)
     }
     if (const std::optional<QString> refreshToken = json::optString(answer, "refreshToken"))
         m_session->refreshToken = *refreshToken;
-    StoredSession stored{m_session->refreshToken, m_session->user};
-    co_await m_sessions->save(std::move(stored));
+    co_await m_sessions->save(m_session->stored());
 }
 
 QCoro::Task<> RestAuthClient::sendPasswordResetEmail(QString email)
@@ -378,8 +396,7 @@ QCoro::Task<QString> RestAuthClient::renewIdToken()
     m_session->idTokenExpiresMicros = expiryMicros(expiresIn);
     if (refreshToken != m_session->refreshToken) {
         m_session->refreshToken = refreshToken;
-        StoredSession stored{refreshToken, m_session->user};
-        co_await m_sessions->save(std::move(stored));
+        co_await m_sessions->save(m_session->stored());
     }
     co_return idToken;
 }

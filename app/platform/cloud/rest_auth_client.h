@@ -5,10 +5,12 @@
 // once more when the service calls it expired; a refresh token the service refuses signs
 // the user out. The session is kept in a SessionStore between runs.
 
+
 #include "app/core/completion.h"
 #include "app/core/json.h"
 #include "app/platform/cloud/auth_client.h"
 #include "app/platform/cloud/cloud_options.h"
+#include "app/platform/cloud/session_store.h"
 
 #include <chrono>
 #include <exception>
@@ -17,7 +19,6 @@
 namespace ostrel {
 
 class CloudHttp;
-class SessionStore;
 
 class RestAuthClient final : public AuthClient {
     Q_OBJECT
@@ -46,6 +47,9 @@ private:
         QString refreshToken;
         QString idToken; // empty until the first renewal after a restored session
         qint64 idTokenExpiresMicros = 0;
+
+        StoredSession stored() const;
+        static Session restored(const StoredSession &stored);
     };
     struct RefreshOutcome {
         QString idToken;
