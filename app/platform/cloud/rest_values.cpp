@@ -120,7 +120,9 @@ CloudValue fromRestValue(const PlainJson &value)
 {
     if (!value.is_object() || value.size() != 1)
         malformed(qs(value.dump()).left(80));
-    const auto &[kind, inner] = *value.items().begin();
+    const auto only = value.begin();
+    const std::string &kind = only.key();
+    const PlainJson &inner = only.value();
     if (kind == "nullValue")
         return CloudValue();
     if (kind == "booleanValue") {
