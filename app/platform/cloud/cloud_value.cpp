@@ -3,7 +3,7 @@
 namespace ostrel {
 
 CloudValueTypeError::CloudValueTypeError(const QString &expected, const QString &found)
-    : std::runtime_error(QStringLiteral("expected %1, found %2").arg(expected, found).toStdString())
+    : StoredDataError({}, QStringLiteral("a cloud value must be %1, not %2").arg(expected, found).toStdString())
 {
 }
 

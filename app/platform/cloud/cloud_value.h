@@ -11,6 +11,7 @@
 // Typed reads (asInteger, asMap, ...) throw CloudValueTypeError on a value of another kind,
 // so a reader that expects a type fails the same way whatever it got.
 
+#include "app/core/stored_data_error.h"
 #include "app/core/timestamp.h"
 
 #include <QList>
@@ -18,12 +19,12 @@
 #include <QString>
 
 #include <memory>
-#include <stdexcept>
 #include <variant>
 
 namespace ostrel {
 
-class CloudValueTypeError : public std::runtime_error {
+// A value read from the database is not of the kind its reader expects.
+class CloudValueTypeError : public StoredDataError {
 public:
     CloudValueTypeError(const QString &expected, const QString &found);
 };

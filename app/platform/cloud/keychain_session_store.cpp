@@ -27,7 +27,7 @@ std::optional<StoredSession> readSession(const QByteArray &entry)
 {
     try {
         return StoredSession::fromJson(json::parse(entry));
-    } catch (const std::exception &) {
+    } catch (const StoredDataError &) {
         // The parser's text may quote the entry, which holds a secret: say only that it failed.
         debugLog(QStringLiteral("Stored cloud session unreadable, signing in afresh"));
         return std::nullopt;
