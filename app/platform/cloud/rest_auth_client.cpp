@@ -52,6 +52,16 @@ PlainJson answerObject(const HttpResponse &response)
     }
 }
 
+// The body of an e-mail sign-in, sign-up or link.
+Json emailPasswordBody(const QString &email, const QString &password)
+{
+    Json body = Json::object();
+    body["email"] = ss(email);
+    body["password"] = ss(password);
+    body["returnSecureToken"] = true;
+    return body;
+}
+
 bool isExpiredToken(const QString &code)
 {
     return code == u"invalid-user-token" || code == u"user-token-expired";
@@ -229,32 +239,20 @@ QCoro::Task<CloudUser> RestAuthClient::signInAnonymously()
 
 QCoro::Task<CloudUser> RestAuthClient::createUserWithEmailAndPassword(QString email, QString password)
 {
-    Json body = Json::object();
-    body["email"] = ss(email);
-    body["password"] = ss(password);
-    body["returnSecureToken"] = true;
-    const PlainJson answer = co_await call(QStringLiteral("signUp"), body);
+    const PlainJson answer = co_await call(QStringLiteral("signUp"), emailPasswordBody(email, password));
     co_return co_await startSession(answer);
 }
 
 QCoro::Task<CloudUser> RestAuthClient::linkWithEmailAndPassword(QString email, QString password)
 {
     requireSession();
-    Json body = Json::object();
-    body["email"] = ss(email);
-    body["password"] = ss(password);
-    body["returnSecureToken"] = true;
-    const PlainJson answer = co_await callAsUser(QStringLiteral("update"), body);
+    const PlainJson answer = co_await callAsUser(QStringLiteral("update"), emailPasswordBody(email, password));
     co_return co_await startSession(answer);
 }
 
 QCoro::Task<CloudUser> RestAuthClient::signInWithEmailAndPassword(QString email, QString password)
 {
-    Json body = Json::object();
-    body["email"] = ss(email);
-    body["password"] = ss(password);
-    body["returnSecureToken"] = true;
-    const PlainJson answer = co_await call(QStringLiteral("signInWithPassword"), body);
+    const PlainJson answer = co_await call(QStringLiteral("signInWithPassword"), emailPasswordBody(email, password));
     co_return co_await startSession(answer);
 }
 
