@@ -1,0 +1,104 @@
+// Restyling a long page in place: one text-size step and one switch between the light and
+// the dark theme, on a page of 800 text widgets with a few of the kit's own around them.
+// Each figure is the apply call plus the layout and painting it causes.
+// Run on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_theme_switch
+
+#include "bench/bench_support.h"
+
+#include "app/theme/app_fonts.h"
+#include "app/theme/theme_applier.h"
+#include "app/theme/theme_roles.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+using namespace ostrel;
+
+namespace {
+
+constexpr int kTextWidgets = 800;
+constexpr int kRounds = 15;
+
+// A top bar, a row of buttons and a field, then 800 labels: every tenth a title in a card
+// of the theme, the rest body text.
+QWidget *longPage()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    auto *bar = new QWidget(page);
+    setThemeRole(bar, ThemeRole::topBar);
+    auto *barRow = new QHBoxLayout(bar);
+    auto *title = new QLabel(QStringLiteral("Genesis 1"), bar);
+    setThemeRole(title, ThemeRole::topBarTitle);
+    barRow->addWidget(title);
+    column->addWidget(bar);
+    auto *actions = new QHBoxLayout;
+    auto *save = new QPushButton(QStringLiteral("Save"), page);
+    setThemeRole(save, ThemeRole::filledButton);
+    actions->addWidget(save);
+    actions->addWidget(new QPushButton(QStringLiteral("Cancel"), page));
+    actions->addWidget(new QLineEdit(page));
+    column->addLayout(actions);
+    for (int i = 0; i < kTextWidgets; ++i) {
+        auto *label = new QLabel(QStringLiteral("%1 In the beginning, God created the heavens and the earth.").arg(i),
+                                 page);
+        if (i % 10 == 0) {
+            setThemeRole(label, ThemeRole::card);
+            setTextStyleRole(label, TextStyleRole::titleMedium);
+        }
+        column->addWidget(label);
+    }
+    return page;
+}
+
+template <class Step>
+double medianOf(Step step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        step(i);
+        QCoreApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return bench::median(times);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    loadAppFonts(QStringLiteral(OSTREL_SOURCE_DIR "/assets/fonts"));
+    QWidget window;
+    window.resize(800, 900);
+    auto *layout = new QVBoxLayout(&window);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(longPage());
+    layout->addWidget(scroll);
+    const ThemeData light = AppTheme::lightTheme();
+    const ThemeData dark = AppTheme::darkTheme();
+    ThemeApplier::apply(&window, light, 1.0);
+    window.show();
+    QCoreApplication::processEvents();
+
+    // 18 -> 20 -> 18 ...: the scale of one rung of the reading sizes.
+    const double textStep = medianOf([&](int i) { ThemeApplier::apply(&window, light, i % 2 ? 1.0 : 20.0 / 18.0); });
+    std::printf("text-size step, %d text widgets: median %.2f ms (target < 20 ms)\n", kTextWidgets, textStep);
+
+    ThemeApplier::apply(&window, light, 1.0);
+    QCoreApplication::processEvents();
+    const double themeSwitch = medianOf([&](int i) { ThemeApplier::apply(&window, i % 2 ? light : dark, 1.0); });
+    std::printf("theme switch, %d text widgets: median %.2f ms (target < 20 ms)\n", kTextWidgets, themeSwitch);
+    return 0;
+}
