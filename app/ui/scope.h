@@ -11,7 +11,8 @@
 // Scopes that the whole app shares (texts, text scale, theme) are held by the top-level
 // window, so that the overlays of that window (sheets, dialogs, snack bars) see them too.
 // A lookup costs one hash probe per ancestor. A dependant that moves (or whose ancestor
-// moves) under another holder follows the new nearest scope and hears its value at once.
+// moves) under another holder follows the new nearest scope and hears its value at once;
+// so does one that a scope provided later comes to cover.
 
 #include <QHash>
 #include <QObject>
@@ -64,7 +65,14 @@ public:
             existing->set(std::move(value));
             return existing;
         }
-        return new Scope(holder, std::move(value), std::move(shouldNotify));
+        auto *scope = new Scope(holder, std::move(value), std::move(shouldNotify));
+        // Dependants already below the holder now have this scope, or a nearer one, above them.
+        const auto links = holder->template findChildren<ScopeLinkBase *>();
+        for (ScopeLinkBase *base : links) {
+            if (auto *link = dynamic_cast<Link *>(base))
+                link->resolve();
+        }
+        return scope;
     }
 
     // The scope of this type that the widget itself holds, if any.

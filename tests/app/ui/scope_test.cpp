@@ -116,6 +116,20 @@ TEST(Scope, DependantMadeBeforeItsTreeFindsTheScopeWhenAdded)
     EXPECT_EQ(heard, (std::vector<double>{5}));
 }
 
+TEST(Scope, DependantHearsAScopeProvidedAboveItLater)
+{
+    QWidget root;
+    auto *inner = new QWidget(&root);
+    auto *leaf = new QWidget(inner);
+    std::vector<double> heard;
+    EXPECT_EQ(Scope<Keyboard>::depend(leaf, [&heard](const Keyboard &k) { heard.push_back(k.inset); }), nullptr);
+    Scope<Keyboard>::provide(&root, {false, 1});
+    Scope<Keyboard>::provide(inner, {false, 2}); // nearer
+    Scope<Keyboard>::provide(&root, {true, 3});  // no longer the leaf's
+    Scope<Keyboard>::provide(inner, {true, 4});
+    EXPECT_EQ(heard, (std::vector<double>{1, 2, 4}));
+}
+
 TEST(Scope, LookupIsByHolderNotBySiblings)
 {
     QWidget root;
