@@ -9,6 +9,7 @@ QFont TextStyle::font(double scale) const
     QFont f(family);
     f.setPointSizeF(size * scale * 72.0 / 96.0);
     f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setItalic(italic);
     if (letterSpacing)
         f.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
     return f;

@@ -21,12 +21,14 @@ struct TextStyle {
     QString family = QStringLiteral("Roboto");
     double size = 14;                    // logical pixels
     int weight = 400;                    // 100-900
+    bool italic = false;
     qint64 color = 0xFF16213A;           // ARGB
     std::optional<double> height;        // line height as a factor of the size; none = the font's own
     std::optional<double> letterSpacing; // logical pixels; none = the font's own
 
     // The font at `scale` times the size. Fractional sizes survive: the size goes in as
-    // points (px * 72 / 96), since setPixelSize takes whole numbers only.
+    // points (px * 72 / 96), since setPixelSize takes whole numbers only. Character and
+    // block formats for text views come from text_format_bridge.h.
     QFont font(double scale = 1.0) const;
     QColor qcolor() const { return argbColor(color); }
     // The height of one line in logical pixels: size x height factor when the style has one,
