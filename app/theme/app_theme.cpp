@@ -147,8 +147,11 @@ ThemeData AppTheme::darkTheme()
     t.navigationRail = rail(0xFF131D30, 0xFF16345F, 0xFF9FD6FB, 0xFF9AA6B8);
     t.navigationBar = navigationBar(0xFF131D30, 0xFF16345F, 0xFF9FD6FB, 0xFF9AA6B8);
     t.fab = {0xFF16345F, 0xFF9FD6FB};
-    // Dialogs stand off the dark page a little; sheets keep the surface colour.
+    // Dialogs stand off the dark page a little; sheets keep the surface colour. Under the
+    // barrier neither stands out enough (1.27:1 and 1.1:1), so both get an outline that does
+    // (3:1 against the dimmed page).
     t.modal.dialogBackground = 0xFF1A2436;
+    t.modal.edge = 0xFF545E6F;
     // The snack bar inverts the surface, as on the light theme.
     t.snackBar = {true, 0xFFEAF0F7, 0xFF0E1626, 8};
     t.slider = {0xFF9FD6FB, 0xFF33415A, 0xFF9FD6FB, 0x209FD6FB};

@@ -175,6 +175,9 @@ struct ModalTheme {
     qint64 dialogBackground = 0;
     double dialogRadius = 28;
     qint64 barrier = 0x8A000000;
+    // A 1-pixel outline around sheets and dialogs, where their surface alone would not stand
+    // out from the dimmed page; 0 for none.
+    qint64 edge = 0;
 
     bool operator==(const ModalTheme &) const = default;
 };

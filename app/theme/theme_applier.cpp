@@ -1,6 +1,6 @@
 #include "app/theme/theme_applier.h"
 
-#include "app/theme/theme_roles.h"
+#include "app/theme/kit_style_sheet.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -13,212 +13,78 @@ namespace ostrel {
 
 namespace {
 
-QString css(qint64 argb)
+QFont applicationFont(const ThemeData &theme, double textScale)
 {
-    const QColor c = argbColor(argb);
-    if (c.alpha() == 255)
-        return c.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    return theme.text.bodyMedium.font(textScale);
 }
 
-// The colour at a share of opacity, for hover, press and disabled states.
-QString css(qint64 argb, double opacity)
+// Fusion under the app's sheet, with fonts and palettes propagating as they do without a
+// sheet: otherwise a new application font stops at every widget the sheet has polished,
+// and a change of the sheet puts back the font a widget had when first polished.
+void prepareStyle(QApplication *app)
 {
-    const qint64 alpha = std::clamp<qint64>(qRound64(255 * opacity), 0, 255);
-    return css((argb & 0x00FFFFFF) | (alpha << 24));
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+    // Under a style sheet the app's style is a nameless wrapper around the one set here.
+    if (app->styleSheet().isEmpty() &&
+        QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
-QString px(double value)
+// Qt hands a new application font or palette to open widgets only from the running event
+// loop; tell them now, so that the change is whole when apply returns (and under test).
+void tellTopLevels(QEvent::Type change)
 {
-    return QString::number(value, 'g', 6) + QStringLiteral("px");
+    for (QWidget *topLevel : QApplication::topLevelWidgets()) {
+        QEvent event(change);
+        QCoreApplication::sendEvent(topLevel, &event);
+    }
 }
 
-// Fractional sizes survive as points (px * 72 / 96); pixel sizes in a style sheet are whole.
-QString fontCss(const TextStyle &style, double scale, bool withColor = true)
+void setApplicationFont(const QFont &font)
 {
-    QString out = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3;")
-                      .arg(style.family)
-                      .arg(QString::number(style.size * scale * 0.75, 'f', 3))
-                      .arg(style.weight);
-    if (withColor)
-        out += QStringLiteral(" color: %1;").arg(css(style.color));
-    return out;
+    if (QApplication::font() == font)
+        return;
+    QApplication::setFont(font);
+    tellTopLevels(QEvent::ApplicationFontChange);
 }
 
-QString rule(const QString &selector, const QString &body)
+void setApplicationPalette(const QPalette &palette)
 {
-    return selector + QStringLiteral(" { ") + body + QStringLiteral(" }\n");
+    if (QApplication::palette() == palette)
+        return;
+    QApplication::setPalette(palette);
+    tellTopLevels(QEvent::ApplicationPaletteChange);
 }
 
-QString role(const char *name)
+// Polishes again the widgets under `root` that the kit's rules can match, so that they
+// follow the root's new theme marker. Widgets not yet polished match when they first show.
+void restyleKitWidgets(QWidget *root)
 {
-    return QStringLiteral("*[ostrelRole=\"%1\"]").arg(QLatin1String(name));
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!widget->testAttribute(Qt::WA_WState_Polished) || !isKitStyled(widget))
+            continue;
+        QStyle *style = widget->style();
+        style->unpolish(widget);
+        style->polish(widget);
+        widget->update();
+    }
 }
 
-QString buttonRules(const ThemeData &t, double scale)
+// Marks the windows the theme's rules cover; returns those whose marker changed.
+QList<QWidget *> markWindows(QWidget *window, Brightness brightness)
 {
-    const ColorSchemeData &c = t.colors;
-    const QString label = fontCss(t.text.labelLarge, scale, false);
-    QString s;
-    // A plain push button is a text button.
-    s += rule(QStringLiteral("QPushButton"),
-              QStringLiteral("background: transparent; color: %1; border: none; border-radius: 20px; "
-                             "padding: 0px 12px; min-height: 40px; %2")
-                  .arg(css(t.textButton.foreground), label));
-    s += rule(QStringLiteral("QPushButton:hover"), QStringLiteral("background: %1;").arg(css(c.primary, 0.08)));
-    s += rule(QStringLiteral("QPushButton:pressed"), QStringLiteral("background: %1;").arg(css(c.primary, 0.12)));
-    s += rule(QStringLiteral("QPushButton:disabled"), QStringLiteral("color: %1;").arg(css(c.onSurface, 0.38)));
-
-    const QString filled = QStringLiteral("QPushButton") + role(ThemeRole::filledButton).mid(1);
-    s += rule(filled, QStringLiteral("background: %1; color: %2; border-radius: %3; padding: 0px 24px;")
-                          .arg(css(t.filledButton.background), css(t.filledButton.foreground),
-                               px(t.filledButton.radius)));
-    const QColor base = argbColor(t.filledButton.background);
-    const QColor hover = QColor::fromRgbF(
-        base.redF() * 0.92 + argbColor(t.filledButton.foreground).redF() * 0.08,
-        base.greenF() * 0.92 + argbColor(t.filledButton.foreground).greenF() * 0.08,
-        base.blueF() * 0.92 + argbColor(t.filledButton.foreground).blueF() * 0.08);
-    s += rule(filled + QStringLiteral(":hover"), QStringLiteral("background: %1;").arg(hover.name()));
-    s += rule(filled + QStringLiteral(":disabled"),
-              QStringLiteral("background: %1; color: %2;").arg(css(c.onSurface, 0.12), css(c.onSurface, 0.38)));
-
-    const QString outlined = QStringLiteral("QPushButton") + role(ThemeRole::outlinedButton).mid(1);
-    s += rule(outlined, QStringLiteral("color: %1; border: %2 solid %3; border-radius: %4; padding: 0px 24px;")
-                            .arg(css(t.outlinedButton.foreground), px(t.outlinedButton.borderWidth),
-                                 css(t.outlinedButton.borderColor), px(t.outlinedButton.radius)));
-    s += rule(outlined + QStringLiteral(":disabled"),
-              QStringLiteral("border-color: %1;").arg(css(c.onSurface, 0.12)));
-
-    s += rule(role(ThemeRole::fab),
-              QStringLiteral("background: %1; color: %2; border: none; border-radius: 16px; "
-                             "min-width: 56px; min-height: 56px; padding: 0px;")
-                  .arg(css(t.fab.background), css(t.fab.foreground)));
-
-    s += rule(QStringLiteral("QToolButton"),
-              QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 6px; color: %1;")
-                  .arg(css(c.onSurfaceVariant)));
-    s += rule(QStringLiteral("QToolButton:hover"), QStringLiteral("background: %1;").arg(css(c.onSurface, 0.08)));
-    s += rule(QStringLiteral("QToolButton:pressed"), QStringLiteral("background: %1;").arg(css(c.onSurface, 0.12)));
-    s += rule(QStringLiteral("QToolButton:disabled"), QStringLiteral("color: %1;").arg(css(c.onSurface, 0.38)));
-    return s;
-}
-
-QString chipRules(const ThemeData &t, double scale)
-{
-    const QString chip = QStringLiteral("QPushButton") + role(ThemeRole::chip).mid(1);
-    QString s;
-    s += rule(chip, QStringLiteral("background: transparent; color: %1; border: 1px solid %2; border-radius: %3; "
-                                   "padding: 0px 12px; min-height: 30px; max-height: 30px; %4")
-                        .arg(css(t.chip.foreground), css(t.chip.border), px(t.chip.radius),
-                             fontCss(t.text.labelLarge, scale, false)));
-    s += rule(chip + QStringLiteral(":hover"), QStringLiteral("background: %1;").arg(css(t.colors.onSurface, 0.08)));
-    s += rule(chip + QStringLiteral(":checked"),
-              QStringLiteral("background: %1; color: %2; border-color: %1; padding-left: 8px;")
-                  .arg(css(t.chip.selectedBackground), css(t.chip.selectedForeground)));
-    s += rule(chip + QStringLiteral(":disabled"),
-              QStringLiteral("color: %1; border-color: %2;").arg(css(t.colors.onSurface, 0.38), css(t.colors.onSurface, 0.12)));
-    return s;
-}
-
-QString inputRules(const ThemeData &t)
-{
-    const InputTheme &in = t.input;
-    const QString fields = QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit");
-    const int pad = 12;
-    const int restPad = pad - int(in.enabledBorderWidth);
-    const int focusPad = pad - int(in.focusedBorderWidth);
-    QString s;
-    s += rule(fields, QStringLiteral("background: %1; color: %2; border: %3 solid %4; border-radius: %5; "
-                                     "padding: %6px %7px; selection-background-color: %8; selection-color: %9;")
-                          .arg(css(in.fillColor), css(t.colors.onSurface), px(in.enabledBorderWidth),
-                               css(in.enabledBorderColor), px(in.radius))
-                          .arg(restPad - 4)
-                          .arg(restPad)
-                          .arg(css(t.colors.primary), css(t.colors.onPrimary)));
-    s += rule(QStringLiteral("QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus"),
-              QStringLiteral("border: %1 solid %2; padding: %3px %4px;")
-                  .arg(px(in.focusedBorderWidth), css(in.focusedBorderColor))
-                  .arg(focusPad - 4)
-                  .arg(focusPad));
-    s += rule(QStringLiteral("QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled"),
-              QStringLiteral("border-color: transparent; color: %1;").arg(css(t.colors.onSurface, 0.38)));
-    return s;
-}
-
-QString sliderRules(const ThemeData &t)
-{
-    const SliderTheme &sl = t.slider;
-    QString s;
-    s += rule(QStringLiteral("QSlider:horizontal"), QStringLiteral("min-height: 28px;"));
-    s += rule(QStringLiteral("QSlider::groove:horizontal"),
-              QStringLiteral("height: 4px; background: %1; border-radius: 2px;").arg(css(sl.inactiveTrack)));
-    s += rule(QStringLiteral("QSlider::sub-page:horizontal"),
-              QStringLiteral("height: 4px; background: %1; border-radius: 2px;").arg(css(sl.activeTrack)));
-    s += rule(QStringLiteral("QSlider::handle:horizontal"),
-              QStringLiteral("background: %1; width: 20px; height: 20px; margin: -8px 0px; border-radius: 10px;")
-                  .arg(css(sl.thumb)));
-    s += rule(QStringLiteral("QSlider::handle:horizontal:hover"),
-              QStringLiteral("border: 6px solid %1; margin: -14px -6px; border-radius: 16px;").arg(css(sl.overlay)));
-    return s;
-}
-
-QString surfaceRules(const ThemeData &t, double scale)
-{
-    const ColorSchemeData &c = t.colors;
-    QString s;
-    s += rule(role(ThemeRole::card), QStringLiteral("background: %1; border: %2 solid %3; border-radius: %4;")
-                                         .arg(css(t.card.color), px(t.card.borderWidth), css(t.card.borderColor),
-                                              px(t.card.radius)));
-    s += rule(role(ThemeRole::hDivider), QStringLiteral("background: %1; border: none; min-height: %2; max-height: %2;")
-                                             .arg(css(t.divider.color), px(t.divider.thickness)));
-    s += rule(role(ThemeRole::vDivider), QStringLiteral("background: %1; border: none; min-width: %2; max-width: %2;")
-                                             .arg(css(t.divider.color), px(t.divider.thickness)));
-    s += rule(role(ThemeRole::topBar), QStringLiteral("background: %1; color: %2;")
-                                           .arg(css(t.topBar.background), css(t.topBar.foreground)));
-    s += rule(role(ThemeRole::topBarTitle), fontCss(t.topBar.titleStyle, scale));
-    s += rule(role(ThemeRole::bottomBar), QStringLiteral("background: %1;").arg(css(t.bottomBar.background)));
-    s += rule(role(ThemeRole::navigationBar), QStringLiteral("background: %1;").arg(css(t.navigationBar.background)));
-    s += rule(role(ThemeRole::navigationRail), QStringLiteral("background: %1;").arg(css(t.navigationRail.background)));
-
-    s += rule(role(ThemeRole::snackBar), QStringLiteral("background: %1; border: none; border-radius: %2;")
-                                             .arg(css(t.snackBar.background), px(t.snackBar.radius)));
-    s += rule(role(ThemeRole::snackBarText),
-              fontCss(t.text.bodyMedium.copyWith({}, {}, t.snackBar.foreground), scale) +
-                  QStringLiteral(" background: transparent;"));
-    s += rule(role(ThemeRole::modalBarrier), QStringLiteral("background: %1;").arg(css(t.modal.barrier)));
-    s += rule(role(ThemeRole::sheet),
-              QStringLiteral("background: %1; border: none; border-top-left-radius: %2; border-top-right-radius: %2;")
-                  .arg(css(t.modal.sheetBackground), px(t.modal.sheetRadius)));
-    s += rule(role(ThemeRole::dragHandle),
-              QStringLiteral("background: %1; border: none; border-radius: 2px;").arg(css(t.modal.dragHandle)));
-    s += rule(role(ThemeRole::dialog), QStringLiteral("background: %1; border: none; border-radius: %2;")
-                                           .arg(css(t.modal.dialogBackground), px(t.modal.dialogRadius)));
-    s += rule(role(ThemeRole::dialogTitle), fontCss(t.text.headlineMedium, scale));
-    s += rule(role(ThemeRole::dialogBody), fontCss(t.text.bodyMedium.copyWith({}, {}, c.onSurfaceVariant), scale));
-
-    s += rule(QStringLiteral("QToolTip"), QStringLiteral("background: %1; color: %2; border: none; padding: 4px 8px;")
-                                              .arg(css(c.onSurface), css(c.surface)));
-    s += rule(QStringLiteral("QMenu"), QStringLiteral("background: %1; color: %2; border: 1px solid %3; padding: 4px 0px;")
-                                           .arg(css(c.surface), css(c.onSurface), css(c.outline)));
-    s += rule(QStringLiteral("QMenu::item"), QStringLiteral("padding: 8px 24px 8px 16px; background: transparent;"));
-    s += rule(QStringLiteral("QMenu::item:selected"), QStringLiteral("background: %1;").arg(css(c.surfaceContainerHighest)));
-    s += rule(QStringLiteral("QMenu::item:disabled"), QStringLiteral("color: %1;").arg(css(c.onSurface, 0.38)));
-    return s;
-}
-
-QString textStyleRules(const ThemeData &t, double scale)
-{
-    const std::pair<const char *, const TextStyle *> styles[] = {
-        {TextStyleRole::displayLarge, &t.text.displayLarge},     {TextStyleRole::displayMedium, &t.text.displayMedium},
-        {TextStyleRole::headlineLarge, &t.text.headlineLarge},   {TextStyleRole::headlineMedium, &t.text.headlineMedium},
-        {TextStyleRole::titleLarge, &t.text.titleLarge},         {TextStyleRole::titleMedium, &t.text.titleMedium},
-        {TextStyleRole::bodyLarge, &t.text.bodyLarge},           {TextStyleRole::bodyMedium, &t.text.bodyMedium},
-        {TextStyleRole::bodySmall, &t.text.bodySmall},           {TextStyleRole::labelLarge, &t.text.labelLarge},
-    };
-    QString s;
-    for (const auto &[name, style] : styles)
-        s += rule(QStringLiteral("*[textStyle=\"%1\"]").arg(QLatin1String(name)), fontCss(*style, scale));
-    return s;
+    const QString marker = themeMarker(brightness);
+    const QList<QWidget *> windows = window ? QList<QWidget *>{window} : QApplication::topLevelWidgets();
+    QList<QWidget *> changed;
+    for (QWidget *w : windows) {
+        if (w->property(kThemeMarker).toString() == marker)
+            continue;
+        w->setProperty(kThemeMarker, marker);
+        changed.append(w);
+    }
+    return changed;
 }
 
 } // namespace
@@ -261,10 +127,10 @@ QPalette ThemeApplier::palette(const ThemeData &theme)
     return p;
 }
 
-QString ThemeApplier::styleSheet(const ThemeData &theme, double textScale)
+QString ThemeApplier::styleSheet(const ThemeData &theme)
 {
-    return buttonRules(theme, textScale) + chipRules(theme, textScale) + inputRules(theme) +
-           sliderRules(theme) + surfaceRules(theme, textScale) + textStyleRules(theme, textScale);
+    const bool light = theme.brightness == Brightness::light;
+    return kitStyleSheet(light ? theme : AppTheme::lightTheme()) + kitStyleSheet(light ? AppTheme::darkTheme() : theme);
 }
 
 void ThemeApplier::apply(QWidget *window, const ThemeData &theme, double textScale)
@@ -272,24 +138,24 @@ void ThemeApplier::apply(QWidget *window, const ThemeData &theme, double textSca
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app)
         return;
-    // Under a style sheet the app's style is a nameless wrapper around the one set here.
-    if (app->styleSheet().isEmpty() &&
-        QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    prepareStyle(app);
     // The scale goes down first: widgets that size text themselves read it on the font change.
     if (window)
         TextScaleScope::provide(window, TextScale{textScale});
-    QApplication::setPalette(palette(theme));
-    QApplication::setFont(theme.text.bodyMedium.font(textScale));
-    // Qt hands a new application font to open widgets only inside exec(); tell them here,
-    // so a change before the loop runs (and under test) reaches them too.
-    for (QWidget *topLevel : QApplication::topLevelWidgets()) {
-        QEvent fontChange(QEvent::ApplicationFontChange);
-        QCoreApplication::sendEvent(topLevel, &fontChange);
+    setApplicationFont(applicationFont(theme, textScale));
+    // A text-size step stops here: the theme is the one the window already has.
+    const ThemeScope *current = window ? ThemeScope::heldBy(window) : nullptr;
+    if (!current || !(current->value() == theme)) {
+        setApplicationPalette(ThemeApplier::palette(theme));
+        const QList<QWidget *> marked = markWindows(window, theme.brightness);
+        const QString sheet = styleSheet(theme);
+        if (app->styleSheet() != sheet) {
+            app->setStyleSheet(sheet); // polishes every widget again: the first time, or another theme
+        } else {
+            for (QWidget *w : marked)
+                restyleKitWidgets(w);
+        }
     }
-    const QString sheet = styleSheet(theme, textScale);
-    if (app->styleSheet() != sheet)
-        app->setStyleSheet(sheet);
     if (window)
         ThemeScope::provide(window, theme);
 }

@@ -1,8 +1,15 @@
 #pragma once
 
-// The one place that gives the running app its look: the Fusion style, a palette and a
-// style sheet made from a theme record, and the default font at the reading text scale.
-// Applying again (light to dark, another text scale) restyles open widgets in place.
+// The one place that gives the running app its look: the Fusion style, a palette made from
+// a theme record, the kit's style sheet (kit_style_sheet.h), and the default font at the
+// reading text scale. Applying again restyles open widgets in place and touches only what
+// changed: another text scale is a font change alone; another theme is a palette change
+// and a restyle of the kit's own widgets, never of every widget.
+//
+// Fonts that widgets set themselves survive both (unlike Qt's default under a style sheet,
+// where a change of the application's sheet undoes them and application fonts stop
+// reaching widgets), so widgets that size their own text may use setFont, following
+// TextScaleScope.
 //
 // The theme is also handed down from the window (ThemeScope) for widgets that paint
 // themselves: they read themeOf(this) and follow ThemeScope::depend(this, ...). So is the
@@ -26,12 +33,16 @@ const ThemeData &themeOf(const QWidget *widget);
 
 class ThemeApplier {
 public:
-    // Styles the whole application with `theme`, every theme font at `textScale` times its
-    // size, and hands the theme and the text scale down from `window` (may be null).
+    // Styles the whole application with `theme`, the default font at `textScale` times its
+    // size, and hands the theme and the text scale down from `window`, which the theme's
+    // style rules then cover. Without a window they cover every open top-level widget.
     static void apply(QWidget *window, const ThemeData &theme, double textScale = 1.0);
 
     static QPalette palette(const ThemeData &theme);
-    static QString styleSheet(const ThemeData &theme, double textScale = 1.0);
+    // The application's style sheet while `theme` is applied: the kit's rules for it and
+    // for the stock theme of the other brightness, so that a switch between them leaves
+    // the sheet as it is.
+    static QString styleSheet(const ThemeData &theme);
 };
 
 } // namespace ostrel

@@ -1,8 +1,10 @@
 #pragma once
 
-// Roles that the generated style sheet (ThemeApplier) knows. A widget takes a role with
-// setThemeRole and then looks as the theme says, following every theme or text-scale
-// change in place.
+// Roles that the kit's style sheet (kit_style_sheet.h) knows. A widget takes a role with
+// setThemeRole and then looks as the theme says, following every theme change in place.
+// Titles and text-style roles take their font and colour from the theme's text styles at
+// the text scale in force, following both in place; everything else keeps the application
+// font, which carries the text scale.
 
 #include <QString>
 
@@ -10,12 +12,16 @@ class QWidget;
 
 namespace ostrel {
 
+// The widget properties that hold a role and a text style.
+inline constexpr char kThemeRoleProperty[] = "ostrelRole";
+inline constexpr char kTextStyleProperty[] = "textStyle";
+
 namespace ThemeRole {
 inline constexpr char card[] = "card";                 // white card, 1 px border, radius 12
 inline constexpr char hDivider[] = "hDivider";         // horizontal divider line
 inline constexpr char vDivider[] = "vDivider";         // vertical divider line
 inline constexpr char topBar[] = "topBar";             // app bar background
-inline constexpr char topBarTitle[] = "topBarTitle";   // its title label
+inline constexpr char topBarTitle[] = "topBarTitle";   // its title label: the theme's title style, centred
 inline constexpr char bottomBar[] = "bottomBar";       // narrow layout's tab bar background
 inline constexpr char navigationBar[] = "navigationBar";
 inline constexpr char navigationRail[] = "navigationRail";
@@ -23,13 +29,14 @@ inline constexpr char filledButton[] = "filledButton"; // QPushButton; a plain o
 inline constexpr char outlinedButton[] = "outlinedButton";
 inline constexpr char fab[] = "fab";
 inline constexpr char chip[] = "chip";
+inline constexpr char input[] = "input";               // a QTextEdit or QPlainTextEdit that is a form field
 inline constexpr char snackBar[] = "snackBar";
 inline constexpr char snackBarText[] = "snackBarText";
 inline constexpr char modalBarrier[] = "modalBarrier";
 inline constexpr char sheet[] = "sheet";
 inline constexpr char dragHandle[] = "dragHandle";
 inline constexpr char dialog[] = "dialog";
-inline constexpr char dialogTitle[] = "dialogTitle";
+inline constexpr char dialogTitle[] = "dialogTitle";   // headline medium
 inline constexpr char dialogBody[] = "dialogBody";
 } // namespace ThemeRole
 
@@ -51,8 +58,9 @@ inline constexpr char labelLarge[] = "labelLarge";
 
 // Gives the widget a role (property "ostrelRole") and lets the style sheet paint its background.
 void setThemeRole(QWidget *widget, const char *role);
-// Gives the widget one of the text theme's styles (property "textStyle"). The style sheet's
-// font then wins over the widget's own setFont.
+// Gives the widget one of the text theme's styles (property "textStyle"): its font at the
+// text scale in force and its colour as the widget's text colour, both kept up to date.
+// A later setFont or setPalette of the widget's own is overwritten on the next change.
 void setTextStyleRole(QWidget *widget, const char *style);
 
 } // namespace ostrel

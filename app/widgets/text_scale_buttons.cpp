@@ -5,7 +5,6 @@
 #include "app/theme/text_scale_scope.h"
 #include "app/widgets/text_scale.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -45,7 +44,13 @@ TextScaleButtons::TextScaleButtons(ProfileService *profiles, QWidget *parent)
     connect(m_up, &QToolButton::clicked, this, [this] { step(+1); });
     if (m_profiles)
         connect(m_profiles, &ProfileService::changed, this, &TextScaleButtons::refresh);
-    refreshFonts();
+    // A− keeps the application font's size, which carries the text scale; A+ has a size of
+    // its own, scaled the same way.
+    QFont heavy;
+    heavy.setWeight(static_cast<QFont::Weight>(kLabelWeight));
+    m_down->setFont(heavy);
+    TextScaleScope::depend(this, [this](const TextScale &scale) { sizeUpLabel(scale.factor); });
+    sizeUpLabel(textScaleOf(this));
     refresh();
 }
 
@@ -61,31 +66,12 @@ void TextScaleButtons::refresh()
     m_up->setEnabled(current < kReadingSizes.back() - 0.1);
 }
 
-// A− takes the (scaled) application font; A+ has a size of its own, scaled the same way.
-// Set through the buttons' own style sheets: a font set directly is undone when the app's
-// style sheet changes (Qt restores the font it saw at the last polish).
-void TextScaleButtons::refreshFonts()
+void TextScaleButtons::sizeUpLabel(double textScale)
 {
-    const QString weight = QStringLiteral("font-weight: %1;").arg(kLabelWeight);
-    if (m_down->styleSheet() != weight)
-        m_down->setStyleSheet(weight);
-    const double points = kUpLabelSize * textScaleOf(this) * 72 / 96;
-    const QString up = weight + QStringLiteral(" font-size: %1pt;").arg(QString::number(points, 'f', 3));
-    if (m_up->styleSheet() != up)
-        m_up->setStyleSheet(up);
-}
-
-void TextScaleButtons::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        refreshFonts();
-}
-
-void TextScaleButtons::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    refreshFonts();
+    QFont font;
+    font.setWeight(static_cast<QFont::Weight>(kLabelWeight));
+    font.setPointSizeF(kUpLabelSize * textScale * 72 / 96);
+    m_up->setFont(font);
 }
 
 void TextScaleButtons::step(int direction)

@@ -21,13 +21,9 @@ public:
     // The active profile's font size, or the base size without data.
     double currentSize() const;
 
-protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     void refresh();
-    void refreshFonts();
+    void sizeUpLabel(double textScale);
     void step(int direction);
 
     QPointer<ProfileService> m_profiles;

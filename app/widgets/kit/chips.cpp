@@ -14,6 +14,11 @@ Chip::Chip(const QString &label, const QString &key, QWidget *parent) : QPushBut
     setThemeRole(this, ThemeRole::chip);
 }
 
+bool Chip::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 void ChoiceChip::nextCheckState()
 {
     // A press never unselects a choice. An exclusive group calls this on the chip it

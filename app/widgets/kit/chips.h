@@ -1,6 +1,7 @@
 #pragma once
 
-// Compact chips (32 high), checkable push buttons in the theme's chip look.
+// Compact chips (32 high to the eye, in a 44 px tap target), checkable push buttons in the
+// theme's chip look.
 // - ChoiceChip: one choice among several. Pressing it selects it; pressing it again keeps it
 //   selected. Put a set in an exclusive QButtonGroup, or set the state from your model.
 // - FilterChip: an on/off filter. Pressing it toggles it; a selected one shows a check mark.
@@ -19,6 +20,10 @@ public:
 
     bool isSelected() const { return isChecked(); }
     void setSelected(bool selected) { setChecked(selected); }
+
+protected:
+    // The whole tap target, the margin around the drawn chip included.
+    bool hitButton(const QPoint &pos) const override;
 };
 
 class ChoiceChip : public Chip {

@@ -109,10 +109,29 @@ TEST_F(TextScaleButtonsTest, WithoutProfileBothAreEnabledAndDoNothing)
     EXPECT_EQ(profiles->activeData(), nullptr);
 }
 
-TEST_F(TextScaleButtonsTest, UpLabelFollowsTheTextScale)
+TEST_F(TextScaleButtonsTest, UpLabelFollowsTheTextScaleAndKeepsItsSizeAcrossThemes)
 {
     selectProfile();
     show();
     ThemeApplier::apply(window, AppTheme::lightTheme(), textScaleFor(24));
     EXPECT_DOUBLE_EQ(up()->font().pointSizeF(), 24 * 0.75);
+    EXPECT_DOUBLE_EQ(down()->font().pointSizeF(), 14 * textScaleFor(24) * 0.75) << "the application font's size";
+    ThemeApplier::apply(window, AppTheme::darkTheme(), textScaleFor(24));
+    EXPECT_DOUBLE_EQ(up()->font().pointSizeF(), 24 * 0.75);
+    EXPECT_EQ(up()->font().weight(), QFont::ExtraBold);
+}
+
+TEST_F(TextScaleButtonsTest, EachButtonIsAFullTapTarget)
+{
+    selectProfile();
+    show();
+    for (double size : {14.0, 18.0, 28.0}) {
+        ThemeApplier::apply(window, AppTheme::lightTheme(), textScaleFor(size));
+        drainEvents();
+        for (QToolButton *button : {down(), up()}) {
+            SCOPED_TRACE(button->objectName().toStdString() + " at " + std::to_string(size));
+            EXPECT_GE(button->width(), 44);
+            EXPECT_GE(button->height(), 44);
+        }
+    }
 }

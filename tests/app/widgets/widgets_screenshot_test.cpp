@@ -9,6 +9,7 @@
 #include "app/widgets/app_menu_button_slot.h"
 #include "app/widgets/app_menu_scope.h"
 #include "app/widgets/content_width.h"
+#include "app/widgets/text_scale.h"
 #include "app/widgets/text_scale_buttons.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
 #include "tests/support/screenshots.h"
@@ -63,13 +64,17 @@ TEST_F(KitTest, TextScaleAndContentWidthScreenshot)
 
     window->resize(1000, 400);
     runTask(profiles.updateFontSize(28));
-    drainEvents(20);
+    for (const ThemeData &theme : {AppTheme::lightTheme(), AppTheme::darkTheme()}) {
+        const QString name = theme.brightness == Brightness::light ? "light" : "dark";
+        ThemeApplier::apply(window, theme, textScaleFor(28)); // as the root does for the profile's size
+        drainEvents(20);
 
-    EXPECT_EQ(find<QWidget>("content-width")->geometry().width(), 840);
-    EXPECT_EQ(find<QWidget>("content-width")->geometry().x(), 80);
-    EXPECT_NE(find<QToolButton>("app-menu-button"), nullptr);
-    EXPECT_TRUE(find<QToolButton>("textScaleDown")->isEnabled());
-    EXPECT_FALSE(find<QToolButton>("textScaleUp")->isEnabled());
-    saveScreenshot(window, "text_scale_content_width");
-    saveScreenshot(buttons, "text_scale_buttons");
+        EXPECT_EQ(find<QWidget>("content-width")->geometry().width(), 840);
+        EXPECT_EQ(find<QWidget>("content-width")->geometry().x(), 80);
+        EXPECT_NE(find<QToolButton>("app-menu-button"), nullptr);
+        EXPECT_TRUE(find<QToolButton>("textScaleDown")->isEnabled());
+        EXPECT_FALSE(find<QToolButton>("textScaleUp")->isEnabled());
+        saveScreenshot(window, "text_scale_content_width-" + name);
+        saveScreenshot(buttons, "text_scale_buttons-" + name);
+    }
 }

@@ -2,6 +2,7 @@
 // saves it when OSTREL_SCREENSHOTS names a folder. The checks hold either way.
 
 #include "app/theme/app_text_styles.h"
+#include "app/theme/text_format_bridge.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/kit/alert_dialog.h"
 #include "app/widgets/kit/chips.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 using namespace ostrel;
@@ -24,21 +26,42 @@ using namespace ostrel::test;
 
 namespace {
 
-QString verseHtml(const ThemeData &theme, int number, const QString &text, const QString &highlight = {})
+// Verses in a text view, formatted through the text-style bridge: numbers in the verse-number
+// style, text in the verse style on the theme's text colour, highlights as a text background.
+QTextBrowser *verseView(const ThemeData &theme)
 {
-    const TextStyle num = AppTextStyles::verseNumber(18);
+    auto *view = new QTextBrowser;
+    view->setObjectName("verse-view");
+    view->setFrameShape(QFrame::NoFrame);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTextDocument *document = view->document();
+    document->setDocumentMargin(0);
     const TextStyle body = AppTextStyles::verseText(18).copyWith({}, {}, theme.colors.onSurface);
-    const QString fill = highlight.isEmpty()
-                             ? QString()
-                             : QStringLiteral("background-color: %1;")
-                                   .arg(argbColor(AppTheme::getHighlightColor(highlight, theme.brightness)).name());
-    return QStringLiteral("<span style='color:%1; font-size:%2pt; font-weight:%3;'>%4 </span>"
-                          "<span style='color:%5; %6'>%7</span> ")
-        .arg(num.qcolor().name())
-        .arg(num.size * 0.75)
-        .arg(num.weight)
-        .arg(number)
-        .arg(argbColor(body.color).name(), fill, text.toHtmlEscaped());
+    applyTextStyle(document, body);
+    const QTextCharFormat number = textCharFormat(AppTextStyles::verseNumber(18));
+    const QTextCharFormat plain = textCharFormat(body);
+    struct Verse {
+        int number;
+        QString text;
+        QString highlight;
+    };
+    const Verse verses[] = {
+        {1, "In the beginning, God created the heavens and the earth.", {}},
+        {2, "The earth was formless and empty. Darkness was on the surface of the deep.", "yellow"},
+        {3, "God said, \u201cLet there be light,\u201d and there was light.", "blue"},
+        {4, "\uac1c\uc5ed\ud55c\uae00 \u2014 \u041e\u0441\u0442\u0440\u0435\u043b", {}},
+    };
+    QTextCursor cursor(document);
+    for (const Verse &verse : verses) {
+        cursor.insertText(QString::number(verse.number) + QChar(0x00A0), number);
+        QTextCharFormat text = plain;
+        if (!verse.highlight.isEmpty())
+            text.setBackground(argbColor(AppTheme::getHighlightColor(verse.highlight, theme.brightness)));
+        cursor.insertText(verse.text, text);
+        cursor.insertText(QStringLiteral(" "), plain);
+    }
+    view->setFixedHeight(qCeil(AppTextStyles::verseText(18).lineHeight() * 3));
+    return view;
 }
 
 QWidget *samplePage(const ThemeData &theme)
@@ -87,26 +110,13 @@ QWidget *samplePage(const ThemeData &theme)
 
     auto *heading = new QLabel("The Creation", page);
     heading->setFont(AppTextStyles::sectionHeading(18).font());
-    auto headingPalette = heading->palette();
-    headingPalette.setColor(QPalette::WindowText, argbColor(theme.colors.onSurface));
-    heading->setPalette(headingPalette);
     body->addWidget(heading);
 
     auto *card = new QFrame(page);
     setThemeRole(card, ThemeRole::card);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 12, 16, 12);
-    auto *verses = new QLabel(card);
-    verses->setWordWrap(true);
-    verses->setTextFormat(Qt::RichText);
-    verses->setFont(AppTextStyles::verseText(18).font());
-    verses->setText("<div style='line-height:180%'>" +
-                    verseHtml(theme, 1, "In the beginning, God created the heavens and the earth.") +
-                    verseHtml(theme, 2, "The earth was formless and empty. Darkness was on the surface of the deep.",
-                              "yellow") +
-                    verseHtml(theme, 3, "God said, \u201cLet there be light,\u201d and there was light.", "blue") +
-                    verseHtml(theme, 4, "\uac1c\uc5ed\ud55c\uae00 \u2014 \u041e\u0441\u0442\u0440\u0435\u043b") +
-                    "</div>");
+    auto *verses = verseView(theme);
     cardColumn->addWidget(verses);
     auto *caption = new QLabel("World English Bible \u00b7 public domain", card);
     setTextStyleRole(caption, TextStyleRole::bodySmall);
@@ -156,9 +166,10 @@ QWidget *colorSheet(const ThemeData &theme)
         auto *dot = new QPushButton(content);
         dot->setObjectName(QString("color-") + name);
         dot->setFixedSize(48, 48);
-        dot->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid #E6DDCB; "
+        dot->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 2px solid %2; "
                                           "border-radius: 24px; min-height: 44px; padding: 0px; }")
-                               .arg(argbColor(AppTheme::getHighlightColor(name, theme.brightness)).name()));
+                               .arg(argbColor(AppTheme::getHighlightColor(name, theme.brightness)).name(),
+                                    argbColor(theme.colors.outline).name()));
         row->addWidget(dot);
     }
     column->addLayout(row);
