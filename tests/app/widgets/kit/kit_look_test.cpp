@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -77,6 +78,10 @@ TEST_F(KitLookTest, EveryTapTargetIsAtLeast44High)
         }
         EXPECT_GE(icon->width(), 44);
         EXPECT_GE(label->width(), 44);
+        QMenu menu(window);
+        QAction *item = menu.addAction("Copy verse");
+        menu.adjustSize();
+        EXPECT_GE(menu.actionGeometry(item).height(), 44) << "menu item";
     }
 
     // A chip is drawn 32 high; a press just above the drawn chip still reaches it.
