@@ -222,7 +222,7 @@ TEST(AppCopy, DefaultsToEnglishAndKeepsGivenTextsExactly)
 {
     EXPECT_EQ(AppCopy().language(), UiLanguage::en);
     EXPECT_EQ(AppCopy().appTitle(), "Ostrel");
-    EXPECT_EQ(AppCopy(UiLanguage::ko).appTitle(), "Ostrel - Ostrel");
+    EXPECT_EQ(AppCopy(UiLanguage::ko).appTitle(), "Ostrel - 오스트렐"); // the name, then in Korean
     EXPECT_EQ(AppCopy(UiLanguage::ko).bookStripLabel(), "책");
     EXPECT_EQ(AppCopy(UiLanguage::nw).bookmarksTitle(), "Хавчуурга ба тодруулга");
     EXPECT_EQ(AppCopy(UiLanguage::ko).bookmarksTitle(), "북마크 & 밑줄");
@@ -235,6 +235,18 @@ TEST(AppCopy, DefaultsToEnglishAndKeepsGivenTextsExactly)
     // The Korean word for Korean is the same text that languageName gives.
     for (UiLanguage language : kLanguages)
         EXPECT_EQ(AppCopy(language).languageKorean(), AppCopy(language).languageName(UiLanguage::ko));
+}
+
+// A desktop program: the Korean and Norvan texts speak of this device, never of a phone.
+TEST(AppCopy, LocalTextsSpeakOfTheDeviceNotAPhone)
+{
+    for (const PlainText &row : kPlainTexts) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE((AppCopy(UiLanguage::ko).*row.get)().contains(QString::fromUtf8("휴대폰")));
+        const QString norvan = (AppCopy(UiLanguage::nw).*row.get)();
+        EXPECT_FALSE(norvan.contains(QString::fromUtf8("утас")) ||
+                     norvan.contains(QString::fromUtf8("утс")));
+    }
 }
 
 TEST(AppCopy, GoogleSetupNamesTheBuildsApplicationId)
