@@ -207,3 +207,26 @@ TEST_F(ThemeApplierTest, ScaleAndThemeChangesKeepTheSheetAndWidgetsOwnFonts)
         EXPECT_EQ(inCard->grab().toImage().pixelColor(inCard->width() / 2, 3), argbColor(step.theme.card.color));
     }
 }
+
+// A widget polished before it was placed (its size asked, say) takes the look of the window
+// it comes into.
+TEST_F(ThemeApplierTest, WidgetPolishedBeforeItIsPlacedTakesTheWindowsLook)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    window.show();
+    for (const ThemeData &theme : {AppTheme::darkTheme(), AppTheme::lightTheme()}) {
+        SCOPED_TRACE(int(theme.brightness));
+        ThemeApplier::apply(&window, theme);
+        auto *loose = new QWidget;
+        auto *save = new QPushButton("Save", loose);
+        setThemeRole(save, ThemeRole::filledButton);
+        loose->ensurePolished();
+        save->ensurePolished();
+        layout->addWidget(loose);
+        loose->show();
+        drainEvents();
+        EXPECT_EQ(save->grab().toImage().pixelColor(6, save->height() / 2), argbColor(theme.filledButton.background));
+        EXPECT_GE(save->height(), 44);
+    }
+}
