@@ -1,6 +1,7 @@
 #include "app/services/bible_assets.h"
 
 #include "app/core/json.h"
+#include "app/l10n/languages.h"
 
 namespace ostrel::bible_assets {
 
@@ -22,6 +23,17 @@ QString bundlePath(const QString &translationId)
 QString catalogPath(const QString &translationId)
 {
     return QStringLiteral("assets/bible/") + translationId + QStringLiteral("/catalog_entry.json");
+}
+
+bool isShipped(const AssetSource &assets, const QString &translationId)
+{
+    if (translationId == translation::kHlv)
+        return assets.exists(indexPath());
+    if (normalizeTranslation(translationId) != translationId)
+        return false;
+    QString plain = bundlePath(translationId);
+    plain.chop(3);
+    return (assets.exists(bundlePath(translationId)) || assets.exists(plain)) && assets.exists(catalogPath(translationId));
 }
 
 void rethrowAsLoadError(const QString &what)

@@ -26,6 +26,10 @@ QString chapterPath(const QString &bookId, qint64 chapter);  // assets/bible/gen
 QString bundlePath(const QString &translationId);            // assets/bible/web/web.json.gz
 QString catalogPath(const QString &translationId);           // assets/bible/web/catalog_entry.json
 
+// Whether the translation's data ships with the app: the index for "hlv", the bundle and
+// its catalog for the others.
+bool isShipped(const AssetSource &assets, const QString &translationId);
+
 // Rethrows the exception being handled as a BibleLoadError that names `what`. Call it only
 // inside a catch block.
 [[noreturn]] void rethrowAsLoadError(const QString &what);

@@ -40,13 +40,7 @@ bool BibleService::isCurrent(quint64 generation, const QString &id) const
 
 bool BibleService::isAvailable(const QString &id) const
 {
-    if (id == translation::kHlv)
-        return assets().exists(indexPath());
-    if (normalizeTranslation(id) != id)
-        return false;
-    QString plain = bundlePath(id);
-    plain.chop(3);
-    return (assets().exists(bundlePath(id)) || assets().exists(plain)) && assets().exists(catalogPath(id));
+    return isShipped(assets(), id);
 }
 
 QCoro::Task<> BibleService::useTranslation(QString id)

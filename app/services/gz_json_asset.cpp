@@ -42,7 +42,7 @@ QByteArray gunzipIfCompressed(const QByteArray &bytes)
     return out;
 }
 
-QCoro::Task<PlainJson> loadGzJsonAsset(QString path, AssetSource *source)
+QCoro::Task<QByteArray> loadGzAsset(QString path, AssetSource *source)
 {
     AssetSource &assets = source ? *source : AssetSource::shared();
     QByteArray bytes;
@@ -59,13 +59,17 @@ QCoro::Task<PlainJson> loadGzJsonAsset(QString path, AssetSource *source)
         bytes = co_await assets.load(path);
     }
 
-    QByteArray text;
     try {
-        text = gunzipIfCompressed(bytes);
+        co_return gunzipIfCompressed(bytes);
     } catch (StoredDataError &e) {
         e.setSource(path.toStdString());
         throw;
     }
+}
+
+QCoro::Task<PlainJson> loadGzJsonAsset(QString path, AssetSource *source)
+{
+    const QByteArray text = co_await loadGzAsset(path, source);
     PlainJson value = json::parsePlain(text, path);
     if (!value.is_object())
         throw StoredDataError({}, "not a JSON object", path.toStdString());

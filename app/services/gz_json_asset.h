@@ -15,8 +15,12 @@ namespace ostrel {
 // returned as they are. Throws StoredDataError on a damaged stream.
 QByteArray gunzipIfCompressed(const QByteArray &bytes);
 
-// The JSON object stored at the asset path. When the path ends in ".gz" and cannot be read,
-// the same path without ".gz" is tried. Throws when the content is not a JSON object.
+// The bytes stored at the asset path, gunzipped when compressed. When the path ends in ".gz"
+// and cannot be read, the same path without ".gz" is tried.
+QCoro::Task<QByteArray> loadGzAsset(QString path, AssetSource *source = nullptr);
+
+// The JSON object stored at the asset path, read as loadGzAsset does. Throws when the
+// content is not a JSON object.
 QCoro::Task<PlainJson> loadGzJsonAsset(QString path, AssetSource *source = nullptr);
 
 } // namespace ostrel
