@@ -1,0 +1,159 @@
+#include "app/platform/notifications/desktop_notification_scheduler.h"
+
+#include "app/core/async.h"
+#include "app/core/build_settings.h"
+#include "app/platform/notifications/autostart_entry.h"
+#include "app/platform/notifications/freedesktop_notifications.h"
+#include "app/platform/notifications/notification_error.h"
+#include "app/platform/notifications/tap_listener.h"
+#include "app/platform/preferences_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace ostrel {
+
+namespace {
+const QString kReminderProgramName = QStringLiteral("ostrel-reminders");
+} // namespace
+
+QString reminderLockPath(const QString &scheduleFile)
+{
+    return scheduleFile + QStringLiteral(".lock");
+}
+
+DesktopNotificationScheduler::DesktopNotificationScheduler(Options options) : m_options(std::move(options))
+{
+    const QString appId = QString::fromUtf8(build::notificationAumid);
+    Options &o = m_options;
+    if (o.scheduleFile.isEmpty())
+        o.scheduleFile = QDir(PreferencesStore::defaultFolder()).filePath(QStringLiteral("reminders.json"));
+    if (o.autostartFolder.isEmpty())
+        o.autostartFolder = autostartFolder();
+    if (o.reminderProgram.isEmpty())
+        o.reminderProgram = QDir(QCoreApplication::applicationDirPath()).filePath(kReminderProgramName);
+    if (o.appProgram.isEmpty())
+        o.appProgram = QCoreApplication::applicationFilePath();
+    if (o.socketPath.isEmpty()) {
+        o.socketPath = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                           .filePath(appId + QStringLiteral(".reminders"));
+    }
+    if (!o.arguments)
+        o.arguments = QCoreApplication::arguments();
+    if (!o.bus)
+        o.bus = QDBusConnection::sessionBus();
+    m_settings = {QString::fromUtf8(build::notificationAppName), appId, QString::fromUtf8(build::notificationActivatorId)};
+}
+
+DesktopNotificationScheduler::~DesktopNotificationScheduler() = default;
+
+QString DesktopNotificationScheduler::autostartEntryPath() const
+{
+    return QDir(m_options.autostartFolder).filePath(m_settings.appId + QStringLiteral("-reminders.desktop"));
+}
+
+QStringList DesktopNotificationScheduler::reminderCommand() const
+{
+    return {m_options.reminderProgram, QStringLiteral("--schedule"), m_options.scheduleFile,
+            QStringLiteral("--launch"), m_options.appProgram};
+}
+
+QCoro::Task<bool> DesktopNotificationScheduler::initialize(NotificationSettings settings, TapHandler onTap)
+{
+    m_settings = std::move(settings);
+    m_onTap = std::move(onTap);
+    if (!m_service)
+        m_service = std::make_unique<FreedesktopNotifications>(m_settings.appName, m_settings.appId, *m_options.bus);
+    const bool present = co_await m_service->connectToService();
+    if (!present)
+        co_return false;
+    if (!m_listener) {
+        auto listener = std::make_unique<TapListener>();
+        listener->listen(m_options.socketPath);
+        QObject::connect(listener.get(), &TapListener::received, listener.get(), [this](const QString &payload) {
+            if (m_onTap)
+                m_onTap(payload);
+        });
+        m_listener = std::move(listener);
+    }
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> DesktopNotificationScheduler::launchPayload()
+{
+    co_await nextTurn();
+    for (const QString &argument : *m_options.arguments) {
+        if (argument.startsWith(kLaunchPayloadArgument))
+            co_return argument.mid(kLaunchPayloadArgument.size());
+    }
+    co_return std::nullopt;
+}
+
+void DesktopNotificationScheduler::loadSlotsOnce()
+{
+    if (m_slots)
+        return;
+    std::optional<ReminderSchedule> stored;
+    try {
+        stored = readReminderSchedule(m_options.scheduleFile);
+    } catch (const NotificationError &) {
+        // A damaged schedule is replaced by the next write.
+    }
+    m_slots = stored ? stored->reminders : QList<ReminderSlot>();
+}
+
+void DesktopNotificationScheduler::write()
+{
+    writeReminderSchedule(m_options.scheduleFile, ReminderSchedule{m_options.socketPath, *m_slots});
+}
+
+QCoro::Task<> DesktopNotificationScheduler::schedule(ScheduledNotification notification)
+{
+    co_await nextTurn();
+    const QFileInfo program(m_options.reminderProgram);
+    if (!program.isFile() || !program.isExecutable())
+        throw NotificationError(QStringLiteral("The reminder program is missing: ") + m_options.reminderProgram);
+
+    loadSlotsOnce();
+    ReminderSlot slot{notification.at.toMSecsSinceEpoch(), notification.id, notification.title, notification.body,
+                      notification.payload};
+    m_slots->removeIf([&](const ReminderSlot &s) { return s.id == slot.id; });
+    m_slots->append(std::move(slot));
+    write();
+    writeAutostartEntry(autostartEntryPath(), m_settings.appName + QStringLiteral(" reminders"), reminderCommand());
+    if (m_startPending) {
+        startReminderProgram();
+        m_startPending = false;
+    }
+}
+
+void DesktopNotificationScheduler::startReminderProgram()
+{
+    // A running reminder program holds the lock and reads the new schedule by itself.
+    QLockFile probe(reminderLockPath(m_options.scheduleFile));
+    probe.setStaleLockTime(0);
+    if (!probe.tryLock(0)) {
+        if (probe.error() == QLockFile::LockFailedError)
+            return;
+    } else {
+        probe.unlock();
+    }
+    const QStringList command = reminderCommand();
+    if (!QProcess::startDetached(command.constFirst(), command.mid(1)))
+        throw NotificationError(QStringLiteral("Could not start ") + command.constFirst());
+}
+
+QCoro::Task<> DesktopNotificationScheduler::cancelAll()
+{
+    co_await nextTurn();
+    m_slots = QList<ReminderSlot>();
+    m_startPending = true;
+    write();
+    removeAutostartEntry(autostartEntryPath());
+}
+
+} // namespace ostrel
