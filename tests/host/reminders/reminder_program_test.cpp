@@ -1,0 +1,161 @@
+// Runs the built ostrel-reminders against a stand-in notification server on a private bus.
+// The program keeps real time, so the slots here are a few seconds around now.
+
+#include "app/platform/notifications/reminder_schedule.h"
+#include "tests/support/private_session_bus.h"
+#include "tests/support/run_task.h"
+#include "tests/support/stand_in_notification_server.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ostrel;
+
+namespace {
+
+template <class Predicate>
+bool eventually(Predicate predicate, int timeoutMs = 8000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate() && timer.elapsed() < timeoutMs)
+        test::drainEvents(10);
+    return predicate();
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+ReminderSlot slot(int id, qint64 atMs)
+{
+    return {atMs, id, "Slot " + QString::number(id), "Verse text", "web|psa|23|" + QString::number(id)};
+}
+
+struct ReminderProgram : ::testing::Test {
+    test::PrivateSessionBus bus;
+    QTemporaryDir dir;
+    std::unique_ptr<test::StandInNotificationServer> server;
+    QProcess program;
+    QString scheduleFile;
+    QString launchedLog;
+    QString launcher;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isRunning()) << "dbus-daemon did not start";
+        server = std::make_unique<test::StandInNotificationServer>(bus.connect("server"));
+        ASSERT_TRUE(server->isRegistered());
+        scheduleFile = dir.filePath("data/reminders.json");
+        launchedLog = dir.filePath("launched.txt");
+        // A stand-in Ostrel that notes its arguments.
+        launcher = dir.filePath("ostrel");
+        QFile script(launcher);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + launchedLog.toUtf8() + "'\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+
+    void TearDown() override { stop(); }
+
+    void write(QList<ReminderSlot> reminders, const QString &socket = {})
+    {
+        writeReminderSchedule(scheduleFile, ReminderSchedule{socket, std::move(reminders)});
+    }
+
+    void start()
+    {
+        program.setProcessEnvironment(bus.environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(OSTREL_REMINDERS_PATH, {"--schedule", scheduleFile, "--launch", launcher});
+        ASSERT_TRUE(program.waitForStarted(5000));
+    }
+
+    void stop()
+    {
+        if (program.state() == QProcess::NotRunning)
+            return;
+        program.terminate();
+        if (!program.waitForFinished(3000))
+            program.kill();
+        program.waitForFinished(3000);
+    }
+
+    QStringList shownTitles() const
+    {
+        QStringList out;
+        for (const auto &shown : server->shown())
+            out.append(shown.summary);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ReminderProgram, ShowsDueAndComingSlotsOnceAndDropsOldOnes)
+{
+    const qint64 now = nowMs();
+    write({slot(4102, now + 1500), slot(4100, now - 3600 * 1000), slot(4101, now - 3000)});
+    start();
+    ASSERT_TRUE(eventually([&] { return server->shown().size() >= 2; }));
+    test::drainEvents(500);
+    EXPECT_EQ(shownTitles(), (QStringList{"Slot 4101", "Slot 4102"}));
+    EXPECT_EQ(server->shown().first().body, "Verse text");
+
+    // Started again (a new login): what was shown stays shown; a new slot still comes.
+    stop();
+    write({slot(4102, now + 1500), slot(4101, now - 3000), slot(4103, nowMs() + 500)});
+    start();
+    ASSERT_TRUE(eventually([&] { return server->shown().size() >= 3; }));
+    test::drainEvents(500);
+    EXPECT_EQ(shownTitles(), (QStringList{"Slot 4101", "Slot 4102", "Slot 4103"}));
+}
+
+TEST_F(ReminderProgram, AClickGoesToTheRunningAppOrStartsIt)
+{
+    QLocalServer app;
+    const QString socket = dir.filePath("app.sock");
+    ASSERT_TRUE(app.listen(socket));
+    write({slot(4100, nowMs() - 1000)}, socket);
+    start();
+    ASSERT_TRUE(eventually([&] { return server->shown().size() == 1; }));
+
+    server->click(server->shown().first().id);
+    ASSERT_TRUE(eventually([&] { return app.hasPendingConnections(); }));
+    QLocalSocket *connection = app.nextPendingConnection();
+    ASSERT_TRUE(eventually([&] { return connection->canReadLine(); }));
+    EXPECT_EQ(connection->readLine(), "web|psa|23|4100\n");
+
+    // No app answers at the socket: the click starts Ostrel with the payload.
+    app.close();
+    server->click(server->shown().first().id);
+    ASSERT_TRUE(eventually([&] { return QFile::exists(launchedLog); }));
+    QFile log(launchedLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "--notification-payload=web|psa|23|4100\n");
+}
+
+TEST_F(ReminderProgram, EndsAtOnceWithNothingToShow)
+{
+    const QList<std::pair<const char *, bool>> cases{{"no schedule", false}, {"only past slots", true}};
+    for (const auto &[name, withFile] : cases) {
+        if (withFile)
+            write({slot(4100, nowMs() - 3600 * 1000)});
+        start();
+        EXPECT_TRUE(program.waitForFinished(5000)) << name;
+        EXPECT_EQ(program.exitCode(), 0) << name;
+    }
+    EXPECT_TRUE(server->shown().isEmpty());
+}
