@@ -53,17 +53,10 @@ VerseOpenBus &VerseNotifications::bus() const
     return m_deps.bus ? *m_deps.bus : verseOpenBus();
 }
 
-void VerseNotifications::zonesOnce()
-{
-    // QTimeZone reads the system's time-zone database on demand; nothing to load up front.
-    m_zonesLoaded = true;
-}
-
 QCoro::Task<bool> VerseNotifications::prepare()
 {
     if (m_initialized)
         co_return true;
-    zonesOnce();
     try {
         const NotificationSettings settings{QString::fromUtf8(build::notificationAppName),
                                             QString::fromUtf8(build::notificationAumid),
@@ -149,7 +142,7 @@ QCoro::Task<> VerseNotifications::reschedule(UiLanguage language)
     const QString deviceZone = co_await deviceTimeZone(m_deps.deviceZone);
     if (isStale(run))
         co_return;
-    zonesOnce();
+    // QTimeZone reads the system's time-zone database on demand; nothing is loaded up front.
     const QTimeZone zone = reminderZone(reminderZoneName(language, prefs.customTimes, deviceZone));
 
     // The schedule is touched only once an older run has let go of it.

@@ -61,14 +61,12 @@ public:
 private:
     QCoro::Task<> cancel();
     void onResponse(const QString &payload);
-    void zonesOnce();
     bool isStale(quint64 run) const { return run != m_generation; }
     DailyVersePicker &picker() const;
     VerseOpenBus &bus() const;
 
     Dependencies m_deps;
     bool m_initialized = false;
-    bool m_zonesLoaded = false;
     quint64 m_generation = 0;
     std::shared_ptr<Completion<bool>> m_lastRunDone; // completes when the latest run has ended
 };
