@@ -25,7 +25,7 @@ qint64 nowMs()
 ReminderRunner::ReminderRunner(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_lock(m_options.scheduleFile + QStringLiteral(".lock"))
+    , m_lock(reminderLockPath(m_options.scheduleFile))
     , m_mark(m_options.scheduleFile + QStringLiteral(".shown"))
     , m_notifications(new FreedesktopNotifications(QString::fromUtf8(build::notificationAppName),
                                                    QString::fromUtf8(build::notificationAumid), m_options.bus, this))

@@ -1,7 +1,9 @@
 #include "host/reminders/shown_mark.h"
 
+#include "app/platform/notifications/atomic_file.h"
+#include "app/platform/notifications/notification_error.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace ostrel {
 
@@ -17,8 +19,12 @@ qint64 ShownMark::load() const
 
 bool ShownMark::save(qint64 atMs) const
 {
-    QSaveFile file(m_path);
-    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(atMs) + '\n') >= 0 && file.commit();
+    try {
+        writeFileAtomically(m_path, QByteArray::number(atMs) + '\n');
+        return true;
+    } catch (const NotificationError &) {
+        return false;
+    }
 }
 
 } // namespace ostrel

@@ -96,4 +96,16 @@ inline void runTask(QCoro::Task<> task, int timeoutMs = 10000)
 // Lets pending work on the event loop run (timers due within the interval included).
 void drainEvents(int milliseconds = 0);
 
+// Runs the event loop until the condition holds or the time is up; gives the condition.
+// For work outside the test's control: other processes, a bus, sockets.
+template <class Condition>
+bool waitUntil(Condition condition, int timeoutMs = 8000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs)
+        drainEvents(10);
+    return condition();
+}
+
 } // namespace ostrel::test

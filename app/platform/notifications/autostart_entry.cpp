@@ -1,11 +1,10 @@
 #include "app/platform/notifications/autostart_entry.h"
 
+#include "app/platform/notifications/atomic_file.h"
 #include "app/platform/notifications/notification_error.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace ostrel {
@@ -59,11 +58,7 @@ void writeAutostartEntry(const QString &path, const QString &name, const QString
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
         return;
-    QSaveFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(content) < 0 || !file.commit()) {
-        throw NotificationError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
-    }
+    writeFileAtomically(path, content);
 }
 
 void removeAutostartEntry(const QString &path)

@@ -21,11 +21,6 @@ namespace {
 const QString kReminderProgramName = QStringLiteral("ostrel-reminders");
 } // namespace
 
-QString reminderLockPath(const QString &scheduleFile)
-{
-    return scheduleFile + QStringLiteral(".lock");
-}
-
 DesktopNotificationScheduler::DesktopNotificationScheduler(Options options) : m_options(std::move(options))
 {
     const QString appId = QString::fromUtf8(build::notificationAumid);

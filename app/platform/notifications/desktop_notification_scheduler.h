@@ -61,7 +61,4 @@ private:
     bool m_startPending = true; // the reminder program is started with the first slot after a cancel
 };
 
-// The lock file the running reminder program holds, beside its schedule.
-QString reminderLockPath(const QString &scheduleFile);
-
 } // namespace ostrel

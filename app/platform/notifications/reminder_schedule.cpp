@@ -1,12 +1,10 @@
 #include "app/platform/notifications/reminder_schedule.h"
 
 #include "app/core/timestamp.h"
+#include "app/platform/notifications/atomic_file.h"
 #include "app/platform/notifications/notification_error.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace ostrel {
 
@@ -59,12 +57,12 @@ std::optional<ReminderSchedule> readReminderSchedule(const QString &path)
 
 void writeReminderSchedule(const QString &path, const ReminderSchedule &schedule)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    QSaveFile file(path);
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(json::dump(schedule.toJson())) < 0 ||
-        !file.commit()) {
-        throw NotificationError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
-    }
+    writeFileAtomically(path, json::dump(schedule.toJson()));
+}
+
+QString reminderLockPath(const QString &scheduleFile)
+{
+    return scheduleFile + QStringLiteral(".lock");
 }
 
 } // namespace ostrel

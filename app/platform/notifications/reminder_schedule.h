@@ -44,6 +44,9 @@ std::optional<ReminderSchedule> readReminderSchedule(const QString &path);
 // folder when missing. Throws NotificationError.
 void writeReminderSchedule(const QString &path, const ReminderSchedule &schedule);
 
+// The lock file the running reminder program holds, beside its schedule.
+QString reminderLockPath(const QString &scheduleFile);
+
 // How a tap reaches the app: started with this argument followed by the payload, or sent the
 // payload and a newline over the app's local socket.
 inline const QString kLaunchPayloadArgument = QStringLiteral("--notification-payload=");

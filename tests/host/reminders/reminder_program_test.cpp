@@ -3,13 +3,11 @@
 
 #include "app/platform/notifications/reminder_schedule.h"
 #include "tests/support/private_session_bus.h"
+#include "tests/support/recording_program.h"
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in_notification_server.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -22,16 +20,6 @@
 using namespace ostrel;
 
 namespace {
-
-template <class Predicate>
-bool eventually(Predicate predicate, int timeoutMs = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate() && timer.elapsed() < timeoutMs)
-        test::drainEvents(10);
-    return predicate();
-}
 
 qint64 nowMs()
 {
@@ -49,8 +37,8 @@ struct ReminderProgram : ::testing::Test {
     std::unique_ptr<test::StandInNotificationServer> server;
     QProcess program;
     QString scheduleFile;
-    QString launchedLog;
-    QString launcher;
+    // Stands in for Ostrel.
+    test::RecordingProgram ostrel{dir.filePath("bin/ostrel"), dir.filePath("launched.txt")};
 
     void SetUp() override
     {
@@ -58,14 +46,6 @@ struct ReminderProgram : ::testing::Test {
         server = std::make_unique<test::StandInNotificationServer>(bus.connect("server"));
         ASSERT_TRUE(server->isRegistered());
         scheduleFile = dir.filePath("data/reminders.json");
-        launchedLog = dir.filePath("launched.txt");
-        // A stand-in Ostrel that notes its arguments.
-        launcher = dir.filePath("ostrel");
-        QFile script(launcher);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + launchedLog.toUtf8() + "'\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
 
     void TearDown() override { stop(); }
@@ -79,7 +59,7 @@ struct ReminderProgram : ::testing::Test {
     {
         program.setProcessEnvironment(bus.environment());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(OSTREL_REMINDERS_PATH, {"--schedule", scheduleFile, "--launch", launcher});
+        program.start(OSTREL_REMINDERS_PATH, {"--schedule", scheduleFile, "--launch", ostrel.path()});
         ASSERT_TRUE(program.waitForStarted(5000));
     }
 
@@ -109,7 +89,7 @@ TEST_F(ReminderProgram, ShowsDueAndComingSlotsOnceAndDropsOldOnes)
     const qint64 now = nowMs();
     write({slot(4102, now + 1500), slot(4100, now - 3600 * 1000), slot(4101, now - 3000)});
     start();
-    ASSERT_TRUE(eventually([&] { return server->shown().size() >= 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return server->shown().size() >= 2; }));
     test::drainEvents(500);
     EXPECT_EQ(shownTitles(), (QStringList{"Slot 4101", "Slot 4102"}));
     EXPECT_EQ(server->shown().first().body, "Verse text");
@@ -118,7 +98,7 @@ TEST_F(ReminderProgram, ShowsDueAndComingSlotsOnceAndDropsOldOnes)
     stop();
     write({slot(4102, now + 1500), slot(4101, now - 3000), slot(4103, nowMs() + 500)});
     start();
-    ASSERT_TRUE(eventually([&] { return server->shown().size() >= 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return server->shown().size() >= 3; }));
     test::drainEvents(500);
     EXPECT_EQ(shownTitles(), (QStringList{"Slot 4101", "Slot 4102", "Slot 4103"}));
 }
@@ -130,21 +110,19 @@ TEST_F(ReminderProgram, AClickGoesToTheRunningAppOrStartsIt)
     ASSERT_TRUE(app.listen(socket));
     write({slot(4100, nowMs() - 1000)}, socket);
     start();
-    ASSERT_TRUE(eventually([&] { return server->shown().size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return server->shown().size() == 1; }));
 
     server->click(server->shown().first().id);
-    ASSERT_TRUE(eventually([&] { return app.hasPendingConnections(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return app.hasPendingConnections(); }));
     QLocalSocket *connection = app.nextPendingConnection();
-    ASSERT_TRUE(eventually([&] { return connection->canReadLine(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return connection->canReadLine(); }));
     EXPECT_EQ(connection->readLine(), "web|psa|23|4100\n");
 
     // No app answers at the socket: the click starts Ostrel with the payload.
     app.close();
     server->click(server->shown().first().id);
-    ASSERT_TRUE(eventually([&] { return QFile::exists(launchedLog); }));
-    QFile log(launchedLog);
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), "--notification-payload=web|psa|23|4100\n");
+    ASSERT_TRUE(test::waitUntil([&] { return !ostrel.starts().isEmpty(); }));
+    EXPECT_EQ(ostrel.starts(), QStringList{"--notification-payload=web|psa|23|4100"});
 }
 
 TEST_F(ReminderProgram, EndsAtOnceWithNothingToShow)

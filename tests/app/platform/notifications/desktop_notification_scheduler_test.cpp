@@ -2,12 +2,13 @@
 #include "app/platform/notifications/desktop_notification_scheduler.h"
 #include "app/platform/notifications/notification_error.h"
 #include "app/platform/notifications/reminder_schedule.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/private_session_bus.h"
+#include "tests/support/recording_program.h"
 #include "tests/support/run_task.h"
 #include "tests/support/stand_in_notification_server.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -21,22 +22,6 @@ using ostrel::test::runTask;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Waits until the predicate holds or a few seconds have passed.
-template <class Predicate>
-bool eventually(Predicate predicate)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate() && timer.elapsed() < 5000)
-        test::drainEvents(10);
-    return predicate();
-}
 
 ScheduledNotification notification(int id, const QString &at, const QString &payload)
 {
@@ -46,35 +31,23 @@ ScheduledNotification notification(int id, const QString &at, const QString &pay
 struct Scheduler : ::testing::Test {
     test::PrivateSessionBus bus;
     QTemporaryDir dir;
-    QString startedLog;
+    // Stands in for the reminder program.
+    test::RecordingProgram reminders{dir.filePath("bin/ostrel-reminders"), dir.filePath("started.txt")};
     DesktopNotificationScheduler::Options options;
 
     void SetUp() override
     {
         ASSERT_TRUE(bus.isRunning()) << "dbus-daemon did not start";
-        startedLog = dir.filePath("started.txt");
-        // A stand-in reminder program that notes each start with its arguments.
-        const QString program = dir.filePath("bin/ostrel-reminders");
-        QDir().mkpath(dir.filePath("bin"));
-        QFile script(program);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + startedLog.toUtf8() + "'\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-
         options.scheduleFile = dir.filePath("data/reminders.json");
         options.autostartFolder = dir.filePath("config/autostart");
-        options.reminderProgram = program;
+        options.reminderProgram = reminders.path();
         options.appProgram = "/opt/ostrel/ostrel";
         options.socketPath = dir.filePath("run/ostrel.reminders");
         options.arguments = QStringList{"ostrel", "--notification-payload=kjv|jhn|3|16"};
         options.bus = bus.connect("app");
     }
 
-    QStringList starts() const
-    {
-        return QString::fromUtf8(readFile(startedLog)).split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList starts() const { return reminders.starts(); }
 };
 
 } // namespace
@@ -113,10 +86,10 @@ TEST_F(Scheduler, WritesTheWeekForTheReminderProgramAndStartsIt)
               (ReminderSlot{QDateTime::fromString("2024-05-01T23:30:00Z", Qt::ISODate).toMSecsSinceEpoch(), 4100,
                             "Psalms 23:4100", "The Lord", "web|psa|23|1"}));
 
-    const QByteArray entry = readFile(scheduler.autostartEntryPath());
+    const QByteArray entry = test::readFileBytes(scheduler.autostartEntryPath());
     EXPECT_TRUE(entry.contains("Exec=" + desktopExecLine(scheduler.reminderCommand()).toUtf8() + "\n"));
     EXPECT_TRUE(entry.contains("Name=Ostrel reminders\n"));
-    ASSERT_TRUE(eventually([&] { return starts().size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return starts().size() == 1; }));
     EXPECT_EQ(starts().first(), "--schedule " + options.scheduleFile + " --launch /opt/ostrel/ostrel");
 
     // Turned off: an empty schedule and no entry; turned on again: the program starts again.
@@ -124,7 +97,7 @@ TEST_F(Scheduler, WritesTheWeekForTheReminderProgramAndStartsIt)
     EXPECT_TRUE(readReminderSchedule(options.scheduleFile)->reminders.isEmpty());
     EXPECT_FALSE(QFile::exists(scheduler.autostartEntryPath()));
     runTask(scheduler.schedule(notification(4100, "2024-05-01T19:30:00-04:00", "web|psa|23|1")));
-    EXPECT_TRUE(eventually([&] { return starts().size() == 2; }));
+    EXPECT_TRUE(test::waitUntil([&] { return starts().size() == 2; }));
 
     // A reminder program already running (it holds the lock) is not started twice.
     QLockFile running(reminderLockPath(options.scheduleFile));
@@ -161,7 +134,7 @@ TEST_F(Scheduler, ATapHandedOverTheSocketReachesTheApp)
         socket.flush();
         test::drainEvents(50);
     }
-    EXPECT_TRUE(eventually([&] { return taps.size() == 2; }));
+    EXPECT_TRUE(test::waitUntil([&] { return taps.size() == 2; }));
     EXPECT_EQ(taps, (QStringList{"web|psa|23|1", "kjv|jhn|3|16"}));
 }
 
