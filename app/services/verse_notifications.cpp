@@ -57,6 +57,18 @@ QCoro::Task<bool> VerseNotifications::prepare()
 {
     if (m_initialized)
         co_return true;
+    // Callers that overlap share one preparation, so the launching verse opens once.
+    if (const std::shared_ptr<Completion<bool>> running = m_preparing)
+        co_return co_await *running;
+    const std::shared_ptr<Completion<bool>> mine = m_preparing = std::make_shared<Completion<bool>>();
+    const bool ready = co_await initialize();
+    m_preparing.reset();
+    mine->complete(ready);
+    co_return ready;
+}
+
+QCoro::Task<bool> VerseNotifications::initialize()
+{
     try {
         const NotificationSettings settings{QString::fromUtf8(build::notificationAppName),
                                             QString::fromUtf8(build::notificationAumid),

@@ -59,6 +59,7 @@ public:
     QString verseTranslation(UiLanguage language) const;
 
 private:
+    QCoro::Task<bool> initialize();
     QCoro::Task<> cancel();
     void onResponse(const QString &payload);
     bool isStale(quint64 run) const { return run != m_generation; }
@@ -68,6 +69,7 @@ private:
     Dependencies m_deps;
     bool m_initialized = false;
     quint64 m_generation = 0;
+    std::shared_ptr<Completion<bool>> m_preparing;   // the preparation under way, if any
     std::shared_ptr<Completion<bool>> m_lastRunDone; // completes when the latest run has ended
 };
 

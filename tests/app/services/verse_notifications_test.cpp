@@ -13,6 +13,7 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/run_task.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -234,6 +235,18 @@ TEST_F(Reminders, TapsAndTheLaunchingNotificationOpenTheirVerse)
     EXPECT_EQ(bus.pending(), std::nullopt);
     service->tap("web|rom|8|28");
     EXPECT_EQ(bus.pending(), (DailyVerse{"web", "rom", "rom", 8, "28", ""}));
+}
+
+TEST_F(Reminders, OverlappingPreparationsShareOne)
+{
+    service->launch = "kjv|jhn|3|16";
+    QSignalSpy opened(&bus, &VerseOpenBus::changed);
+    auto first = notifications->prepare();
+    auto second = notifications->requestPermission();
+    EXPECT_TRUE(runTask(std::move(second)));
+    EXPECT_TRUE(runTask(std::move(first)));
+    EXPECT_EQ(service->initializeCount(), 1);
+    EXPECT_EQ(opened.count(), 1);
 }
 
 TEST_F(Reminders, ANewerRescheduleReplacesAnOlderOneStillRunning)
