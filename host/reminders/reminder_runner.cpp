@@ -107,7 +107,7 @@ QCoro::Task<> ReminderRunner::check(Reason reason)
     m_checking = false;
 }
 
-QCoro::Task<bool> ReminderRunner::showDue(ReminderSchedule schedule)
+QCoro::Task<> ReminderRunner::showDue(ReminderSchedule schedule)
 {
     const qint64 now = nowMs();
     const qint64 shownThrough = m_mark.load();
@@ -134,8 +134,6 @@ QCoro::Task<bool> ReminderRunner::showDue(ReminderSchedule schedule)
     }
     if (mark != shownThrough && !m_mark.save(mark))
         debugLog(QStringLiteral("Reminders: could not keep track of shown reminders"));
-    co_return std::any_of(schedule.reminders.begin(), schedule.reminders.end(),
-                          [now](const ReminderSlot &slot) { return slot.atMs > now; });
 }
 
 void ReminderRunner::armTimer(const std::optional<ReminderSchedule> &schedule)

@@ -52,8 +52,8 @@ private:
     enum class Reason { timer, fileChanged };
     void requestCheck(Reason reason);
     QCoro::Task<> check(Reason reason);
-    // Shows the due slots and moves the mark past them; gives whether anything is ahead.
-    QCoro::Task<bool> showDue(ReminderSchedule schedule);
+    // Shows the due slots (drops those too late) and moves the mark past them.
+    QCoro::Task<> showDue(ReminderSchedule schedule);
     void armTimer(const std::optional<ReminderSchedule> &schedule);
     bool nothingLeft(const std::optional<ReminderSchedule> &schedule) const;
     std::optional<ReminderSchedule> readSchedule();
