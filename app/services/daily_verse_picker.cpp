@@ -7,8 +7,6 @@
 #include "app/services/encouraging_books.h"
 #include "app/services/gz_json_asset.h"
 
-#include <exception>
-
 namespace ostrel {
 
 namespace {
@@ -54,7 +52,7 @@ QCoro::Task<std::optional<DailyVerse>> DailyVersePicker::pickInChapter(QString b
         if (id == translation::kHlv)
             co_return co_await pickPrimary(bookId, chapter, random);
         co_return co_await pickEnglish(bookId, chapter, random, id);
-    } catch (const std::exception &) {
+    } catch (const StoredDataError &) {
         // A damaged asset only spoils this try.
     }
     co_return std::nullopt;
@@ -66,7 +64,7 @@ QCoro::Task<std::optional<DailyVerse>> DailyVersePicker::pickPrimary(QString boo
     const std::optional<QString> text = co_await loadString(bible_assets::chapterPath(bookId, chapter));
     if (!text)
         co_return std::nullopt;
-    const PlainJson value = json::parsePlain(text->toUtf8());
+    const PlainJson value = json::parsePlain(text->toUtf8(), bible_assets::chapterPath(bookId, chapter));
     QList<Verse> verses;
     if (const PlainJson *list = json::optArray(json::requireObject(value, "chapter"), "verses")) {
         for (const PlainJson &item : *list) {
@@ -121,16 +119,19 @@ QCoro::Task<std::shared_ptr<const Json>> DailyVersePicker::englishBundle(QString
     if (auto cached = m_englishBundles.value(translation))
         co_return cached;
     try {
-        const QByteArray bytes = co_await loadGzAsset(bible_assets::bundlePath(translation), &assets());
+        const QString path = bible_assets::bundlePath(translation);
+        const QByteArray bytes = co_await loadGzAsset(path, &assets());
         // The ordered form keeps each chapter's verses in their stored order.
-        auto bundle = std::make_shared<Json>(json::parse(bytes));
+        auto bundle = std::make_shared<Json>(json::parse(bytes, path));
         json::requireObject(*bundle, "bundle");
-        if (const std::optional<QString> catalog = co_await loadString(bible_assets::catalogPath(translation)))
-            (*bundle)[kCatalogKey] = json::parse(*catalog);
+        const QString catalogPath = bible_assets::catalogPath(translation);
+        if (const std::optional<QString> catalog = co_await loadString(catalogPath))
+            (*bundle)[kCatalogKey] = json::parse(*catalog, catalogPath);
         m_englishBundles.insert(translation, bundle);
         co_return bundle;
-    } catch (const std::exception &) {
+    } catch (const AssetError &) {
         // Not cached: the next call reads again.
+    } catch (const StoredDataError &) {
     }
     co_return std::shared_ptr<const Json>();
 }
@@ -173,7 +174,7 @@ QCoro::Task<QString> DailyVersePicker::primaryBookName(QString bookId)
             m_bookNames.insert(key, name);
             co_return name;
         }
-    } catch (const std::exception &) {
+    } catch (const StoredDataError &) {
         // An unreadable index names the book by its id.
     }
     co_return bookId;
@@ -183,7 +184,7 @@ QCoro::Task<std::optional<QString>> DailyVersePicker::loadString(QString path)
 {
     try {
         co_return co_await assets().loadString(path);
-    } catch (const std::exception &) {
+    } catch (const AssetError &) {
         co_return std::nullopt;
     }
 }

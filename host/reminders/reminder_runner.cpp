@@ -125,7 +125,7 @@ QCoro::Task<> ReminderRunner::showDue(ReminderSchedule schedule)
         if (now - slot.atMs <= lateWindowMs) {
             try {
                 co_await m_notifications->show(slot.title, slot.body, slot.payload);
-            } catch (const std::exception &e) {
+            } catch (const NotificationError &e) {
                 // Not tried again: a slot is better lost than shown twice.
                 debugLog(QStringLiteral("Reminders: ") + QString::fromUtf8(e.what()));
             }

@@ -14,11 +14,7 @@ ReminderSchedule ReminderSchedule::fromJson(const Json &json)
     schedule.socketPath = json::optString(json, "socket").value_or(QString());
     schedule.reminders = json::parseList<ReminderSlot>(json::reqArray(json, "slots"), "slots", [](const Json &item) {
         ReminderSlot slot;
-        try {
-            slot.atMs = Timestamp::parse(json::reqString(item, "at")).millisSinceEpoch();
-        } catch (const TimestampFormatError &) {
-            throw JsonTypeError("at", "an ISO-8601 time");
-        }
+        slot.atMs = Timestamp::parse(json::reqString(item, "at")).millisSinceEpoch();
         slot.id = int(json::reqInt(item, "id"));
         slot.title = json::reqString(item, "title");
         slot.body = json::reqString(item, "body");
@@ -49,8 +45,8 @@ std::optional<ReminderSchedule> readReminderSchedule(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw NotificationError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
     try {
-        return ReminderSchedule::fromJson(json::requireObject(json::parse(file.readAll()), "schedule"));
-    } catch (const std::exception &e) {
+        return ReminderSchedule::fromJson(json::requireObject(json::parse(file.readAll(), path), "schedule"));
+    } catch (const StoredDataError &e) {
         throw NotificationError(QStringLiteral("Could not read %1: %2").arg(path, QString::fromUtf8(e.what())));
     }
 }

@@ -31,7 +31,7 @@ struct ReminderSchedule {
     QString socketPath;        // where the running app takes taps
     QList<ReminderSlot> reminders; // in the order scheduled
 
-    static ReminderSchedule fromJson(const Json &json); // throws JsonTypeError
+    static ReminderSchedule fromJson(const Json &json); // throws StoredDataError
     Json toJson() const;
 
     bool operator==(const ReminderSchedule &) const = default;
