@@ -8,6 +8,7 @@
 #include "tests/support/stand_in_notification_server.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -111,6 +112,9 @@ TEST_F(ReminderProgram, AClickGoesToTheRunningAppOrStartsIt)
     write({slot(4100, nowMs() - 1000)}, socket);
     start();
     ASSERT_TRUE(test::waitUntil([&] { return server->shown().size() == 1; }));
+    // The program notes a slot as shown once the service has answered with its id; a click
+    // before that would be one the program cannot know yet.
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(scheduleFile + ".shown"); }));
 
     server->click(server->shown().first().id);
     ASSERT_TRUE(test::waitUntil([&] { return app.hasPendingConnections(); }));
