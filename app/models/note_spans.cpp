@@ -27,8 +27,7 @@ QList<NoteSpan> normalizeSpans(const QString &text, const QList<NoteSpan> &spans
     return out;
 }
 
-QList<NoteSpan> shiftSpansForEdit(const QString &newText, const QString &oldText, const NoteStyle &typingStyle,
-                                  const QList<NoteSpan> &spans)
+TextEditRange findTextEdit(const QString &newText, const QString &oldText)
 {
     const int oldLength = int(oldText.size());
     const int newLength = int(newText.size());
@@ -41,6 +40,13 @@ QList<NoteSpan> shiftSpansForEdit(const QString &newText, const QString &oldText
         --oldEnd;
         --newEnd;
     }
+    return {prefix, oldEnd, newEnd};
+}
+
+QList<NoteSpan> shiftSpansForEdit(const QString &newText, const QString &oldText, const NoteStyle &typingStyle,
+                                  const QList<NoteSpan> &spans)
+{
+    const auto [prefix, oldEnd, newEnd] = findTextEdit(newText, oldText);
     const int delta = newEnd - oldEnd;
 
     QList<NoteSpan> out;

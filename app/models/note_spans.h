@@ -16,6 +16,17 @@ namespace ostrel {
 // touching neighbours of equal style merged. Overlapping spans are never merged.
 QList<NoteSpan> normalizeSpans(const QString &text, const QList<NoteSpan> &spans);
 
+// The one edit that turns `oldText` into `newText`: it replaced [start, oldEnd) of the old
+// text by [start, newEnd) of the new, found by the longest common prefix and then suffix.
+struct TextEditRange {
+    int start = 0;
+    int oldEnd = 0;
+    int newEnd = 0;
+
+    bool operator==(const TextEditRange &) const = default;
+};
+TextEditRange findTextEdit(const QString &newText, const QString &oldText);
+
 // The spans of `newText` after one edit turned `oldText` into it. The edit is found by the
 // common prefix and suffix; spans after it move, spans across it lose the replaced part.
 // Inserted text (inside a span or at its edges) gets only the typing style.
