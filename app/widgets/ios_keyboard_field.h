@@ -4,14 +4,14 @@
 // scope of its own when there is none, so a lone field always has one. It follows the field
 // when the field moves under another scope, and unregisters when it goes.
 
+#include "app/widgets/ios_keyboard_accessory_scope.h"
+
 #include <QObject>
 #include <QPointer>
 
 class QWidget;
 
 namespace ostrel {
-
-class IosKeyboardAccessoryScope;
 
 class IosKeyboardField : public QObject {
     Q_OBJECT
