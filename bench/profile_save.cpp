@@ -1,12 +1,14 @@
-// Cost of one data change on a large profile (every change rewrites the whole profile), and
-// how a burst of reading-position saves coalesces into disk writes.
+// Cost of one data change on a large profile, and how a burst of reading-position saves
+// coalesces into disk writes. "UI" is the time the UI thread works for the change; "wall"
+// runs until the change is on disk.
 
 #include "bench/bench_support.h"
+#include "bench/ui_thread_time.h"
 
 #include "app/platform/preferences_store.h"
 #include "app/services/profile_service.h"
 
-#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -15,14 +17,19 @@ using namespace ostrel;
 
 namespace {
 
-ProfileData largeProfile()
+void addBookmarksAndHighlights(ProfileData &data)
 {
-    ProfileData data;
     for (int i = 0; i < 1000; ++i) {
         const VerseReference ref{QStringLiteral("psa"), 1 + i / 20, QString::number(1 + i % 20)};
         data.bookmarks.append(Bookmark::create(ref));
         data.underlines.append(Underline::create(ref, HighlightColor(i % 5)));
     }
+}
+
+ProfileData textProfile()
+{
+    ProfileData data;
+    addBookmarksAndHighlights(data);
     const QString photo = QString(QByteArray(100 * 1024, 'A'));
     for (int i = 0; i < 200; ++i) {
         Note note = Note::create(QStringLiteral("Note %1\n").arg(i) + QString(400, u'x'), QStringLiteral("Note %1").arg(i));
@@ -33,37 +40,111 @@ ProfileData largeProfile()
     return data;
 }
 
+InkStroke stroke(QRandomGenerator &random, int points)
+{
+    InkStroke out;
+    out.pointer = QStringLiteral("stylus");
+    double x = random.bounded(1.0), y = random.bounded(1.4);
+    for (int i = 0; i < points; ++i) {
+        x += random.bounded(0.004) - 0.002;
+        y += random.bounded(0.004) - 0.002;
+        out.points.append(InkPoint{x, y, 0.3 + random.bounded(0.5)});
+    }
+    return out;
+}
+
+QString base64Photo(QRandomGenerator &random, qsizetype bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QString out(bytes, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes; ++i)
+        out[i] = QLatin1Char(alphabet[random.bounded(64)]);
+    return out;
+}
+
+// 20 inked notes with 100,000 points in all, ten 1 MB photos, 1,000 bookmarks and 1,000
+// highlights.
+ProfileData inkedProfile(QRandomGenerator &random)
+{
+    ProfileData data;
+    addBookmarksAndHighlights(data);
+    for (int i = 0; i < 20; ++i) {
+        Handwriting ink;
+        for (int s = 0; s < 50; ++s)
+            ink.strokes.append(stroke(random, 100));
+        Note note = Note::create(QStringLiteral("Ink %1\nSome words under the drawing.").arg(i),
+                                 QStringLiteral("Ink %1").arg(i), {.ink = ink});
+        if (i % 2 == 0)
+            note.photos.append(NotePhoto{QString::number(i), 0.1, 0.2, 0.5, 0.4, base64Photo(random, 1 << 20)});
+        data.notes.append(note);
+    }
+    return data;
+}
+
+QString startService(ProfileService &service, ProfileData data)
+{
+    bench::run(service.initialize());
+    const UserProfile profile = bench::run(service.createProfile(QStringLiteral("Bench")));
+    bench::run(service.selectProfile(profile.id));
+    bench::run(service.applyMergedData(std::move(data)));
+    return profile.id;
+}
+
+void print(const char *what, const std::vector<bench::TaskTimes> &times, double targetMs)
+{
+    std::vector<double> ui, wall;
+    for (const auto &t : times) {
+        ui.push_back(t.uiMs);
+        wall.push_back(t.wallMs);
+    }
+    std::printf("%s:\n  UI median %.2f ms, max %.2f ms (target < %.0f ms); wall median %.2f ms\n", what,
+                bench::median(ui), *std::max_element(ui.begin(), ui.end()), targetMs, bench::median(wall));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    ProfileService service(dir.path());
-    bench::run(service.initialize());
-    const UserProfile profile = bench::run(service.createProfile(QStringLiteral("Bench")));
-    bench::run(service.selectProfile(profile.id));
-    bench::run(service.applyMergedData(largeProfile()));
+    bench::UiThreadTime clock;
 
-    std::vector<double> times;
-    for (int i = 0; i < 40; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        bench::run(service.addUnderline(VerseReference{QStringLiteral("gen"), 1, QString::number(i + 1)},
-                                        HighlightColor::green));
-        times.push_back(timer.nsecsElapsed() / 1e6);
+    {
+        QTemporaryDir dir;
+        ProfileService service(dir.path());
+        startService(service, textProfile());
+        std::vector<bench::TaskTimes> times;
+        for (int i = 0; i < 40; ++i) {
+            const VerseReference ref{QStringLiteral("gen"), 1, QString::number(i + 1)};
+            times.push_back(clock.measure([&] { return service.addUnderline(ref, HighlightColor::green); }));
+        }
+        print("addUnderline + save on 1000 bookmarks, 1000 highlights, 200 notes (4 x 100 KB photos)", times, 20);
+
+        auto store = bench::run(PreferencesStore::open(dir.path()));
+        const int writesBefore = store->writeCount();
+        std::vector<QCoro::Task<>> burst;
+        for (int i = 0; i < 100; ++i)
+            burst.push_back(service.updateReadingPosition(
+                ReadingPosition::create(QStringLiteral("gen"), 1, std::nullopt, i * 10.0)));
+        for (auto &task : burst)
+            bench::run(std::move(task));
+        std::printf("100 reading-position saves in one burst: %d disk write(s)\n", store->writeCount() - writesBefore);
     }
-    std::printf("addUnderline + save on 1000 bookmarks, 1000 highlights, 200 notes (4 x 100 KB photos): "
-                "median %.2f ms (target < 20 ms)\n",
-                bench::median(times));
 
-    auto store = bench::run(PreferencesStore::open(dir.path()));
-    const int writesBefore = store->writeCount();
-    std::vector<QCoro::Task<>> burst;
-    for (int i = 0; i < 100; ++i)
-        burst.push_back(service.updateReadingPosition(ReadingPosition::create(QStringLiteral("gen"), 1, std::nullopt, i * 10.0)));
-    for (auto &task : burst)
-        bench::run(std::move(task));
-    std::printf("100 reading-position saves in one burst: %d disk write(s)\n", store->writeCount() - writesBefore);
+    {
+        QRandomGenerator random(11);
+        QTemporaryDir dir;
+        ProfileService service(dir.path());
+        startService(service, inkedProfile(random));
+        std::vector<bench::TaskTimes> times;
+        for (int i = 0; i < 40; ++i) {
+            const Note note = service.notes()[i % 20];
+            Handwriting ink = *note.ink;
+            ink.strokes.append(stroke(random, 100));
+            const Note changed = note.copyWith(note.title, note.content, note.spans, ink);
+            times.push_back(clock.measure([&] { return service.updateNote(changed); }));
+        }
+        print("updateNote adding a 100-point stroke on 20 inked notes (100k points), ten 1 MB photos, "
+              "1000 bookmarks, 1000 highlights", times, 16);
+    }
     return 0;
 }
