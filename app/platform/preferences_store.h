@@ -9,16 +9,30 @@
 // array of texts; a floating number always with a decimal point), so its type survives.
 //
 // Reads answer from memory at once. A setter changes memory at once, before it suspends,
-// then waits for the write that holds the change: all changes of one event-loop turn go to
-// disk in one atomic write (a crash mid-write leaves the previous file whole). A write that
-// fails fails every call waiting on it with the reason; memory keeps the new values and
-// the next write tries again.
+// then waits for the write that holds the change. A write that fails fails every call
+// waiting on it with the reason; memory keeps the new values and the next write tries again.
+//
+// Writing, threads and durability:
+// - The UI thread only changes memory and hands a copy of the values (shared, so nothing is
+//   copied or encoded there) to one worker thread of the store, which encodes and writes the
+//   file. Large texts can be given in pieces (setUtf8Pieces) that are joined only there.
+// - One write at a time, in order: changes made while a write runs wait for the next one,
+//   which starts when it ends and holds everything changed until then. All changes of one
+//   event-loop turn go into one write.
+// - A write goes to a temporary copy that is renamed over the file only once every byte is
+//   written and synced, then the folder is synced: a crash or a kill mid-write leaves the
+//   previous file whole, and a waiting call resumes, on the UI thread, only once its change
+//   and the file's new name are on disk.
+// - A writing process holds "preferences.json.lock" during each write. On opening, while no
+//   other process holds it, the temporary copies that a killed write left behind are removed.
+
+#include "app/platform/preferences_file.h"
 
 #include "app/core/stored_data_error.h"
 
 #include <QCoroTask>
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -30,18 +44,14 @@
 #include <variant>
 #include <vector>
 
+class QThreadPool;
+
 namespace ostrel {
 
 // Reading a key as another type than the one it holds.
 class PreferencesTypeError : public StoredDataError {
 public:
     PreferencesTypeError(const QString &key, const QString &expected, const QString &actual);
-};
-
-// Opening the store or writing its file failed; the text says which file and why.
-class PreferencesError : public std::runtime_error {
-public:
-    explicit PreferencesError(const QString &message);
 };
 
 class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
@@ -51,17 +61,19 @@ public:
     static inline const QString fileName = QStringLiteral("preferences.json");
 
     // The store of the file in the folder (see above for the default). Really suspends.
-    // Every open of the same file while a store of it is alive gives that same store.
+    // Every open of the same file while a store of it is alive gives that same store; the
+    // first one removes what killed writes left behind.
     // Fails with PreferencesError when the folder cannot be made or the file cannot be read.
     static QCoro::Task<std::shared_ptr<PreferencesStore>> open(QString folder = {});
     // The folder used when `open` is given none.
     static QString defaultFolder();
 
     PreferencesStore(PassKey, QString filePath);
+    ~PreferencesStore();
     PreferencesStore(const PreferencesStore &) = delete;
     PreferencesStore &operator=(const PreferencesStore &) = delete;
 
-    const QString &filePath() const { return m_filePath; }
+    const QString &filePath() const { return m_file->path(); }
 
     // Absent keys give std::nullopt; a key of another type throws PreferencesTypeError.
     std::optional<QString> getString(const QString &key) const;
@@ -78,6 +90,9 @@ public:
     // The same for a text already encoded as UTF-8 (large JSON texts): nothing is converted
     // until the value is read back as a QString.
     QCoro::Task<> setUtf8String(QString key, QByteArray utf8);
+    // The same for a UTF-8 text given as pieces to be joined: the store keeps the pieces as
+    // they are, and only the write joins them, on its own thread.
+    QCoro::Task<> setUtf8Pieces(QString key, QByteArrayList pieces);
     QCoro::Task<> setBool(QString key, bool value);
     QCoro::Task<> setInt(QString key, qint64 value);
     // Throws std::invalid_argument at once for NaN and infinities, which JSON cannot hold.
@@ -89,10 +104,7 @@ public:
     int writeCount() const { return m_writeCount; }
 
 private:
-    struct Utf8Text {
-        QByteArray bytes;
-    };
-    using Value = std::variant<QString, bool, qint64, double, QStringList, Utf8Text>;
+    using Value = PreferenceValue;
 
     // The calls waiting for one write, and its outcome once it has run.
     struct WriteBatch {
@@ -107,18 +119,21 @@ private:
         QString await_resume() const { return batch->error; }
     };
 
-    void load();
     QCoro::Task<> change(QString key, std::optional<Value> value);
     std::shared_ptr<WriteBatch> scheduleWrite();
-    void writeNow();
-    static QByteArray encode(const Value &value);
+    void startWriteSoon();
+    void startWrite();
+    void finishWrite(QString error);
     template <class T>
     std::optional<T> get(const QString &key, const char *expected) const;
 
-    QString m_filePath;
-    QMap<QString, Value> m_values;
-    QHash<QString, QByteArray> m_encoded; // JSON form of each value, made again only after a change
-    std::shared_ptr<WriteBatch> m_pending; // the write scheduled for the next turn, if any
+    // Used by one write at a time, on the worker thread.
+    std::shared_ptr<PreferencesFile> m_file;
+    std::unique_ptr<QThreadPool> m_worker;
+    PreferenceValues m_values;
+    std::shared_ptr<WriteBatch> m_pending; // the changes waiting for the next write, if any
+    std::shared_ptr<WriteBatch> m_running; // the write under way, if any
+    bool m_startScheduled = false;
     int m_writeCount = 0;
 };
 

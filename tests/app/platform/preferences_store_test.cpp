@@ -5,11 +5,14 @@
 #include "tests/support/run_task.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 
 using namespace ostrel;
 using ostrel::test::runTask;
@@ -62,6 +65,14 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     const QString tricky = QString::fromUtf8("q\"b\\s/\n\t\r\b\f\x01 \xF0\x9F\x93\x96") + QChar(0xD800) + u'x';
     runTask(store->setString("tricky", tricky));
     runTask(store->setUtf8String("utf8", QString::fromUtf8("{\"a\":\"Норван\\n\x01\"}").toUtf8()));
+    // Pieces cut inside a character and between an escape's bytes join up again.
+    const QByteArray joined = QString::fromUtf8("[\"Но\\\"р\n\"]").toUtf8();
+    runTask(store->setUtf8Pieces("pieces", {joined.left(3), joined.mid(3, 1), joined.mid(4, 4), joined.mid(8), {}}));
+    // Long enough to go to disk in several slices, with a character pair at each cut.
+    QString longText;
+    for (int i = 0; i < 400'000; ++i)
+        longText += QString::fromUtf8("\xF0\x9F\x93\x96a");
+    runTask(store->setString("long", longText));
     runTask(store->setBool("flag", true));
     runTask(store->setInt("big", 9'007'199'254'740'993LL));
     runTask(store->setInt("negative", -3));
@@ -82,6 +93,8 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     EXPECT_EQ(reopened->getString("tricky"), expected);
     EXPECT_EQ(reopened->getString("utf8"), QString::fromUtf8("{\"a\":\"Норван\\n\x01\"}"));
     EXPECT_THROW(reopened->getStringList("utf8"), PreferencesTypeError);
+    EXPECT_EQ(reopened->getString("pieces"), QString::fromUtf8(joined));
+    EXPECT_EQ(reopened->getString("long"), longText);
     EXPECT_EQ(reopened->getBool("flag"), true);
     EXPECT_EQ(reopened->getInt("big"), 9'007'199'254'740'993LL);
     EXPECT_EQ(reopened->getInt("negative"), -3);
@@ -91,7 +104,8 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     EXPECT_EQ(reopened->getStringList("empty"), QStringList());
     EXPECT_FALSE(reopened->containsKey("gone"));
     EXPECT_EQ(reopened->getString("gone"), std::nullopt);
-    EXPECT_EQ(reopened->keys(), (QStringList{"big", "empty", "flag", "fraction", "list", "negative", "text", "tricky", "utf8", "whole"}));
+    EXPECT_EQ(reopened->keys(), (QStringList{"big", "empty", "flag", "fraction", "list", "long", "negative", "pieces",
+                                             "text", "tricky", "utf8", "whole"}));
     EXPECT_TRUE(readBytes(path).contains("\"whole\":2.0"));
 }
 
@@ -147,8 +161,118 @@ TEST(PreferencesStore, WritesOfOneTurnGoToDiskTogetherAndCallersWaitForTheDisk)
     untracked = QCoro::Task<>();
     const QString path = store->filePath();
     store.reset();
-    ostrel::test::drainEvents(20);
+    QElapsedTimer waited;
+    waited.start();
+    while (!json::parse(readBytes(path)).value("late", false) && waited.elapsed() < 5000)
+        ostrel::test::drainEvents(5);
     EXPECT_EQ(json::parse(readBytes(path)).value("late", false), true);
+}
+
+TEST(PreferencesStore, WritesStayInOrderAndEachWaiterResumesWithItsChangeOnDisk)
+{
+    QTemporaryDir dir;
+    auto store = openIn(dir);
+    // Changes in many turns, some made while earlier writes run on the worker thread.
+    const int count = 30;
+    std::vector<QString> seen(count);
+    std::vector<QCoro::Task<>> waits;
+    for (int i = 0; i < count; ++i) {
+        waits.push_back(awaitThenReadDisk(store->setString("n", QString::number(i)), store->filePath(), "n", &seen[i]));
+        ostrel::test::drainEvents(i % 3);
+    }
+    runTask(awaitAll(std::move(waits)));
+    int previous = -1;
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const int onDisk = seen[i].toInt();
+        EXPECT_GE(onDisk, i);        // its own change, or a later one, is on disk
+        EXPECT_GE(onDisk, previous); // the file never goes back to older values
+        previous = onDisk;
+    }
+    EXPECT_EQ(json::parse(readBytes(store->filePath())).value("n", std::string()), std::to_string(count - 1));
+}
+
+namespace {
+
+// The copy a write names just before renaming it over the file.
+const QString kCopy = PreferencesStore::fileName + ".Kx9dQz";
+
+QStringList filesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+TEST(PreferencesStore, AWriterKilledBeforeItsRenameLeavesNoCopyAfterTheNextStart)
+{
+    // The child process reruns this test up to EXPECT_EXIT; the folder comes from the parent.
+    const char *const folderVariable = "OSTREL_TEST_KILLED_WRITER_FOLDER";
+    QTemporaryDir dir;
+    if (!qEnvironmentVariableIsSet(folderVariable))
+        qputenv(folderVariable, dir.path().toUtf8());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto store = runTask(PreferencesStore::open(qEnvironmentVariable(folderVariable)));
+            runTask(store->setString("kept", "before the kill"));
+            // What a kill between naming the copy and renaming it leaves: a whole copy beside
+            // the file, and the lock of a process that no longer runs.
+            QFile::copy(store->filePath(), QDir(qEnvironmentVariable(folderVariable)).filePath(kCopy));
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    qunsetenv(folderVariable);
+    ASSERT_EQ(filesIn(dir), (QStringList{PreferencesStore::fileName, kCopy, PreferencesStore::fileName + ".lock"}));
+
+    test::LogCapture log;
+    auto store = openIn(dir);
+    EXPECT_EQ(store->getString("kept"), "before the kill");
+    EXPECT_EQ(filesIn(dir), (QStringList{PreferencesStore::fileName, PreferencesStore::fileName + ".lock"}));
+    EXPECT_TRUE(log.contains(kCopy));
+    store.reset();
+    EXPECT_EQ(filesIn(dir), QStringList{PreferencesStore::fileName}); // the lock goes with the store
+}
+
+TEST(PreferencesStore, OnlyCopiesOfItsOwnFileGoAndOnlyWhileNoOtherProcessWrites)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    writeBytes(folder.filePath(PreferencesStore::fileName), R"({"a": "b"})");
+    const QStringList copies{kCopy, PreferencesStore::fileName + ".abcdef", PreferencesStore::fileName + ".A1B2C3"};
+    const QStringList others{
+        PreferencesStore::fileName + ".invalid-20250301-081530", // an unreadable file kept aside
+        PreferencesStore::fileName + ".bak",
+        PreferencesStore::fileName + ".Kx9dQ",   // five characters
+        PreferencesStore::fileName + ".Kx9dQzz", // seven
+        PreferencesStore::fileName + ".Kx-dQz",
+        "settings.json.Kx9dQz",
+        "preferences.jsonKx9dQz",
+        "Kx9dQz",
+    };
+    for (const QString &name : copies + others)
+        writeBytes(folder.filePath(name), "{}");
+    ASSERT_TRUE(folder.mkdir(PreferencesStore::fileName + ".Dir123")); // not a file
+
+    {
+        // Another process is writing: its copy may be on its way into place.
+        QLockFile writer(folder.filePath(PreferencesStore::fileName + ".lock"));
+        ASSERT_TRUE(writer.tryLock(0));
+        auto store = openIn(dir);
+        for (const QString &name : copies)
+            EXPECT_TRUE(folder.exists(name)) << qPrintable(name);
+        runTask(store->setString("a", "c")); // writing without the lock is still safe
+        EXPECT_EQ(store->getString("a"), "c");
+    }
+    ostrel::test::drainEvents();
+
+    auto store = openIn(dir);
+    for (const QString &name : copies)
+        EXPECT_FALSE(folder.exists(name)) << qPrintable(name);
+    for (const QString &name : others)
+        EXPECT_TRUE(folder.exists(name)) << qPrintable(name);
+    EXPECT_TRUE(folder.exists(PreferencesStore::fileName + ".Dir123"));
+    EXPECT_EQ(store->getString("a"), "c");
 }
 
 TEST(PreferencesStore, AFailedWriteFailsTheCallerAndLeavesTheOldFileWhole)
@@ -173,7 +297,9 @@ TEST(PreferencesStore, AFailedWriteFailsTheCallerAndLeavesTheOldFileWhole)
     }
 
     EXPECT_EQ(readBytes(store->filePath()), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{PreferencesStore::fileName}); // no stray temp file
+    // No stray temporary copy; the writer's lock file stays while the store lives.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{PreferencesStore::fileName, PreferencesStore::fileName + ".lock"}));
     EXPECT_EQ(store->getString("kept"), big); // memory keeps the new value and the next write saves it
 
     runTask(store->setBool("other", true));

@@ -1,0 +1,375 @@
+#include "app/platform/preferences_file.h"
+
+#include "app/core/debug_log.h"
+#include "app/core/json.h"
+#include "app/core/stored_data_error.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace ostrel {
+
+namespace {
+
+// Bytes gathered before they go to the file: large enough for few system calls, small enough
+// that a large profile is never held twice.
+constexpr qsizetype kChunkBytes = 1 << 20;
+
+// Moves an unreadable file out of the way under a name that is not taken yet.
+QString keepAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0; n < 1000; ++n) {
+        QString target = path + QStringLiteral(".invalid-") + stamp;
+        if (n > 0)
+            target += QStringLiteral("-%1").arg(n);
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::rename(path, target))
+            return target;
+        break;
+    }
+    return {};
+}
+
+// Appends the inside of a JSON string for a text, as UTF-8, in one pass; a lone surrogate
+// becomes U+FFFD.
+void appendEscaped(QByteArray &out, QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.reserve(out.size() + text.size() + text.size() / 8);
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            switch (c) {
+            case u'"': out.append("\\\"", 2); break;
+            case u'\\': out.append("\\\\", 2); break;
+            case u'\b': out.append("\\b", 2); break;
+            case u'\f': out.append("\\f", 2); break;
+            case u'\n': out.append("\\n", 2); break;
+            case u'\r': out.append("\\r", 2); break;
+            case u'\t': out.append("\\t", 2); break;
+            default:
+                if (c < 0x20) {
+                    const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                    out.append(escaped, 6);
+                } else {
+                    out.append(char(c));
+                }
+            }
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+            code = QChar::surrogateToUcs4(c, *p++);
+        else if (QChar::isSurrogate(c))
+            code = 0xFFFD;
+        char bytes[4];
+        int n = 0;
+        if (code < 0x800) {
+            bytes[n++] = char(0xC0 | (code >> 6));
+        } else if (code < 0x10000) {
+            bytes[n++] = char(0xE0 | (code >> 12));
+            bytes[n++] = char(0x80 | ((code >> 6) & 0x3F));
+        } else {
+            bytes[n++] = char(0xF0 | (code >> 18));
+            bytes[n++] = char(0x80 | ((code >> 12) & 0x3F));
+            bytes[n++] = char(0x80 | ((code >> 6) & 0x3F));
+        }
+        bytes[n++] = char(0x80 | (code & 0x3F));
+        out.append(bytes, n);
+    }
+}
+
+// The inside of a JSON string for text already in UTF-8: bytes from 0x80 up pass through as
+// they are. Each byte is escaped on its own, so pieces can be escaped one after the other.
+void appendEscaped(QByteArray &out, QByteArrayView utf8)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.reserve(out.size() + utf8.size() + utf8.size() / 8);
+    const char *p = utf8.data();
+    const char *end = p + utf8.size();
+    const char *run = p; // start of the bytes not yet copied
+    for (; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
+        switch (c) {
+        case '"': out.append("\\\"", 2); break;
+        case '\\': out.append("\\\\", 2); break;
+        case '\b': out.append("\\b", 2); break;
+        case '\f': out.append("\\f", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            out.append(escaped, 6);
+        }
+        }
+    }
+    out.append(run, end - run);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes all bytes, retrying short writes, until done or the device fails with its reason.
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+// QSaveFile names its copy after the file, a dot and six random letters (digits allowed here
+// too), and renames it into place at once.
+bool isTemporaryCopyName(const QString &fileName, const QString &base)
+{
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    return fileName.startsWith(base) && suffix.match(QStringView(fileName).sliced(base.size())).hasMatch();
+}
+
+// The file's bytes reach the disk. QSaveFile syncs before its rename too, but ignores a
+// failure there; this one is reported.
+QString syncFile([[maybe_unused]] QSaveFile &file)
+{
+#if defined(Q_OS_LINUX)
+    if (::fdatasync(file.handle()) != 0 && errno != EINVAL)
+        return QStringLiteral("could not sync the file: ") + systemError(errno);
+#elif defined(Q_OS_UNIX)
+    if (::fsync(file.handle()) != 0 && errno != EINVAL)
+        return QStringLiteral("could not sync the file: ") + systemError(errno);
+#endif
+    return {};
+}
+
+// The rename reaches the disk: without this a power cut right after a save can bring back the
+// previous file. Systems without folder sync (Windows) commit the rename themselves.
+QString syncFolder([[maybe_unused]] const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("could not open the folder to sync it: ") + systemError(errno);
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL)
+        return QStringLiteral("could not sync the folder: ") + systemError(error);
+#endif
+    return {};
+}
+
+} // namespace
+
+PreferencesError::PreferencesError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+PreferencesFile::PreferencesFile(QString path) : m_path(std::move(path)), m_lock(m_path + QStringLiteral(".lock"))
+{
+    // Only a writer that is no longer running loses the lock, however long it has held it.
+    m_lock.setStaleLockTime(0);
+}
+
+PreferencesFile::~PreferencesFile() = default;
+
+PreferenceValues PreferencesFile::read() const
+{
+    PreferenceValues values;
+    if (!QFileInfo::exists(m_path))
+        return values;
+    const auto cannotRead = [this](const QString &reason) {
+        return PreferencesError(QStringLiteral("Could not read the preferences file %1: %2").arg(m_path, reason));
+    };
+    if (QFileInfo(m_path).isDir())
+        throw cannotRead(QStringLiteral("it is a folder"));
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotRead(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw cannotRead(file.errorString());
+    file.close();
+
+    Json doc;
+    try {
+        doc = json::parse(bytes, m_path);
+        if (!doc.is_object())
+            throw StoredDataError({}, "not a JSON object", m_path.toStdString());
+    } catch (const StoredDataError &e) {
+        // Never write over the only copy of the user's data: keep it aside, start empty.
+        const QString aside = keepAside(m_path);
+        if (aside.isEmpty())
+            throw PreferencesError(
+                QStringLiteral("The preferences file %1 is not valid JSON and could not be kept aside").arg(m_path));
+        debugLog(QStringLiteral("Preferences: %1 is not valid JSON (%2); kept it as %3 and started empty")
+                     .arg(m_path, QString::fromUtf8(e.what()), aside));
+        return values;
+    }
+
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const QString key = qs(it.key());
+        const Json &v = it.value();
+        if (v.is_string()) {
+            values.insert(key, qs(v.get<std::string>()));
+        } else if (v.is_boolean()) {
+            values.insert(key, v.get<bool>());
+        } else if (v.is_number_integer() && !(v.is_number_unsigned() &&
+                                               v.get<quint64>() > quint64(std::numeric_limits<qint64>::max()))) {
+            values.insert(key, v.get<qint64>());
+        } else if (v.is_number_float()) {
+            values.insert(key, v.get<double>());
+        } else if (v.is_array() && std::all_of(v.begin(), v.end(), [](const Json &s) { return s.is_string(); })) {
+            QStringList list;
+            for (const Json &s : v)
+                list.append(qs(s.get<std::string>()));
+            values.insert(key, list);
+        } else {
+            debugLog(QStringLiteral("Preferences: skipped \"%1\", a value of a kind the store does not hold").arg(key));
+        }
+    }
+    return values;
+}
+
+QStringList PreferencesFile::removeLeftovers()
+{
+    if (!holdLock())
+        return {}; // another process writes this file: its copy may be on its way into place
+    const QFileInfo info(m_path);
+    QDir folder = info.absoluteDir();
+    QStringList removed;
+    const QStringList candidates =
+        folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        if (!isTemporaryCopyName(name, info.fileName()))
+            continue;
+        if (folder.remove(name)) {
+            removed.append(name);
+            debugLog(QStringLiteral("Preferences: removed %1, a copy left by a write that was cut off").arg(name));
+        }
+    }
+    return removed;
+}
+
+bool PreferencesFile::holdLock()
+{
+    return m_lock.isLocked() || m_lock.tryLock(0);
+}
+
+QString PreferencesFile::write(const PreferenceValues &values)
+{
+    // Writing without the lock is still safe; holding it keeps a starting process from removing
+    // our copy between its naming and its rename.
+    holdLock();
+
+    // QSaveFile writes a temporary file and renames it over the old one only when every byte
+    // is written, so a failure or a crash leaves the previous file whole. Unbuffered, and every
+    // short write retried until it fails with its reason: Qt 6.4's commit() ignores a failed
+    // flush and would put a cut-off file in place (measured).
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+
+    // Large values go out in slices, so the file's text is never whole in memory.
+    bool ok = true;
+    m_chunk.resize(0); // keeps its capacity
+    const auto flushIfFull = [&] {
+        if (ok && m_chunk.size() >= kChunkBytes) {
+            ok = writeAll(file, m_chunk);
+            m_chunk.resize(0);
+        }
+    };
+    const auto appendText = [&](QStringView text) {
+        m_chunk.append('"');
+        for (qsizetype at = 0; ok && at < text.size();) {
+            qsizetype n = std::min(kChunkBytes / 4, text.size() - at);
+            if (at + n < text.size() && text[at + n - 1].isHighSurrogate())
+                ++n; // a pair stays together
+            appendEscaped(m_chunk, text.mid(at, n));
+            at += n;
+            flushIfFull();
+        }
+        m_chunk.append('"');
+    };
+
+    m_chunk.append('{');
+    for (auto it = values.constBegin(); ok && it != values.constEnd(); ++it) {
+        if (it != values.constBegin())
+            m_chunk.append(',');
+        appendText(it.key());
+        m_chunk.append(':');
+        std::visit(
+            [&](const auto &v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, QString>) {
+                    appendText(v);
+                } else if constexpr (std::is_same_v<T, Utf8Text>) {
+                    // Each byte is escaped on its own, so any cut between slices is safe.
+                    m_chunk.append('"');
+                    for (const QByteArray &piece : v.pieces) {
+                        for (qsizetype at = 0; ok && at < piece.size(); at += kChunkBytes) {
+                            appendEscaped(m_chunk, QByteArrayView(piece).sliced(at, std::min(kChunkBytes, piece.size() - at)));
+                            flushIfFull();
+                        }
+                    }
+                    m_chunk.append('"');
+                } else if constexpr (std::is_same_v<T, QStringList>) {
+                    m_chunk.append('[');
+                    for (qsizetype i = 0; i < v.size(); ++i) {
+                        if (i > 0)
+                            m_chunk.append(',');
+                        appendText(v[i]);
+                    }
+                    m_chunk.append(']');
+                } else {
+                    m_chunk.append(json::dump(Json(v))); // numbers and booleans; 2.0 keeps its decimal point
+                }
+            },
+            *it);
+        flushIfFull();
+    }
+    m_chunk.append('}');
+    ok = ok && writeAll(file, m_chunk);
+    m_chunk.resize(0);
+
+    if (!ok) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (QString error = syncFile(file); !error.isEmpty()) {
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return syncFolder(QFileInfo(m_path).absolutePath());
+}
+
+} // namespace ostrel

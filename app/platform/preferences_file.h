@@ -1,0 +1,72 @@
+#pragma once
+
+// The preferences file on disk: one JSON object, read once when the store opens and written
+// whole. PreferencesStore keeps the values in memory and decides when to write; this class
+// turns a copy of them into the file. A write may run on another thread than the store's,
+// one write at a time.
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QLockFile>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <variant>
+
+namespace ostrel {
+
+// Opening the store or writing its file failed; the text says which file and why.
+class PreferencesError : public std::runtime_error {
+public:
+    explicit PreferencesError(const QString &message);
+};
+
+// A text already encoded as UTF-8, in pieces joined on the way to disk, so that a large value
+// built from many parts (a profile's data) is never joined or copied in memory.
+struct Utf8Text {
+    QByteArrayList pieces;
+    QByteArray joined() const { return pieces.join(); }
+};
+
+using PreferenceValue = std::variant<QString, bool, qint64, double, QStringList, Utf8Text>;
+// Copies share their values, so handing one to a write costs nothing.
+using PreferenceValues = QMap<QString, PreferenceValue>;
+
+// The process that writes the file holds its lock file (the file's name and ".lock") from
+// its first write or its clean-up until the object ends; another process that opens the file
+// meanwhile leaves the folder alone, and takes the lock over once the holder has ended.
+class PreferencesFile {
+public:
+    explicit PreferencesFile(QString path);
+    ~PreferencesFile();
+    PreferencesFile(const PreferencesFile &) = delete;
+    PreferencesFile &operator=(const PreferencesFile &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // The stored values; none when there is no file. A file that is not a JSON object is kept
+    // aside under a new name and reads as none. Throws PreferencesError when the file cannot
+    // be read.
+    PreferenceValues read() const;
+
+    // Takes the lock and removes the temporary copies ("preferences.json." and six letters)
+    // that writes cut off by a crash or a kill left behind, and nothing else; does nothing
+    // while another process holds the lock. Gives the names removed.
+    QStringList removeLeftovers();
+
+    // Writes every value, atomically and durably: the new file replaces the old one only when
+    // it is whole, and this returns only after the file and its name are on disk (the folder is
+    // synced too, where the system allows). Gives the reason when the write failed, else empty.
+    QString write(const PreferenceValues &values);
+
+private:
+    bool holdLock();
+
+    QString m_path;
+    QLockFile m_lock;
+    QByteArray m_chunk; // the bytes on their way to the file; kept between writes
+};
+
+} // namespace ostrel
