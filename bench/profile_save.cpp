@@ -84,7 +84,7 @@ ProfileData inkedProfile(QRandomGenerator &random)
 QString startService(ProfileService &service, ProfileData data)
 {
     bench::run(service.initialize());
-    const UserProfile profile = bench::run(service.createProfile(QStringLiteral("Bench")));
+    const UserProfile profile = bench::run(service.createProfile(QStringLiteral("Bench"))).profile;
     bench::run(service.selectProfile(profile.id));
     bench::run(service.applyMergedData(std::move(data)));
     return profile.id;
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
 
         auto store = bench::run(PreferencesStore::open(dir.path()));
         const int writesBefore = store->writeCount();
-        std::vector<QCoro::Task<>> burst;
+        std::vector<QCoro::Task<SaveResult>> burst;
         for (int i = 0; i < 100; ++i)
             burst.push_back(service.updateReadingPosition(
                 ReadingPosition::create(QStringLiteral("gen"), 1, std::nullopt, i * 10.0)));

@@ -8,8 +8,19 @@
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 namespace ostrel::bench {
+
+namespace detail {
+template <class T>
+QCoro::Task<> finishThenQuit(QCoro::Task<T> task, bool *done, QEventLoop *loop)
+{
+    co_await task;
+    *done = true;
+    loop->quit();
+}
+} // namespace detail
 
 struct TaskTimes {
     double uiMs = 0;   // the UI thread working
@@ -38,7 +49,12 @@ public:
         const qint64 begin = m_clock.nsecsElapsed();
         const qint64 blockedBefore = m_blockedNs;
         m_blockedAt = -1;
-        run(start());
+        // A loop that really blocks while it waits (the tests' runner polls).
+        QEventLoop loop;
+        bool done = false;
+        detail::finishThenQuit(start(), &done, &loop);
+        if (!done)
+            loop.exec();
         const qint64 wall = m_clock.nsecsElapsed() - begin;
         return {(wall - (m_blockedNs - blockedBefore)) / 1e6, wall / 1e6};
     }

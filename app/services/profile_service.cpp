@@ -46,15 +46,23 @@ QString storedText(const PreferencesStore &store, const QString &key)
     return QString();
 }
 
-// Awaits a store write. A failed write is logged and otherwise ignored: the store keeps the
-// value in memory and writes it again with the next change.
-QCoro::Task<> awaitWrite(QCoro::Task<> write)
+QString chapterId(const QString &bookId, int chapter)
 {
-    try {
-        co_await write;
-    } catch (const PreferencesError &e) {
-        debugLog(QStringLiteral("Profiles not saved yet: ") + QString::fromUtf8(e.what()));
-    }
+    return bookId + u':' + QString::number(chapter);
+}
+
+// What differs between two versions of a profile's data. Lists copied from one another share
+// their items, so unchanged ones compare at once.
+ProfileService::Changes changedParts(const ProfileData &before, const ProfileData &after)
+{
+    using Change = ProfileService::Change;
+    ProfileService::Changes parts;
+    parts.setFlag(Change::bookmarks, before.bookmarks != after.bookmarks);
+    parts.setFlag(Change::highlights, before.underlines != after.underlines);
+    parts.setFlag(Change::notes, before.notes != after.notes || before.memos != after.memos);
+    parts.setFlag(Change::readMarks, before.readingMarks != after.readingMarks);
+    parts.setFlag(Change::fontSize, before.fontSize != after.fontSize);
+    return parts;
 }
 
 } // namespace
@@ -100,7 +108,7 @@ QCoro::Task<> ProfileService::loadProfiles()
                      .arg(kUnreadableProfilesKey, QString::fromUtf8(e.what())));
     }
     m_profiles.clear();
-    co_await awaitWrite(m_store->setString(kUnreadableProfilesKey, *text));
+    co_await save(m_store->setString(kUnreadableProfilesKey, *text), QStringLiteral("Copy of the unreadable profile list"));
 }
 
 QCoro::Task<> ProfileService::loadActiveProfile()
@@ -112,7 +120,7 @@ QCoro::Task<> ProfileService::loadActiveProfile()
         debugLog(QStringLiteral("Active profile unreadable: ") + QString::fromUtf8(e.what()));
     }
     std::optional<UserProfile> profile;
-    std::shared_ptr<const ProfileData> data;
+    LoadedData loaded;
     if (activeId) {
         for (const UserProfile &p : std::as_const(m_profiles)) {
             if (p.id == *activeId) {
@@ -122,32 +130,31 @@ QCoro::Task<> ProfileService::loadActiveProfile()
         }
         if (profile) {
             try {
-                data = std::make_shared<const ProfileData>(co_await loadProfileData(profile->id));
+                loaded = loadProfileData(profile->id);
             } catch (const std::exception &e) {
                 debugLog(QStringLiteral("Profile data unreadable: ") + QString::fromUtf8(e.what()));
                 profile.reset();
             }
         }
     }
-    m_activeProfile = profile;
-    m_activeData = profile ? data : nullptr;
-    Q_EMIT changed();
+    setActive(profile, profile ? std::make_shared<const ProfileData>(std::move(loaded.data)) : nullptr);
+    if (profile && loaded.migrated)
+        co_await saveActiveProfileData(QStringLiteral("Notes made from old memos"));
+    notify(Change::profile | kAllData);
 }
 
-QCoro::Task<ProfileData> ProfileService::loadProfileData(QString id)
+ProfileService::LoadedData ProfileService::loadProfileData(const QString &id) const
 {
     const QString key = kDataKeyPrefix + id;
     const std::optional<QString> text = m_store ? m_store->getString(key) : std::nullopt;
     if (!text)
-        co_return ProfileData{};
+        return {};
     const Json value = json::parse(*text);
     json::requireObject(value, key.toStdString());
     ProfileData data = ProfileData::fromJson(value);
-    if (std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker())) {
-        data = std::move(*migrated);
-        co_await awaitWrite(m_store->setUtf8String(key, json::dump(data.toJson())));
-    }
-    co_return data;
+    if (std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker()))
+        return {std::move(*migrated), true};
+    return {std::move(data), false};
 }
 
 std::function<QString(const VerseReference &)> ProfileService::noteTitleMaker() const
@@ -157,75 +164,153 @@ std::function<QString(const VerseReference &)> ProfileService::noteTitleMaker() 
     return [bible](const VerseReference &reference) { return bible->formatReference(reference); };
 }
 
-QCoro::Task<> ProfileService::saveProfiles()
+QCoro::Task<SaveResult> ProfileService::save(QCoro::Task<> write, QString what)
+{
+    // Runs up to the write's first wait at once, so the state says "saving" before the caller
+    // goes on.
+    ++m_savesRunning;
+    setSaveState({SaveState::Status::saving, {}});
+    SaveResult result;
+    try {
+        co_await write;
+    } catch (const PreferencesError &e) {
+        result.error = QString::fromUtf8(e.what());
+        debugLog(what + QStringLiteral(" not saved: ") + result.error);
+    }
+    // Writes end in order and each holds all that memory held, so the last one to end tells
+    // whether everything is on disk.
+    if (--m_savesRunning == 0)
+        setSaveState(result.saved() ? SaveState{} : SaveState{SaveState::Status::failed, result.error});
+    co_return result;
+}
+
+void ProfileService::setSaveState(SaveState state)
+{
+    if (state == m_saveState)
+        return;
+    m_saveState = std::move(state);
+    Q_EMIT saveStateChanged();
+}
+
+QCoro::Task<SaveResult> ProfileService::saveProfiles()
 {
     if (!m_store)
-        co_return;
+        co_return SaveResult{};
     Json list = Json::array();
     for (const UserProfile &profile : std::as_const(m_profiles))
         list.push_back(profile.toJson());
-    co_await awaitWrite(m_store->setString(kProfilesKey, json::dumpString(list)));
+    co_return co_await save(m_store->setString(kProfilesKey, json::dumpString(list)), QStringLiteral("Profile list"));
 }
 
-QCoro::Task<> ProfileService::saveActiveProfileData()
+QCoro::Task<SaveResult> ProfileService::saveActiveProfileData(QString what)
 {
     if (!m_store || !m_activeProfile || !m_activeData)
-        co_return;
+        co_return SaveResult{};
     // Profile and data are read together, before any wait, so one profile's data can never
     // go under another profile's key.
-    co_await awaitWrite(m_store->setUtf8String(kDataKeyPrefix + m_activeProfile->id, json::dump(m_activeData->toJson())));
+    const QString key = kDataKeyPrefix + m_activeProfile->id;
+    co_return co_await save(m_store->setUtf8Pieces(key, m_encoder.encode(*m_activeData)), std::move(what));
 }
 
-QCoro::Task<> ProfileService::commit(ProfileData data, bool notify)
+void ProfileService::setActive(std::optional<UserProfile> profile, std::shared_ptr<const ProfileData> data)
 {
-    m_activeData = std::make_shared<const ProfileData>(std::move(data));
-    co_await saveActiveProfileData();
-    if (notify)
-        Q_EMIT changed();
+    if (!m_activeProfile || !profile || m_activeProfile->id != profile->id)
+        m_encoder.clear();
+    m_activeProfile = std::move(profile);
+    setActiveData(m_activeProfile ? std::move(data) : nullptr, kAllData);
 }
 
-QCoro::Task<> ProfileService::selectProfile(QString id)
+void ProfileService::setActiveData(std::shared_ptr<const ProfileData> data, Changes parts)
 {
-    try {
-        qsizetype position = -1;
-        for (qsizetype i = 0; i < m_profiles.size(); ++i) {
-            if (m_profiles[i].id == id) {
-                position = i;
-                break;
-            }
+    m_activeData = std::move(data);
+    const ProfileData empty;
+    const ProfileData &d = m_activeData ? *m_activeData : empty;
+    if (parts & Change::bookmarks)
+        m_bookmarksByVerse.rebuild(d.bookmarks);
+    if (parts & Change::highlights)
+        m_underlinesByVerse.rebuild(d.underlines);
+    if (parts & Change::readMarks) {
+        m_readByChapter.clear();
+        for (const ReadingMark &mark : d.readingMarks) {
+            const QString id = mark.id();
+            if (!m_readByChapter.contains(id)) // the first mark of a chapter counts
+                m_readByChapter.insert(id, mark.read);
         }
-        if (position < 0)
-            throw std::runtime_error("no such profile");
-        if (!m_store)
-            throw std::runtime_error("preferences are not open");
-        co_await m_store->setString(kActiveProfileKey, id);
-        const UserProfile stamped = m_profiles[position].copyWith({.lastUsedAt = Timestamp::now()});
-        // The list may have changed while the id was being written.
-        for (UserProfile &p : m_profiles) {
-            if (p.id == id)
-                p = stamped;
-        }
-        co_await saveProfiles();
-        auto data = std::make_shared<const ProfileData>(co_await loadProfileData(id));
-        m_activeProfile = stamped;
-        m_activeData = data;
-        Q_EMIT changed();
-    } catch (const std::exception &e) {
-        debugLog(QStringLiteral("Profile not found: ") + id + QStringLiteral(" (") + QString::fromUtf8(e.what()) + u')');
     }
 }
 
-QCoro::Task<UserProfile> ProfileService::createProfile(QString name, std::optional<QString> avatarColor)
+void ProfileService::notify(Changes parts)
 {
-    const QString color = avatarColor.value_or(kAvatarColors[m_profiles.size() % kAvatarColors.size()]);
-    UserProfile profile = UserProfile::create(name, color);
-    m_profiles.append(profile);
-    co_await saveProfiles();
+    Q_EMIT partsChanged(parts);
     Q_EMIT changed();
-    co_return profile;
 }
 
-QCoro::Task<> ProfileService::updateProfile(UserProfile profile)
+QCoro::Task<SaveResult> ProfileService::commit(ProfileData data, Changes parts, QString what, bool notifyListeners)
+{
+    setActiveData(std::make_shared<const ProfileData>(std::move(data)), parts);
+    const SaveResult result = co_await saveActiveProfileData(std::move(what));
+    if (notifyListeners)
+        notify(parts);
+    co_return result;
+}
+
+QCoro::Task<SelectResult> ProfileService::selectProfile(QString id)
+{
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < m_profiles.size(); ++i) {
+        if (m_profiles[i].id == id) {
+            position = i;
+            break;
+        }
+    }
+    if (position < 0 || !m_store) {
+        debugLog(QStringLiteral("Profile not found: ") + id);
+        co_return SelectResult{SelectResult::Status::notFound, QStringLiteral("No profile has the id ") + id};
+    }
+    // Read before anything is written, so a profile whose data does not parse changes nothing.
+    LoadedData loaded;
+    try {
+        loaded = loadProfileData(id);
+    } catch (const std::exception &e) {
+        const QString reason = QString::fromUtf8(e.what());
+        debugLog(QStringLiteral("Profile not found: ") + id + QStringLiteral(" (its data is unreadable: ") + reason + u')');
+        co_return SelectResult{SelectResult::Status::unreadable, reason};
+    }
+
+    // Profile and data change together before the first wait, so no save in between can write
+    // one profile's data under the other's key; the writes below go to disk in one write.
+    const UserProfile stamped = m_profiles[position].copyWith({.lastUsedAt = Timestamp::now()});
+    m_profiles[position] = stamped;
+    setActive(stamped, std::make_shared<const ProfileData>(std::move(loaded.data)));
+    auto saveChoice = save(m_store->setString(kActiveProfileKey, id), QStringLiteral("Profile choice"));
+    auto saveList = saveProfiles();
+    std::optional<QCoro::Task<SaveResult>> saveData;
+    if (loaded.migrated)
+        saveData = saveActiveProfileData(QStringLiteral("Notes made from old memos"));
+    SaveResult saved = co_await saveChoice;
+    if (const SaveResult list = co_await saveList; saved.saved())
+        saved = list;
+    if (saveData) {
+        if (const SaveResult data = co_await *saveData; saved.saved())
+            saved = data;
+    }
+    notify(Change::profile | kAllData);
+    if (!saved.saved())
+        co_return SelectResult{SelectResult::Status::notSaved, saved.error};
+    co_return SelectResult{};
+}
+
+QCoro::Task<CreateResult> ProfileService::createProfile(QString name, std::optional<QString> avatarColor)
+{
+    const QString color = avatarColor.value_or(kAvatarColors[m_profiles.size() % kAvatarColors.size()]);
+    CreateResult result{UserProfile::create(name, color), {}};
+    m_profiles.append(result.profile);
+    result.save = co_await saveProfiles();
+    notify(Change::profile);
+    co_return result;
+}
+
+QCoro::Task<SaveResult> ProfileService::updateProfile(UserProfile profile)
 {
     bool found = false;
     for (UserProfile &p : m_profiles) {
@@ -236,43 +321,49 @@ QCoro::Task<> ProfileService::updateProfile(UserProfile profile)
         }
     }
     if (!found)
-        co_return;
+        co_return SaveResult{};
     if (m_activeProfile && m_activeProfile->id == profile.id)
         m_activeProfile = profile;
-    co_await saveProfiles();
-    Q_EMIT changed();
+    const SaveResult result = co_await saveProfiles();
+    notify(Change::profile);
+    co_return result;
 }
 
-QCoro::Task<> ProfileService::deleteProfile(QString id)
+QCoro::Task<SaveResult> ProfileService::deleteProfile(QString id)
 {
     m_profiles.removeIf([&id](const UserProfile &p) { return p.id == id; });
     const bool wasActive = m_activeProfile && m_activeProfile->id == id;
-    if (wasActive) {
-        m_activeProfile.reset();
-        m_activeData.reset();
-    }
+    if (wasActive)
+        setActive(std::nullopt, nullptr);
+    SaveResult result;
     if (m_store) {
         // All in one turn, so one write holds them.
-        auto removeData = awaitWrite(m_store->remove(kDataKeyPrefix + id));
+        const QString what = QStringLiteral("Profile deletion");
+        auto removeData = save(m_store->remove(kDataKeyPrefix + id), what);
         auto saveList = saveProfiles();
-        std::optional<QCoro::Task<>> removeActive;
+        std::optional<QCoro::Task<SaveResult>> removeActive;
         if (wasActive)
-            removeActive = awaitWrite(m_store->remove(kActiveProfileKey));
-        co_await removeData;
-        co_await saveList;
-        if (removeActive)
-            co_await *removeActive;
+            removeActive = save(m_store->remove(kActiveProfileKey), what);
+        result = co_await removeData;
+        if (const SaveResult list = co_await saveList; result.saved())
+            result = list;
+        if (removeActive) {
+            if (const SaveResult active = co_await *removeActive; result.saved())
+                result = active;
+        }
     }
-    Q_EMIT changed();
+    notify(wasActive ? Change::profile | kAllData : Changes(Change::profile));
+    co_return result;
 }
 
-QCoro::Task<> ProfileService::logout()
+QCoro::Task<SaveResult> ProfileService::logout()
 {
-    m_activeProfile.reset();
-    m_activeData.reset();
+    setActive(std::nullopt, nullptr);
+    SaveResult result;
     if (m_store)
-        co_await awaitWrite(m_store->remove(kActiveProfileKey));
-    Q_EMIT changed();
+        result = co_await save(m_store->remove(kActiveProfileKey), QStringLiteral("Leaving the profile"));
+    notify(Change::profile | kAllData);
+    co_return result;
 }
 
 QList<Bookmark> ProfileService::bookmarks() const
@@ -292,41 +383,38 @@ QList<Note> ProfileService::notes() const
 
 bool ProfileService::isBookmarked(const VerseReference &reference) const
 {
-    return getBookmark(reference).has_value();
+    return m_activeData && m_bookmarksByVerse.contains(reference);
 }
 
 std::optional<Bookmark> ProfileService::getBookmark(const VerseReference &reference) const
 {
-    if (m_activeData) {
-        for (const Bookmark &b : m_activeData->bookmarks) {
-            if (b.reference == reference)
-                return b;
-        }
-    }
-    return std::nullopt;
+    const QList<qsizetype> at = m_bookmarksByVerse.positions(reference);
+    if (!m_activeData || at.isEmpty())
+        return std::nullopt;
+    return m_activeData->bookmarks[at.first()];
+}
+
+QList<Bookmark> ProfileService::bookmarksOf(const VerseReference &reference) const
+{
+    QList<Bookmark> out;
+    if (!m_activeData)
+        return out;
+    for (qsizetype i : m_bookmarksByVerse.positions(reference))
+        out.append(m_activeData->bookmarks[i]);
+    return out;
 }
 
 std::optional<Underline> ProfileService::getUnderline(const VerseReference &reference) const
 {
-    if (m_activeData) {
-        for (const Underline &u : m_activeData->underlines) {
-            if (u.reference == reference)
-                return u;
-        }
-    }
-    return std::nullopt;
+    const QList<qsizetype> at = m_underlinesByVerse.positions(reference);
+    if (!m_activeData || at.isEmpty())
+        return std::nullopt;
+    return m_activeData->underlines[at.first()];
 }
 
 bool ProfileService::isChapterRead(const QString &bookId, int chapter) const
 {
-    if (!m_activeData)
-        return false;
-    const QString id = bookId + u':' + QString::number(chapter);
-    for (const ReadingMark &mark : m_activeData->readingMarks) {
-        if (mark.id() == id)
-            return mark.read;
-    }
-    return false;
+    return m_activeData && m_readByChapter.value(chapterId(bookId, chapter), false);
 }
 
 QList<DeletionRecord> ProfileService::rememberDeletion(QList<DeletionRecord> records, const QString &collection,
@@ -338,50 +426,50 @@ QList<DeletionRecord> ProfileService::rememberDeletion(QList<DeletionRecord> rec
     return records;
 }
 
-QCoro::Task<> ProfileService::addBookmark(VerseReference reference)
+QCoro::Task<SaveResult> ProfileService::addBookmark(VerseReference reference)
 {
     if (!m_activeData)
-        co_return;
+        co_return SaveResult{};
     QList<Bookmark> bookmarks = m_activeData->bookmarks;
     bookmarks.append(Bookmark::create(reference));
     ProfileData next = m_activeData->copyWith({.bookmarks = bookmarks});
-    co_await commit(std::move(next));
+    co_return co_await commit(std::move(next), Change::bookmarks, QStringLiteral("Bookmark"));
 }
 
-QCoro::Task<> ProfileService::removeBookmark(QString bookmarkId)
+QCoro::Task<SaveResult> ProfileService::removeBookmark(QString bookmarkId)
 {
     if (!m_activeData)
-        co_return;
+        co_return SaveResult{};
     QList<Bookmark> bookmarks = m_activeData->bookmarks;
     bookmarks.removeIf([&bookmarkId](const Bookmark &b) { return b.id == bookmarkId; });
     const auto deletions = rememberDeletion(m_activeData->deletedItems, QStringLiteral("bookmarks"), bookmarkId);
     ProfileData next = m_activeData->copyWith({.bookmarks = bookmarks, .deletedItems = deletions});
-    co_await commit(std::move(next));
+    co_return co_await commit(std::move(next), Change::bookmarks, QStringLiteral("Bookmark"));
 }
 
-QCoro::Task<> ProfileService::addUnderline(VerseReference reference, HighlightColor color)
+QCoro::Task<SaveResult> ProfileService::addUnderline(VerseReference reference, HighlightColor color)
 {
     if (!m_activeData)
-        co_return;
+        co_return SaveResult{};
     QList<Underline> underlines = m_activeData->underlines;
     QList<DeletionRecord> deletions = m_activeData->deletedItems;
     const Underline fresh = Underline::create(reference, color);
-    auto existing = std::find_if(underlines.begin(), underlines.end(),
-                                 [&reference](const Underline &u) { return u.reference == reference; });
-    if (existing != underlines.end()) {
-        deletions = rememberDeletion(deletions, QStringLiteral("underlines"), existing->id);
-        *existing = fresh;
+    const QList<qsizetype> existing = m_underlinesByVerse.positions(reference);
+    if (!existing.isEmpty()) {
+        Underline &replaced = underlines[existing.first()];
+        deletions = rememberDeletion(deletions, QStringLiteral("underlines"), replaced.id);
+        replaced = fresh;
     } else {
         underlines.append(fresh);
     }
     ProfileData next = m_activeData->copyWith({.underlines = underlines, .deletedItems = deletions});
-    co_await commit(std::move(next));
+    co_return co_await commit(std::move(next), Change::highlights, QStringLiteral("Highlight"));
 }
 
-QCoro::Task<> ProfileService::removeUnderline(VerseReference reference)
+QCoro::Task<SaveResult> ProfileService::removeUnderline(VerseReference reference)
 {
     if (!m_activeData)
-        co_return;
+        co_return SaveResult{};
     QList<Underline> kept;
     QList<DeletionRecord> deletions = m_activeData->deletedItems;
     for (const Underline &u : m_activeData->underlines) {
@@ -391,78 +479,80 @@ QCoro::Task<> ProfileService::removeUnderline(VerseReference reference)
             kept.append(u);
     }
     ProfileData next = m_activeData->copyWith({.underlines = kept, .deletedItems = deletions});
-    co_await commit(std::move(next));
+    co_return co_await commit(std::move(next), Change::highlights, QStringLiteral("Highlight"));
 }
 
-QCoro::Task<> ProfileService::addNote(Note note)
+QCoro::Task<SaveResult> ProfileService::addNote(Note note)
 {
     if (!m_activeData)
-        co_return;
+        co_return SaveResult{};
     QList<Note> notes = m_activeData->notes;
     notes.append(note);
     ProfileData next = m_activeData->copyWith({.notes = notes});
-    co_await commit(std::move(next));
+    co_return co_await commit(std::move(next), Change::notes, QStringLiteral("Note"));
 }
 
-QCoro::Task<> ProfileService::updateNote(Note note)
+QCoro::Task<SaveResult> ProfileService::updateNote(Note note)
 {
     if (!m_activeData)
-        co_return;
+        co_return SaveResult{};
     QList<Note> notes = m_activeData->notes;
     auto it = std::find_if(notes.begin(), notes.end(), [&note](const Note &n) { return n.id == note.id; });
     if (it == notes.end())
-        co_return;
+        co_return SaveResult{};
     *it = note;
     ProfileData next = m_activeData->copyWith({.notes = notes});
-    co_await commit(std::move(next));
+    co_return co_await commit(std::move(next), Change::notes, QStringLiteral("Note"));
 }
 
-QCoro::Task<> ProfileService::deleteNote(QString noteId)
+QCoro::Task<SaveResult> ProfileService::deleteNote(QString noteId)
 {
     if (!m_activeData)
-        co_return;
+        co_return SaveResult{};
     QList<Note> notes = m_activeData->notes;
     notes.removeIf([&noteId](const Note &n) { return n.id == noteId; });
     const auto deletions = rememberDeletion(m_activeData->deletedItems, QStringLiteral("notes"), noteId);
     ProfileData next = m_activeData->copyWith({.notes = notes, .deletedItems = deletions});
-    co_await commit(std::move(next));
+    co_return co_await commit(std::move(next), Change::notes, QStringLiteral("Note"));
 }
 
-QCoro::Task<> ProfileService::setChapterRead(QString bookId, int chapter, bool read)
+QCoro::Task<SaveResult> ProfileService::setChapterRead(QString bookId, int chapter, bool read)
 {
     if (!m_activeData)
-        co_return;
-    const QString id = bookId + u':' + QString::number(chapter);
+        co_return SaveResult{};
+    const QString id = chapterId(bookId, chapter);
     QList<ReadingMark> marks = m_activeData->readingMarks;
     marks.removeIf([&id](const ReadingMark &m) { return m.id() == id; });
     marks.append(ReadingMark{bookId, chapter, read, Timestamp::now()});
     ProfileData next = m_activeData->copyWith({.readingMarks = marks});
-    co_await commit(std::move(next));
+    co_return co_await commit(std::move(next), Change::readMarks, QStringLiteral("Read mark"));
 }
 
-QCoro::Task<> ProfileService::updateFontSize(double fontSize)
+QCoro::Task<SaveResult> ProfileService::updateFontSize(double fontSize)
 {
     if (!m_activeData)
-        co_return;
+        co_return SaveResult{};
     ProfileData next = m_activeData->copyWith({.fontSize = fontSize});
-    co_await commit(std::move(next));
+    co_return co_await commit(std::move(next), Change::fontSize, QStringLiteral("Font size"));
 }
 
-QCoro::Task<> ProfileService::updateReadingPosition(ReadingPosition position)
+QCoro::Task<SaveResult> ProfileService::updateReadingPosition(ReadingPosition position)
 {
     if (!m_activeData)
-        co_return;
+        co_return SaveResult{};
     // Scrolling saves quietly: no notification, so no cloud push follows from it.
     ProfileData next = m_activeData->copyWith({.lastPosition = position});
-    co_await commit(std::move(next), false);
+    co_return co_await commit(std::move(next), Changes(), QStringLiteral("Reading position"), false);
 }
 
-QCoro::Task<> ProfileService::applyMergedData(ProfileData data)
+QCoro::Task<SaveResult> ProfileService::applyMergedData(ProfileData data)
 {
     if (!m_activeProfile)
-        co_return;
+        co_return SaveResult{};
     std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker());
-    co_await commit(migrated ? std::move(*migrated) : std::move(data));
+    ProfileData next = migrated ? std::move(*migrated) : std::move(data);
+    const Changes parts = m_activeData ? changedParts(*m_activeData, next) : kAllData;
+    co_return co_await commit(std::move(next), parts, QStringLiteral("Merged profile data"));
 }
 
 } // namespace ostrel

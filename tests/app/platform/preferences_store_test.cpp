@@ -160,11 +160,13 @@ TEST(PreferencesStore, WritesOfOneTurnGoToDiskTogetherAndCallersWaitForTheDisk)
     auto untracked = store->setBool("late", true);
     untracked = QCoro::Task<>();
     const QString path = store->filePath();
+    const std::weak_ptr<PreferencesStore> released = store;
     store.reset();
     QElapsedTimer waited;
     waited.start();
-    while (!json::parse(readBytes(path)).value("late", false) && waited.elapsed() < 5000)
+    while (!released.expired() && waited.elapsed() < 5000) // it goes once its last write has ended
         ostrel::test::drainEvents(5);
+    EXPECT_TRUE(released.expired());
     EXPECT_EQ(json::parse(readBytes(path)).value("late", false), true);
 }
 

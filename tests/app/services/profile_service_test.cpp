@@ -3,9 +3,11 @@
 #include "app/platform/preferences_store.h"
 #include "app/services/bible_service.h"
 #include "app/services/profile_service.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -36,7 +38,7 @@ struct Profiles : ::testing::Test {
     UserProfile startWithProfile()
     {
         runTask(service->initialize());
-        UserProfile p = runTask(service->createProfile("Anna"));
+        UserProfile p = runTask(service->createProfile("Anna")).profile;
         runTask(service->selectProfile(p.id));
         return p;
     }
@@ -72,11 +74,11 @@ TEST_F(Profiles, CreateSelectAndColours)
     QSignalSpy spy(service.get(), &ProfileService::changed);
     QList<UserProfile> made;
     for (int i = 0; i < 9; ++i)
-        made.append(runTask(service->createProfile(QString("P%1").arg(i))));
+        made.append(runTask(service->createProfile(QString("P%1").arg(i))).profile);
     EXPECT_EQ(made[0].avatarColor, "#4CAF50");
     EXPECT_EQ(made[7].avatarColor, "#607D8B");
     EXPECT_EQ(made[8].avatarColor, "#4CAF50"); // the ninth starts the table again
-    EXPECT_EQ(runTask(service->createProfile("Given", QString("#123456"))).avatarColor, "#123456");
+    EXPECT_EQ(runTask(service->createProfile("Given", QString("#123456"))).profile.avatarColor, "#123456");
     EXPECT_FALSE(service->activeProfile().has_value()); // creating does not select
     EXPECT_EQ(spy.count(), 10);
 
@@ -91,7 +93,7 @@ TEST_F(Profiles, CreateSelectAndColours)
     EXPECT_EQ(UserProfile::fromJson(list[3]), *service->activeProfile());
 
     test::LogCapture log;
-    runTask(service->selectProfile("nobody"));
+    EXPECT_EQ(runTask(service->selectProfile("nobody")).status, SelectResult::Status::notFound);
     EXPECT_TRUE(log.contains("Profile not found: nobody"));
     EXPECT_EQ(service->activeProfile()->id, made[3].id);
     EXPECT_EQ(spy.count(), 11);
@@ -201,7 +203,7 @@ TEST_F(Profiles, DataSurvivesANewServiceOverTheSameFolder)
 TEST_F(Profiles, DeletingAndLeavingProfiles)
 {
     const UserProfile active = startWithProfile();
-    const UserProfile other = runTask(service->createProfile("Ben"));
+    const UserProfile other = runTask(service->createProfile("Ben")).profile;
     runTask(service->addBookmark(gen1_1));
 
     runTask(service->deleteProfile(other.id)); // the active one is untouched
@@ -213,7 +215,7 @@ TEST_F(Profiles, DeletingAndLeavingProfiles)
     EXPECT_FALSE(store()->containsKey(ProfileService::kDataKeyPrefix + active.id));
     EXPECT_FALSE(store()->containsKey(ProfileService::kActiveProfileKey));
 
-    const UserProfile c = runTask(service->createProfile("Cara"));
+    const UserProfile c = runTask(service->createProfile("Cara")).profile;
     runTask(service->selectProfile(c.id));
     runTask(service->logout());
     EXPECT_FALSE(service->activeProfile().has_value());
@@ -238,6 +240,14 @@ TEST_F(Profiles, UnreadableStoredDataIsKeptAndNeverLocksTheUserOut)
     EXPECT_EQ(service->profiles().size(), 1);
     EXPECT_FALSE(service->activeProfile().has_value());
     EXPECT_EQ(*s->getString(ProfileService::kDataKeyPrefix + p.id), "{\"bookmarks\": 5}"); // untouched
+
+    // Selecting it says so, and changes nothing.
+    const SelectResult selected = runTask(service->selectProfile(p.id));
+    EXPECT_EQ(selected.status, SelectResult::Status::unreadable);
+    EXPECT_TRUE(selected.reason.contains("bookmarks")) << qPrintable(selected.reason);
+    EXPECT_FALSE(service->activeProfile().has_value());
+    EXPECT_EQ(s->getString(ProfileService::kActiveProfileKey), p.id);
+    EXPECT_EQ(UserProfile::fromJson(json::parse(*s->getString(ProfileService::kProfilesKey))[0]), p); // not stamped
 
     // A profile list that is not a list of profiles is kept aside; start-up goes on.
     runTask(s->setString(ProfileService::kProfilesKey, "[{\"id\": 1}]"));
@@ -264,4 +274,178 @@ TEST_F(Profiles, OldMemosBecomeNotesOnLoadAndAreWrittenBack)
     EXPECT_EQ(service->notes()[0].title, "gen 1:1"); // no index loaded: the book id stands in
     EXPECT_EQ(storedData(p.id).notes.size(), 1);
     EXPECT_EQ(storedData(p.id).memos.size(), 1);
+}
+
+TEST_F(Profiles, AFullDiskOnFirstStartReachesTheCallerAndTheSaveState)
+{
+    runTask(service->initialize());
+    std::vector<SaveState> states;
+    QObject::connect(service.get(), &ProfileService::saveStateChanged,
+                     [&] { states.push_back(service->saveState()); });
+    test::LogCapture log;
+    CreateResult created;
+    SelectResult selected;
+    SaveResult bookmarked, noted;
+    {
+        test::FileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        created = runTask(service->createProfile("Reader"));
+        selected = runTask(service->selectProfile(created.profile.id));
+        bookmarked = runTask(service->addBookmark(gen1_1));
+        noted = runTask(service->addNote(Note::create("Body", "Note")));
+    }
+
+    // Each caller hears that nothing reached the disk, and why.
+    const QString prefix = "Could not save preferences to " + QDir(dir.path()).filePath(PreferencesStore::fileName) + ": ";
+    for (const QString &error : {created.save.error, selected.reason, bookmarked.error, noted.error}) {
+        EXPECT_TRUE(error.startsWith(prefix)) << qPrintable(error);
+        EXPECT_GT(error.size(), prefix.size()) << "no reason given";
+    }
+    EXPECT_EQ(selected.status, SelectResult::Status::notSaved); // not "not found"
+    EXPECT_EQ(service->saveState(), (SaveState{SaveState::Status::failed, noted.error}));
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states.front().status, SaveState::Status::saving);
+    EXPECT_EQ(states.back().status, SaveState::Status::failed);
+    // The log names what was not saved.
+    for (const char *line : {"Profile list not saved: ", "Profile choice not saved: ", "Bookmark not saved: ",
+                             "Note not saved: "})
+        EXPECT_TRUE(log.contains(line)) << line;
+    EXPECT_FALSE(log.contains("Profile not found"));
+    for (const QString &line : log.lines())
+        EXPECT_FALSE(line.startsWith("Profiles")) << qPrintable(line);
+
+    // Memory kept everything: the profile is active with its data, and the next save that
+    // succeeds writes it all.
+    ASSERT_TRUE(service->activeProfile().has_value());
+    EXPECT_EQ(service->activeProfile()->id, created.profile.id);
+    EXPECT_TRUE(service->isBookmarked(gen1_1));
+    auto saving = service->addUnderline(gen1_2, HighlightColor::blue);
+    EXPECT_EQ(service->saveState().status, SaveState::Status::saving);
+    EXPECT_TRUE(runTask(std::move(saving)).saved());
+    EXPECT_EQ(service->saveState(), SaveState{});
+    const ProfileData before = *service->activeData();
+    service.reset();
+
+    auto again = makeService();
+    runTask(again->initialize());
+    ASSERT_TRUE(again->activeProfile().has_value());
+    EXPECT_EQ(again->activeProfile()->id, created.profile.id);
+    EXPECT_EQ(*again->activeData(), before);
+}
+
+TEST_F(Profiles, VersesAnswerFromAnIndexThatFollowsEveryChange)
+{
+    startWithProfile();
+    // Started without waiting, as the reader does for a selection.
+    auto a = service->addBookmark(gen1_1);
+    auto b = service->addBookmark(gen1_2);
+    auto c = service->addBookmark(gen1_1);
+    auto d = service->addUnderline(gen1_3, HighlightColor::yellow);
+    const QList<Bookmark> ofVerse = service->bookmarksOf(gen1_1);
+    ASSERT_EQ(ofVerse.size(), 2);
+    EXPECT_EQ(ofVerse, (QList<Bookmark>{service->bookmarks()[0], service->bookmarks()[2]}));
+    EXPECT_EQ(service->getBookmark(gen1_1), service->bookmarks()[0]);
+    EXPECT_EQ(service->getUnderline(gen1_3)->color, HighlightColor::yellow);
+    EXPECT_FALSE(service->getUnderline(gen1_1).has_value());
+    for (auto *task : {&a, &b, &c, &d})
+        runTask(std::move(*task));
+
+    runTask(service->removeBookmark(ofVerse[0].id));
+    EXPECT_EQ(service->getBookmark(gen1_1), ofVerse[1]);
+    EXPECT_EQ(service->getBookmark(gen1_2), service->bookmarks()[0]);
+    runTask(service->removeBookmark(ofVerse[1].id));
+    EXPECT_FALSE(service->isBookmarked(gen1_1));
+    EXPECT_TRUE(service->bookmarksOf(gen1_1).isEmpty());
+    EXPECT_TRUE(service->isBookmarked(gen1_2));
+
+    runTask(service->addUnderline(gen1_1, HighlightColor::green));
+    runTask(service->addUnderline(gen1_3, HighlightColor::pink)); // replaced in place
+    EXPECT_EQ(service->getUnderline(gen1_3)->color, HighlightColor::pink);
+    EXPECT_EQ(service->getUnderline(gen1_1)->color, HighlightColor::green);
+    runTask(service->removeUnderline(gen1_3));
+    EXPECT_FALSE(service->getUnderline(gen1_3).has_value());
+    EXPECT_EQ(service->getUnderline(gen1_1)->color, HighlightColor::green);
+
+    // Merged data brings its own records.
+    ProfileData merged = *service->activeData();
+    merged.bookmarks = {Bookmark::create(gen1_3)};
+    merged.underlines.clear();
+    merged.readingMarks = {ReadingMark{"gen", 1, true, Timestamp::now()}};
+    runTask(service->applyMergedData(merged));
+    EXPECT_TRUE(service->isBookmarked(gen1_3));
+    EXPECT_FALSE(service->isBookmarked(gen1_2));
+    EXPECT_FALSE(service->getUnderline(gen1_1).has_value());
+    EXPECT_TRUE(service->isChapterRead("gen", 1));
+
+    // Another profile has none of them.
+    const UserProfile other = runTask(service->createProfile("Ben")).profile;
+    runTask(service->selectProfile(other.id));
+    EXPECT_FALSE(service->isBookmarked(gen1_3));
+    EXPECT_FALSE(service->isChapterRead("gen", 1));
+}
+
+TEST_F(Profiles, EachNotificationSaysWhatChanged)
+{
+    using Change = ProfileService::Change;
+    using Changes = ProfileService::Changes;
+    startWithProfile();
+    runTask(service->addNote(Note::create("Body", "Note")));
+    runTask(service->addBookmark(gen1_1));
+    const Note note = service->notes()[0];
+
+    struct Case {
+        const char *what;
+        std::function<void(ProfileService &)> run;
+        std::optional<Changes> parts; // none: no notification at all
+    };
+    const Case cases[] = {
+        {"bookmark added", [](ProfileService &s) { runTask(s.addBookmark(gen1_2)); }, Changes(Change::bookmarks)},
+        {"bookmark removed", [](ProfileService &s) { runTask(s.removeBookmark(s.bookmarks()[0].id)); },
+         Changes(Change::bookmarks)},
+        {"highlight added", [](ProfileService &s) { runTask(s.addUnderline(gen1_1, HighlightColor::blue)); },
+         Changes(Change::highlights)},
+        {"highlight removed", [](ProfileService &s) { runTask(s.removeUnderline(gen1_1)); }, Changes(Change::highlights)},
+        {"note updated", [&](ProfileService &s) { runTask(s.updateNote(note.copyWith("New", "New", {}))); },
+         Changes(Change::notes)},
+        {"unknown note updated", [](ProfileService &s) { runTask(s.updateNote(Note::create("x", "x"))); }, std::nullopt},
+        {"note deleted", [&](ProfileService &s) { runTask(s.deleteNote(note.id)); }, Changes(Change::notes)},
+        {"chapter read", [](ProfileService &s) { runTask(s.setChapterRead("gen", 1, true)); }, Changes(Change::readMarks)},
+        {"font size", [](ProfileService &s) { runTask(s.updateFontSize(22)); }, Changes(Change::fontSize)},
+        {"reading position", [](ProfileService &s) {
+             runTask(s.updateReadingPosition(ReadingPosition::create("gen", 2)));
+         }, std::nullopt},
+        {"merged data with one more note and a new size",
+         [](ProfileService &s) {
+             ProfileData merged = ProfileData::fromJson(s.activeData()->toJson()); // equal, shares nothing
+             merged.notes.append(Note::create("Merged", "Merged"));
+             merged.fontSize = 26;
+             runTask(s.applyMergedData(merged));
+         },
+         Changes(Change::notes) | Change::fontSize},
+        {"profile renamed", [](ProfileService &s) { runTask(s.updateProfile(s.activeProfile()->copyWith({.name = QString("B")}))); },
+         Changes(Change::profile)},
+        {"profile created", [](ProfileService &s) { runTask(s.createProfile("Ben")); }, Changes(Change::profile)},
+        {"left", [](ProfileService &s) { runTask(s.logout()); }, Change::profile | ProfileService::kAllData},
+        {"selected", [](ProfileService &s) { runTask(s.selectProfile(s.profiles()[0].id)); },
+         Change::profile | ProfileService::kAllData},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Changes> parts;
+        int changed = 0;
+        const auto partsConnection = QObject::connect(service.get(), &ProfileService::partsChanged,
+                                                      [&](ProfileService::Changes p) { parts.push_back(p); });
+        const auto changedConnection =
+            QObject::connect(service.get(), &ProfileService::changed, [&] { EXPECT_EQ(++changed, int(parts.size())); });
+        c.run(*service);
+        QObject::disconnect(partsConnection);
+        QObject::disconnect(changedConnection);
+        if (c.parts) {
+            ASSERT_EQ(parts.size(), 1u);
+            EXPECT_EQ(parts[0], *c.parts);
+        } else {
+            EXPECT_TRUE(parts.empty());
+        }
+        EXPECT_EQ(changed, int(parts.size()));
+    }
 }

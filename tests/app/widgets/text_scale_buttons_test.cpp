@@ -30,7 +30,7 @@ protected:
     }
     void selectProfile()
     {
-        const UserProfile made = runTask(profiles->createProfile("Anna"));
+        const UserProfile made = runTask(profiles->createProfile("Anna")).profile;
         runTask(profiles->selectProfile(made.id));
     }
     TextScaleButtons *show()

@@ -30,7 +30,7 @@ TEST_F(KitTest, TextScaleAndContentWidthScreenshot)
     BibleService bible(&assets);
     ProfileService profiles(dir.path(), &bible);
     runTask(profiles.initialize());
-    const UserProfile made = runTask(profiles.createProfile("Anna"));
+    const UserProfile made = runTask(profiles.createProfile("Anna")).profile;
     runTask(profiles.selectProfile(made.id));
 
     AppCopyScope::provide(window, AppCopy(UiLanguage::en));
