@@ -105,8 +105,8 @@ void print(const char *what, const std::vector<bench::TaskTimes> &times, double 
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    bench::UiThreadTime clock;
+    bench::TimedApplication app(argc, argv);
+    bench::UiThreadTime clock(app);
 
     {
         QTemporaryDir dir;
@@ -145,6 +145,17 @@ int main(int argc, char **argv)
         }
         print("updateNote adding a 100-point stroke on 20 inked notes (100k points), ten 1 MB photos, "
               "1000 bookmarks, 1000 highlights", times, 16);
+
+        // The first change after the profile was loaded by a new service.
+        ProfileService loaded(dir.path());
+        bench::run(loaded.initialize());
+        const Note note = loaded.notes()[0];
+        Handwriting ink = *note.ink;
+        ink.strokes.append(stroke(random, 100));
+        const Note changed = note.copyWith(note.title, note.content, note.spans, ink);
+        const bench::TaskTimes first = clock.measure([&] { return loaded.updateNote(changed); });
+        std::printf("  the first such change after loading the profile: UI %.2f ms, wall %.2f ms\n", first.uiMs,
+                    first.wallMs);
     }
     return 0;
 }

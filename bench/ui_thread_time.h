@@ -1,16 +1,54 @@
 #pragma once
 
-// How long the UI thread works while a task runs to its end: the wall time minus the time
-// its event loop spent blocked, waiting for something to do (a write on another thread,
-// say). This is the time a change takes away from drawing and input.
+// How long the UI thread works while a task runs to its end: the task's first steps, then
+// every event the UI thread delivers until the task ends (timers, posted calls, a write that
+// runs on it). Time spent waiting for events (for a write on another thread, say) is left out.
+// This is the time a change takes away from drawing and input.
 
 #include "bench/bench_support.h"
 
-#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 
 namespace ostrel::bench {
+
+struct TaskTimes {
+    double uiMs = 0;   // the UI thread working
+    double wallMs = 0; // start to end, waits included
+};
+
+// The benchmark's application: it times every event it delivers on its own thread.
+class TimedApplication : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+
+    qint64 busyNs() const { return m_busyNs; }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0 || QThread::currentThread() != thread())
+            return deliver(receiver, event);
+        QElapsedTimer timer;
+        timer.start();
+        const bool result = deliver(receiver, event);
+        m_busyNs += timer.nsecsElapsed();
+        return result;
+    }
+
+private:
+    bool deliver(QObject *receiver, QEvent *event)
+    {
+        ++m_depth;
+        const bool result = QCoreApplication::notify(receiver, event);
+        --m_depth;
+        return result;
+    }
+
+    qint64 m_busyNs = 0;
+    int m_depth = 0;
+};
 
 namespace detail {
 template <class T>
@@ -22,48 +60,29 @@ QCoro::Task<> finishThenQuit(QCoro::Task<T> task, bool *done, QEventLoop *loop)
 }
 } // namespace detail
 
-struct TaskTimes {
-    double uiMs = 0;   // the UI thread working
-    double wallMs = 0; // start to end, waits included
-};
-
 class UiThreadTime {
 public:
-    UiThreadTime()
-    {
-        auto *dispatcher = QAbstractEventDispatcher::instance();
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &m_context,
-                         [this] { m_blockedAt = m_clock.nsecsElapsed(); });
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &m_context, [this] {
-            if (m_blockedAt >= 0)
-                m_blockedNs += m_clock.nsecsElapsed() - m_blockedAt;
-            m_blockedAt = -1;
-        });
-        m_clock.start();
-    }
+    explicit UiThreadTime(const TimedApplication &app) : m_app(app) {}
 
     // `start` makes the task: its first steps, before it suspends, are timed too.
     template <class Start>
     TaskTimes measure(Start start)
     {
-        const qint64 begin = m_clock.nsecsElapsed();
-        const qint64 blockedBefore = m_blockedNs;
-        m_blockedAt = -1;
-        // A loop that really blocks while it waits (the tests' runner polls).
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 busyBefore = m_app.busyNs();
         QEventLoop loop;
         bool done = false;
         detail::finishThenQuit(start(), &done, &loop);
+        const qint64 firstSteps = wall.nsecsElapsed();
         if (!done)
             loop.exec();
-        const qint64 wall = m_clock.nsecsElapsed() - begin;
-        return {(wall - (m_blockedNs - blockedBefore)) / 1e6, wall / 1e6};
+        const qint64 busy = firstSteps + m_app.busyNs() - busyBefore;
+        return {busy / 1e6, wall.nsecsElapsed() / 1e6};
     }
 
 private:
-    QObject m_context;
-    QElapsedTimer m_clock;
-    qint64 m_blockedAt = -1;
-    qint64 m_blockedNs = 0;
+    const TimedApplication &m_app;
 };
 
 } // namespace ostrel::bench

@@ -237,7 +237,9 @@ PreferenceValues PreferencesFile::read() const
         const QString key = qs(it.key());
         const Json &v = it.value();
         if (v.is_string()) {
-            values.insert(key, qs(v.get<std::string>()));
+            // Kept as UTF-8: half the memory of a QString for large texts, and written back as is.
+            const std::string &text = v.get_ref<const std::string &>();
+            values.insert(key, Utf8Text{{QByteArray(text.data(), qsizetype(text.size()))}});
         } else if (v.is_boolean()) {
             values.insert(key, v.get<bool>());
         } else if (v.is_number_integer() && !(v.is_number_unsigned() &&

@@ -27,7 +27,7 @@ public:
 // built from many parts (a profile's data) is never joined or copied in memory.
 struct Utf8Text {
     QByteArrayList pieces;
-    QByteArray joined() const { return pieces.join(); }
+    QByteArray joined() const { return pieces.size() == 1 ? pieces.first() : pieces.join(); }
 };
 
 using PreferenceValue = std::variant<QString, bool, qint64, double, QStringList, Utf8Text>;
@@ -46,9 +46,9 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // The stored values; none when there is no file. A file that is not a JSON object is kept
-    // aside under a new name and reads as none. Throws PreferencesError when the file cannot
-    // be read.
+    // The stored values, texts as UTF-8; none when there is no file. A file that is not a JSON
+    // object is kept aside under a new name and reads as none. Throws PreferencesError when the
+    // file cannot be read.
     PreferenceValues read() const;
 
     // Takes the lock and removes the temporary copies ("preferences.json." and six letters)

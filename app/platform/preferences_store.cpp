@@ -103,6 +103,17 @@ std::optional<QString> PreferencesStore::getString(const QString &key) const
     }
     return get<QString>(key, "a text");
 }
+std::optional<QByteArray> PreferencesStore::getUtf8(const QString &key) const
+{
+    const auto it = m_values.constFind(key);
+    if (it != m_values.constEnd()) {
+        if (const Utf8Text *utf8 = std::get_if<Utf8Text>(&*it))
+            return utf8->joined();
+    }
+    if (std::optional<QString> text = get<QString>(key, "a text"))
+        return text->toUtf8();
+    return std::nullopt;
+}
 std::optional<bool> PreferencesStore::getBool(const QString &key) const { return get<bool>(key, "a boolean"); }
 std::optional<qint64> PreferencesStore::getInt(const QString &key) const { return get<qint64>(key, "an integer"); }
 std::optional<double> PreferencesStore::getDouble(const QString &key) const

@@ -77,6 +77,8 @@ public:
 
     // Absent keys give std::nullopt; a key of another type throws PreferencesTypeError.
     std::optional<QString> getString(const QString &key) const;
+    // A text as UTF-8, for large JSON texts: no conversion when it is held as UTF-8.
+    std::optional<QByteArray> getUtf8(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
     std::optional<qint64> getInt(const QString &key) const;
     std::optional<double> getDouble(const QString &key) const;

@@ -146,7 +146,7 @@ QCoro::Task<> ProfileService::loadActiveProfile()
 ProfileService::LoadedData ProfileService::loadProfileData(const QString &id) const
 {
     const QString key = kDataKeyPrefix + id;
-    const std::optional<QString> text = m_store ? m_store->getString(key) : std::nullopt;
+    const std::optional<QByteArray> text = m_store ? m_store->getUtf8(key) : std::nullopt;
     if (!text)
         return {};
     const Json value = json::parse(*text);
@@ -218,6 +218,10 @@ void ProfileService::setActive(std::optional<UserProfile> profile, std::shared_p
         m_encoder.clear();
     m_activeProfile = std::move(profile);
     setActiveData(m_activeProfile ? std::move(data) : nullptr, kAllData);
+    // Encoding the whole data once belongs to loading, so the first change (often a pen
+    // stroke) encodes only itself.
+    if (m_activeData)
+        m_encoder.encode(*m_activeData);
 }
 
 void ProfileService::setActiveData(std::shared_ptr<const ProfileData> data, Changes parts)

@@ -94,6 +94,9 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     EXPECT_EQ(reopened->getString("utf8"), QString::fromUtf8("{\"a\":\"Норван\\n\x01\"}"));
     EXPECT_THROW(reopened->getStringList("utf8"), PreferencesTypeError);
     EXPECT_EQ(reopened->getString("pieces"), QString::fromUtf8(joined));
+    EXPECT_EQ(reopened->getUtf8("pieces"), joined);
+    EXPECT_EQ(reopened->getUtf8("text"), QString::fromUtf8("Норван ✓").toUtf8());
+    EXPECT_THROW(reopened->getUtf8("flag"), PreferencesTypeError);
     EXPECT_EQ(reopened->getString("long"), longText);
     EXPECT_EQ(reopened->getBool("flag"), true);
     EXPECT_EQ(reopened->getInt("big"), 9'007'199'254'740'993LL);
