@@ -38,13 +38,9 @@ PreferencesTypeError::PreferencesTypeError(const QString &key, const QString &ex
 }
 
 PreferencesStore::PreferencesStore(PassKey, QString filePath)
-    : m_file(std::make_shared<PreferencesFile>(std::move(filePath))), m_worker(std::make_unique<QThreadPool>())
+    : m_file(std::make_shared<PreferencesFile>(std::move(filePath)))
 {
-    m_worker->setMaxThreadCount(1);
 }
-
-// The last holder lets go on the UI thread, after the last write has ended.
-PreferencesStore::~PreferencesStore() = default;
 
 QString PreferencesStore::defaultFolder()
 {
@@ -194,12 +190,13 @@ void PreferencesStore::startWrite()
     m_running = std::move(m_pending);
     m_pending.reset();
 
-    // The completion holds the store until it has run on the UI thread; the job itself holds
-    // nothing of it, so the store never ends on the worker thread.
+    // The completion holds the store until it has run on the UI thread. Qt's shared pool runs
+    // the write: the application waits for it before it ends, so a change made just before the
+    // app closes still reaches the disk.
     std::function<void(QString)> done = [self = shared_from_this()](QString error) {
         self->finishWrite(std::move(error));
     };
-    m_worker->start([file = m_file, values = m_values, done = std::move(done)]() mutable {
+    QThreadPool::globalInstance()->start([file = m_file, values = m_values, done = std::move(done)]() mutable {
         QString error;
         try {
             error = file->write(values);

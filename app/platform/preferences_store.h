@@ -14,11 +14,12 @@
 //
 // Writing, threads and durability:
 // - The UI thread only changes memory and hands a copy of the values (shared, so nothing is
-//   copied or encoded there) to one worker thread of the store, which encodes and writes the
+//   copied or encoded there) to a thread of Qt's shared pool, which encodes and writes the
 //   file. Large texts can be given in pieces (setUtf8Pieces) that are joined only there.
-// - One write at a time, in order: changes made while a write runs wait for the next one,
-//   which starts when it ends and holds everything changed until then. All changes of one
-//   event-loop turn go into one write.
+// - One write of a file at a time, in order: changes made while a write runs wait for the
+//   next one, which starts when it ends and holds everything changed until then. All changes
+//   of one event-loop turn go into one write. The application waits for a write under way
+//   before it ends.
 // - A write goes to a temporary copy that is renamed over the file only once every byte is
 //   written and synced, then the folder is synced: a crash or a kill mid-write leaves the
 //   previous file whole, and a waiting call resumes, on the UI thread, only once its change
@@ -44,8 +45,6 @@
 #include <variant>
 #include <vector>
 
-class QThreadPool;
-
 namespace ostrel {
 
 // Reading a key as another type than the one it holds.
@@ -69,7 +68,6 @@ public:
     static QString defaultFolder();
 
     PreferencesStore(PassKey, QString filePath);
-    ~PreferencesStore();
     PreferencesStore(const PreferencesStore &) = delete;
     PreferencesStore &operator=(const PreferencesStore &) = delete;
 
@@ -129,9 +127,8 @@ private:
     template <class T>
     std::optional<T> get(const QString &key, const char *expected) const;
 
-    // Used by one write at a time, on the worker thread.
+    // Used by one write at a time, on a pool thread.
     std::shared_ptr<PreferencesFile> m_file;
-    std::unique_ptr<QThreadPool> m_worker;
     PreferenceValues m_values;
     std::shared_ptr<WriteBatch> m_pending; // the changes waiting for the next write, if any
     std::shared_ptr<WriteBatch> m_running; // the write under way, if any
