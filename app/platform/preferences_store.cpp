@@ -203,6 +203,7 @@ void PreferencesStore::startWrite()
         } catch (const std::exception &e) {
             error = QString::fromUtf8(e.what());
         }
+        // Once the application has ended there is no one to resume: the completion goes here.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [done = std::move(done), error = std::move(error)]() mutable { done(std::move(error)); },

@@ -24,8 +24,10 @@
 //   written and synced, then the folder is synced: a crash or a kill mid-write leaves the
 //   previous file whole, and a waiting call resumes, on the UI thread, only once its change
 //   and the file's new name are on disk.
-// - A writing process holds "preferences.json.lock" during each write. On opening, while no
-//   other process holds it, the temporary copies that a killed write left behind are removed.
+// - The process whose store is open holds "preferences.json.lock" (another process that opens
+//   the file meanwhile takes the lock over at a write once the holder has ended). On opening,
+//   while no other process holds it, the temporary copies that a killed write left behind
+//   ("preferences.json." and six letters) are removed, and nothing else.
 
 #include "app/platform/preferences_file.h"
 
