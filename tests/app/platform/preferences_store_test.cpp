@@ -71,7 +71,7 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     // Long enough to go to disk in several slices, with a character pair at each cut.
     QString longText;
     for (int i = 0; i < 400'000; ++i)
-        longText += QString::fromUtf8("\xF0\x9F\x93\x96a");
+        longText += QString::fromUtf8("\xF0\x9F\x93\x96" "a");
     runTask(store->setString("long", longText));
     runTask(store->setBool("flag", true));
     runTask(store->setInt("big", 9'007'199'254'740'993LL));
