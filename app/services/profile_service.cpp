@@ -131,7 +131,7 @@ QCoro::Task<> ProfileService::loadActiveProfile()
         if (profile) {
             try {
                 loaded = loadProfileData(profile->id);
-            } catch (const std::exception &e) {
+            } catch (const StoredDataError &e) {
                 debugLog(QStringLiteral("Profile data unreadable: ") + QString::fromUtf8(e.what()));
                 profile.reset();
             }
@@ -149,7 +149,7 @@ ProfileService::LoadedData ProfileService::loadProfileData(const QString &id) co
     const std::optional<QByteArray> text = m_store ? m_store->getUtf8(key) : std::nullopt;
     if (!text)
         return {};
-    const Json value = json::parse(*text);
+    const Json value = json::parse(*text, key);
     json::requireObject(value, key.toStdString());
     ProfileData data = ProfileData::fromJson(value);
     if (std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker()))
@@ -275,7 +275,7 @@ QCoro::Task<SelectResult> ProfileService::selectProfile(QString id)
     LoadedData loaded;
     try {
         loaded = loadProfileData(id);
-    } catch (const std::exception &e) {
+    } catch (const StoredDataError &e) {
         const QString reason = QString::fromUtf8(e.what());
         debugLog(QStringLiteral("Profile not found: ") + id + QStringLiteral(" (its data is unreadable: ") + reason + u')');
         co_return SelectResult{SelectResult::Status::unreadable, reason};

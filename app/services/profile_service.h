@@ -142,7 +142,7 @@ private:
 
     QCoro::Task<> loadProfiles();
     QCoro::Task<> loadActiveProfile();
-    // Throws when the stored data does not parse.
+    // Throws StoredDataError when the stored data does not parse.
     LoadedData loadProfileData(const QString &id) const;
     std::function<QString(const VerseReference &)> noteTitleMaker() const;
     // Awaits a store write and gives its outcome to the save state, the log ("<what> not
