@@ -101,7 +101,7 @@ QCoro::Task<> ProfileService::loadProfiles()
             throw JsonTypeError(kProfilesKey.toStdString(), "a list of profiles");
         m_profiles = json::parseList<UserProfile>(list, kProfilesKey.toStdString(), &UserProfile::fromJson);
         co_return;
-    } catch (const std::exception &e) {
+    } catch (const StoredDataError &e) {
         // An unreadable list must not lock the user out: its text is kept aside and start-up
         // goes on without profiles. The key itself stays until a profile list is saved.
         debugLog(QStringLiteral("Profile list unreadable, kept under %1: %2")

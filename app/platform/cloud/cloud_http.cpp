@@ -84,7 +84,7 @@ std::optional<ServerError> serverErrorOf(const QByteArray &body)
         out.message = json::optString(*error, "message").value_or(QString());
         out.status = json::optString(*error, "status").value_or(QString());
         return out;
-    } catch (const std::exception &) {
+    } catch (const StoredDataError &) {
         return std::nullopt;
     }
 }

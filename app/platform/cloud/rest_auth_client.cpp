@@ -47,7 +47,7 @@ PlainJson answerObject(const HttpResponse &response)
         PlainJson doc = json::parsePlain(response.body);
         json::requireObject(doc, "answer");
         return doc;
-    } catch (const std::exception &e) {
+    } catch (const StoredDataError &e) {
         throw malformedAnswer(e);
     }
 }
@@ -186,7 +186,7 @@ QCoro::Task<CloudUser> RestAuthClient::startSession(PlainJson answer)
         session.idToken = json::reqString(answer, "idToken");
         session.refreshToken = json::reqString(answer, "refreshToken");
         session.idTokenExpiresMicros = expiryMicros(json::optString(answer, "expiresIn"));
-    } catch (const std::exception &e) {
+    } catch (const StoredDataError &e) {
         throw malformedAnswer(e);
     }
     Json lookupBody = Json::object();
@@ -196,7 +196,7 @@ QCoro::Task<CloudUser> RestAuthClient::startSession(PlainJson answer)
         session.user = userOfLookup(details);
     } catch (const AuthError &) {
         throw;
-    } catch (const std::exception &e) {
+    } catch (const StoredDataError &e) {
         throw malformedAnswer(e);
     }
     const CloudUser user = session.user;
@@ -266,7 +266,7 @@ QCoro::Task<CloudUser> RestAuthClient::reloadUser()
         user = userOfLookup(answer);
     } catch (const AuthError &) {
         throw;
-    } catch (const std::exception &e) {
+    } catch (const StoredDataError &e) {
         throw malformedAnswer(e);
     }
     if (generation == m_generation && m_session && m_session->user.uid == user.uid) {
@@ -387,7 +387,7 @@ QCoro::Task<QString> RestAuthClient::renewIdToken()
         idToken = json::reqString(answer, "id_token");
         refreshToken = json::optString(answer, "refresh_token").value_or(m_session->refreshToken);
         expiresIn = json::optString(answer, "expires_in");
-    } catch (const std::exception &e) {
+    } catch (const StoredDataError &e) {
         throw malformedAnswer(e);
     }
     m_session->idToken = idToken;

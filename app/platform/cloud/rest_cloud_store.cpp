@@ -134,10 +134,10 @@ CloudDocument RestCloudStore::parseDocument(const QByteArray &body, const char *
             const QString name = json::reqString(doc, "name");
             const QString root = resourceName(QString());
             if (!name.startsWith(root))
-                throw std::runtime_error("document name outside the project: " + name.toStdString());
+                throw StoredDataError("name", "document name outside the project: " + name.toStdString());
             return CloudDocument{name.mid(root.size()), fromRestFields(json::optObject(doc, "fields"))};
         }();
-    } catch (const std::exception &e) {
+    } catch (const StoredDataError &e) {
         throw malformedAnswer(what, e);
     }
 }
@@ -186,7 +186,7 @@ QCoro::Task<QList<CloudDocument>> RestCloudStore::listDocuments(QString collecti
             pageToken = json::optString(page, "nextPageToken").value_or(QString());
         } catch (const CloudStoreError &) {
             throw;
-        } catch (const std::exception &e) {
+        } catch (const StoredDataError &e) {
             throw malformedAnswer("a collection read", e);
         }
     } while (!pageToken.isEmpty());

@@ -1,5 +1,6 @@
 #include "app/platform/cloud/rest_values.h"
 
+#include "app/core/stored_data_error.h"
 #include "app/platform/cloud/cloud_error.h"
 
 #include <QRegularExpression>
@@ -13,7 +14,7 @@ namespace {
 
 [[noreturn]] void malformed(const QString &what)
 {
-    throw std::runtime_error(("malformed value: " + what).toStdString());
+    throw StoredDataError(what.toStdString(), ("malformed value: " + what).toStdString());
 }
 
 Json restDouble(double value)

@@ -27,7 +27,7 @@ Json toRestValue(const CloudValue &value);
 Json toRestFields(const CloudValue::Map &fields, QList<RestTransform> &transforms, const QStringList &prefix = {});
 Json toRestTransform(const RestTransform &transform);
 
-// Read back; throw std::runtime_error (JsonTypeError among others) on a malformed value.
+// Read back; throw StoredDataError on a malformed value.
 CloudValue fromRestValue(const PlainJson &value);
 CloudValue::Map fromRestFields(const PlainJson *fields);
 
