@@ -1,6 +1,7 @@
 #include "app/widgets/chapter_text/verse_column.h"
 
 #include "app/widgets/chapter_text/chapter_region.h"
+#include "app/widgets/chapter_text/chapter_text_accessible.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@ namespace ostrel {
 VerseColumn::VerseColumn(VerseTap onVerseTap, FootnoteTap onFootnoteTap, QWidget *parent)
     : QWidget(parent), m_onVerseTap(std::move(onVerseTap)), m_onFootnoteTap(std::move(onFootnoteTap))
 {
+    installChapterTextAccessibility();
     // Taps and selections never move the keyboard focus away from the reader.
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -318,8 +320,7 @@ void VerseColumn::tap(QPointF at)
         return;
     const ChapterBlock *b = m_blocks[index].get();
     if (hit.part == BlockHit::Part::numberCell) {
-        if (m_onVerseTap)
-            m_onVerseTap(b->verseIndex());
+        tapRow(index);
         return;
     }
     const VersePiece &piece = b->pieces()[hit.piece];
@@ -327,6 +328,13 @@ void VerseColumn::tap(QPointF at)
         m_onVerseTap(b->verseIndex());
     else if (piece.kind == PieceKind::footnote && piece.footnote && m_onFootnoteTap)
         m_onFootnoteTap(*piece.footnote);
+}
+
+void VerseColumn::tapRow(int index)
+{
+    const ChapterBlock *b = block(index);
+    if (b && b->isVerse() && m_onVerseTap)
+        m_onVerseTap(b->verseIndex());
 }
 
 void VerseColumn::updateCursor(QPointF point)

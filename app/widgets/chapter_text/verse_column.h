@@ -60,6 +60,11 @@ public:
     // Lays the blocks out at the present width now, when not done yet.
     void ensureLaidOut();
 
+    // The handles of the headings and verse rows, top to bottom (each row's cell is its child).
+    const QList<ChapterRegion *> &regions() const { return m_handles; }
+    // Reports a tap on the number cell of the row at `index` (its accessible press).
+    void tapRow(int index);
+
     bool hasSelection() const;
     QString selectedText() const;
     void selectAll();

@@ -2,6 +2,7 @@
 #include "app/widgets/chapter_text/chapter_text_styles.h"
 #include "tests/app/widgets/chapter_text/chapter_text_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -397,4 +398,38 @@ TEST_F(ChapterTextTest, NumberCellWidensForItsWidestNumberAtTheLargestTextScale)
     delete scroll;
     ThemeApplier::apply(window, AppTheme::lightTheme(), 1.0);
     EXPECT_EQ(show(genesisOne())->column()->cellWidth(), 28);
+}
+
+TEST_F(ChapterTextTest, AccessibilityToolsSeeRowsByKeyAndPressNumberCells)
+{
+    QList<Verse> verses = genesisOne();
+    verses[1].headings = {VerseHeading{"s", "The second day", std::nullopt}};
+    show(verses);
+    QAccessibleInterface *column = QAccessible::queryAccessibleInterface(window->findChild<QWidget *>("bible-selection"));
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->childCount(), 4) << "three rows and one heading";
+    EXPECT_EQ(column->child(1)->role(), QAccessible::Heading);
+    EXPECT_EQ(column->child(1)->text(QAccessible::Name), "The second day");
+
+    QAccessibleInterface *row = column->child(2);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->object()->objectName(), "verse-row-2");
+    EXPECT_EQ(row->role(), QAccessible::Paragraph);
+    EXPECT_EQ(row->text(QAccessible::Name), "2 The earth was formless and empty.");
+    EXPECT_EQ(row->parent()->object(), column->object());
+    EXPECT_EQ(column->indexOfChild(row), 2);
+    EXPECT_EQ(column->childAt(row->rect().center().x(), row->rect().center().y())->object(), row->object());
+
+    ASSERT_EQ(row->childCount(), 1);
+    QAccessibleInterface *cell = row->child(0);
+    EXPECT_EQ(cell->object()->objectName(), "verse-2");
+    EXPECT_EQ(cell->role(), QAccessible::Button);
+    EXPECT_EQ(cell->text(QAccessible::Name), "2");
+    EXPECT_EQ(cell->parent()->object(), row->object());
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(verseTaps, QStringList{"2"});
+
+    // The verse's first row: the marker is not read as part of the text.
+    EXPECT_EQ(column->child(0)->text(QAccessible::Name), "1 " + kFirst + kSecond);
 }
