@@ -130,8 +130,10 @@ void VerseColumn::ensureLaidOut()
 
 void VerseColumn::layOut()
 {
+    // Not before a layout (or a caller) has given the column its width: a new child's
+    // default width is no width to lay a chapter out at.
     const double available = width();
-    if (available <= 0 || (!m_dirty && available == m_laidOutWidth))
+    if (!testAttribute(Qt::WA_Resized) || available <= 0 || (!m_dirty && available == m_laidOutWidth))
         return;
     // Bridged and three-digit numbers at large sizes outgrow the 28 px cell. The cell widens
     // to the chapter's widest number rather than wrapping it ("16-" over "17"), and every row
