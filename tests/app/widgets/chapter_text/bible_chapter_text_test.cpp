@@ -378,14 +378,16 @@ TEST_F(ChapterTextTest, FocusVerseLandsAtFifteenPercentOnceAndOnlyWhenItExists)
 
 TEST_F(ChapterTextTest, NumberCellWidensForItsWidestNumberAtTheLargestTextScale)
 {
+    BibleChapterText *text = show({makeVerse("1", {textSegment("One.")}), makeVerse("16-17", {textSegment("Two.")})},
+                                  true, std::nullopt, 21, true);
+    VerseColumn *column = text->column();
     for (const double scale : {1.0, 28.0 / 18.0}) {
         SCOPED_TRACE(scale);
+        // A text-size step restyles the same instance in place.
         ThemeApplier::apply(window, AppTheme::lightTheme(), scale);
-        delete scroll;
-        BibleChapterText *text = show({makeVerse("1", {textSegment("One.")}), makeVerse("16-17", {textSegment("Two.")})},
-                                      true, std::nullopt, 21, true);
+        drainEvents();
         EXPECT_EQ(text->textScale(), scale);
-        VerseColumn *column = text->column();
+        EXPECT_EQ(window->findChild<BibleChapterText *>(), text);
         const double widest = column->block(1)->numberAdvance();
         EXPECT_GT(widest, 28) << "a bridged label is wider than the cell";
         EXPECT_GE(column->cellWidth(), widest);
@@ -394,6 +396,8 @@ TEST_F(ChapterTextTest, NumberCellWidensForItsWidestNumberAtTheLargestTextScale)
         EXPECT_EQ(column->verseTextRect(0).left(), int(column->cellWidth()) + 8);
         EXPECT_EQ(region("verse-16-17")->rect().width(), int(column->cellWidth()));
     }
+    EXPECT_NEAR(column->block(1)->numberAdvance() / QFontMetricsF(text->styles().verseNumber.font()).horizontalAdvance("16-17"),
+                28.0 / 18.0, 0.05);
     // Without a bridge or a wide number the cell keeps its 28.
     delete scroll;
     ThemeApplier::apply(window, AppTheme::lightTheme(), 1.0);
