@@ -55,6 +55,9 @@ void VerseColumn::replaceBlock(int index, std::unique_ptr<ChapterBlock> block)
 {
     if (index < 0 || index >= blockCount())
         return;
+    // The mark that came or went moves the text under a selection through the row.
+    if (selectionIn(index))
+        clearSelection();
     m_blocks[index] = std::move(block);
     if (m_dirty || m_laidOutWidth <= 0) {
         m_dirty = true;
