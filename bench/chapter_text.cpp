@@ -43,7 +43,7 @@ using namespace ostrel;
 
 namespace {
 
-constexpr int kRounds = 31;
+constexpr int kRounds = 41;
 constexpr double kFontSize = 18;
 
 // The candidate the app does not use: one document per column. Headings and verses are
@@ -218,17 +218,37 @@ QWidget *row(int columns, const std::function<QWidget *()> &make)
     return content;
 }
 
-double medianBuild(const ThemeData &theme, int columns, const std::function<QWidget *()> &make)
+// The median time of `rounds` runs of `step` (given the round's number).
+template <class Step>
+double medianOf(int rounds, Step step)
 {
     std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
-        Stage stage(900, theme);
+    for (int i = 0; i < rounds; ++i) {
         QElapsedTimer timer;
         timer.start();
-        stage.present(row(columns, make));
+        step(i);
         times.push_back(millis(timer));
     }
     return bench::median(times);
+}
+
+struct Pair {
+    double layouts;
+    double document;
+};
+
+// Both ways in turn, round after round, so that both meet the same load of the machine.
+Pair medianBuilds(const ThemeData &theme, int columns, const std::function<QWidget *()> &layouts,
+                  const std::function<QWidget *()> &document)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < kRounds; ++i) {
+        for (auto [make, times] : {std::pair{&layouts, &a}, std::pair{&document, &b}}) {
+            Stage stage(900, theme);
+            times->push_back(medianOf(1, [&](int) { stage.present(row(columns, *make)); }));
+        }
+    }
+    return {bench::median(a), bench::median(b)};
 }
 
 } // namespace
@@ -260,50 +280,40 @@ int main(int argc, char **argv)
     };
 
     std::printf("Psalm 119: %lld verses\n", static_cast<long long>(verses.size()));
+    const Pair one = medianBuilds(theme, 1, layouts, document);
     std::printf("build + layout + first frame, 1 column 900 wide: text layouts %.1f ms, one document %.1f ms "
                 "(target < 30 ms)\n",
-                medianBuild(theme, 1, layouts), medianBuild(theme, 1, document));
+                one.layouts, one.document);
+    const Pair three = medianBuilds(theme, 3, layouts, document);
     std::printf("build + layout + first frame, 3 columns of 280: text layouts %.1f ms, one document %.1f ms "
                 "(target < 100 ms)\n",
-                medianBuild(theme, 3, layouts), medianBuild(theme, 3, document));
+                three.layouts, three.document);
 
     {
         Stage stage(900, theme);
         auto *text = static_cast<BibleChapterText *>(layouts());
         stage.present(text);
-        std::vector<double> times;
-        for (int i = 0; i < 50; ++i) {
-            QElapsedTimer timer;
-            timer.start();
+        const double layoutsColour = medianOf(50, [&](int i) {
             colors.insert(QStringLiteral("2"), i % 2 ? yellow : blue);
             text->refresh();
             stage.frame();
-            times.push_back(millis(timer));
-        }
+        });
         Stage other(900, theme);
         auto *column = static_cast<DocumentColumn *>(document());
         other.present(column);
-        std::vector<double> documentTimes;
-        for (int i = 0; i < 50; ++i) {
-            QElapsedTimer timer;
-            timer.start();
+        const double documentColour = medianOf(50, [&](int i) {
             column->setVerseColor(QStringLiteral("2"), i % 2 ? yellow : blue);
             other.frame();
-            documentTimes.push_back(millis(timer));
-        }
+        });
         std::printf("one verse's colour, repainted: text layouts %.2f ms (every verse asked again), one document "
                     "%.2f ms (target < 5 ms)\n",
-                    bench::median(times), bench::median(documentTimes));
+                    layoutsColour, documentColour);
 
-        std::vector<double> steps;
-        for (int i = 0; i < kRounds; ++i) {
-            QElapsedTimer timer;
-            timer.start();
+        const double step = medianOf(kRounds, [&](int i) {
             ThemeApplier::apply(&stage.window, theme, i % 2 ? 1.0 : 20.0 / 18.0);
             stage.frame();
-            steps.push_back(millis(timer));
-        }
-        std::printf("text-size step, 1 column: text layouts %.1f ms to the next frame\n", bench::median(steps));
+        });
+        std::printf("text-size step, 1 column: text layouts %.1f ms to the next frame\n", step);
     }
     return 0;
 }

@@ -136,6 +136,20 @@ TEST_F(ChapterTextTest, TextFootnoteTextShowsThreePiecesAndTapsReportWhatWasHit)
     EXPECT_TRUE(verseTaps.isEmpty());
 }
 
+TEST_F(ChapterTextTest, MarkupInBibleTextShowsAsTyped)
+{
+    const QString text = QStringLiteral("<b>bold</b> &amp; <a href=\"x\">link</a>");
+    const QString heading = QStringLiteral("<i>title</i>");
+    BibleChapterText *shown = show({makeVerse("1", {textSegment(text)}, {VerseHeading{"s", heading, std::nullopt}})});
+    VerseColumn *column = shown->column();
+    const ChapterBlock *row = column->block(1);
+    EXPECT_EQ(row->copyText(0, int(row->text().size())), text);
+    EXPECT_EQ(column->block(0)->text(), heading + QChar(QChar::LineSeparator));
+    // As wide as the text itself: no tag was taken for formatting.
+    const QFontMetricsF metrics(shown->styles().verseText.font());
+    EXPECT_GT(row->pieces()[0].rects.first().width(), metrics.horizontalAdvance("bold & link"));
+}
+
 TEST_F(ChapterTextTest, SpeakerStandsOnItsOwnLineAndIsNotTappable)
 {
     const QList<Verse> verses{makeVerse(
