@@ -49,6 +49,16 @@ TEST_F(ChapterTextTest, ShippedChaptersInBothThemes)
             text->setContentsMargins(12, 8, 12, 8);
             drainEvents(20);
 
+            // A few words selected by a drag, as a reader about to copy them.
+            VerseColumn *column = text->column();
+            const QPoint from = pieceCenter(column, 1, 0) - QPoint(60, 0);
+            QTest::mousePress(column, Qt::LeftButton, {}, from);
+            QTest::mouseMove(column, from + QPoint(40, 0));
+            QTest::mouseMove(column, from + QPoint(170, 0));
+            QTest::mouseRelease(column, Qt::LeftButton, {}, from + QPoint(170, 0));
+            QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
+            drainEvents();
+            EXPECT_TRUE(column->hasSelection());
             EXPECT_NE(region(QString("verse-row-") + sample.bookmarked), nullptr);
             EXPECT_NE(region(QString("verse-") + sample.selected), nullptr);
             saveScreenshot(window, QString(sample.name) + (brightness == Brightness::light ? "-light" : "-dark"));
