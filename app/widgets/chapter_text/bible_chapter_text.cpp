@@ -1,0 +1,194 @@
+#include "app/widgets/chapter_text/bible_chapter_text.h"
+
+#include "app/theme/text_scale_scope.h"
+#include "app/theme/theme_applier.h"
+#include "app/widgets/chapter_text/chapter_block.h"
+#include "app/widgets/chapter_text/verse_column.h"
+#include "app/widgets/scroll_into_view.h"
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ostrel {
+
+BibleChapterText::BibleChapterText(QList<Verse> verses, double fontSize, HighlightFor highlightFor,
+                                   BookmarkedFor bookmarkedFor, OnVerseTap onVerseTap, OnFootnoteTap onFootnoteTap,
+                                   bool interactive, std::optional<QString> focusVerse, bool wide, const QString &key,
+                                   QWidget *parent)
+    : QWidget(parent),
+      m_verses(std::move(verses)),
+      m_fontSize(fontSize),
+      m_highlightFor(std::move(highlightFor)),
+      m_bookmarkedFor(std::move(bookmarkedFor)),
+      m_onVerseTap(std::move(onVerseTap)),
+      m_onFootnoteTap(std::move(onFootnoteTap)),
+      m_interactive(interactive),
+      m_focusVerse(std::move(focusVerse)),
+      m_wide(wide)
+{
+    setObjectName(key);
+    setFocusPolicy(Qt::NoFocus);
+    m_column = new VerseColumn(
+        [this](int index) {
+            if (m_onVerseTap && index >= 0 && index < m_verses.size())
+                m_onVerseTap(m_verses[index].number);
+        },
+        [this](const Footnote &footnote) {
+            if (m_onFootnoteTap)
+                m_onFootnoteTap(footnote);
+        },
+        this);
+    if (m_interactive)
+        m_column->setObjectName(QStringLiteral("bible-selection"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_column);
+    layout->addStretch(1); // the text keeps to the top of a taller box
+
+    m_styles = chapterTextStyles(m_fontSize, m_wide, themeOf(this));
+    m_scale = textScaleOf(this);
+    build();
+    ThemeScope::depend(this, [this](const ThemeData &) { restyle(); });
+    TextScaleScope::depend(this, [this](const TextScale &) { restyle(); });
+    connect(m_column, &VerseColumn::laidOut, this, &BibleChapterText::scheduleFocus);
+}
+
+BibleChapterText::~BibleChapterText() = default;
+
+void BibleChapterText::build()
+{
+    std::vector<std::unique_ptr<ChapterBlock>> blocks;
+    blocks.reserve(m_verses.size() + 8);
+    m_rowBlocks.assign(m_verses.size(), -1);
+    m_bookmarked.assign(m_verses.size(), false);
+    for (int i = 0; i < m_verses.size(); ++i)
+        verseBlock(i, blocks);
+    m_column->setColors({m_styles.verseText.qcolor(), m_styles.verseNumber.qcolor(), m_styles.speaker.qcolor(),
+                         m_styles.footnoteMarker.qcolor(), argbColor(m_styles.bookmarkColor), QColor(), QColor()});
+    m_column->setBlocks(std::move(blocks), m_interactive);
+    for (int i = 0; i < m_verses.size(); ++i)
+        m_column->setBackground(m_rowBlocks[i], m_highlightFor ? m_highlightFor(m_verses[i].number) : std::nullopt);
+}
+
+void BibleChapterText::verseBlock(int index, std::vector<std::unique_ptr<ChapterBlock>> &blocks)
+{
+    const Verse &verse = m_verses[index];
+    for (const VerseHeading &heading : verse.headings)
+        blocks.push_back(headingSpan(heading));
+    m_bookmarked[index] = m_bookmarkedFor && m_bookmarkedFor(verse.number);
+    m_rowBlocks[index] = int(blocks.size());
+    blocks.push_back(verseText(index, m_bookmarked[index]));
+}
+
+std::unique_ptr<ChapterBlock> BibleChapterText::verseText(int index, bool bookmarked) const
+{
+    return ChapterBlock::verse(index, m_verses[index], m_styles, m_scale, bookmarked);
+}
+
+std::unique_ptr<ChapterBlock> BibleChapterText::headingSpan(const VerseHeading &heading) const
+{
+    return ChapterBlock::heading(heading, m_styles.heading(heading.type), m_scale);
+}
+
+void BibleChapterText::refresh()
+{
+    for (int i = 0; i < m_verses.size(); ++i)
+        refreshAt(i);
+}
+
+void BibleChapterText::refreshVerse(const QString &number)
+{
+    for (int i = 0; i < m_verses.size(); ++i) {
+        if (m_verses[i].number == number)
+            refreshAt(i);
+    }
+}
+
+void BibleChapterText::refreshAt(int index)
+{
+    const QString &number = m_verses[index].number;
+    m_column->setBackground(m_rowBlocks[index], m_highlightFor ? m_highlightFor(number) : std::nullopt);
+    const bool bookmarked = m_bookmarkedFor && m_bookmarkedFor(number);
+    if (bookmarked != m_bookmarked[index]) {
+        m_bookmarked[index] = bookmarked;
+        m_column->replaceBlock(m_rowBlocks[index], verseText(index, bookmarked));
+    }
+}
+
+void BibleChapterText::setOperations(HighlightFor highlightFor, BookmarkedFor bookmarkedFor)
+{
+    m_highlightFor = std::move(highlightFor);
+    m_bookmarkedFor = std::move(bookmarkedFor);
+    refresh();
+}
+
+void BibleChapterText::setFontSize(double fontSize, bool wide)
+{
+    if (fontSize == m_fontSize && wide == m_wide)
+        return;
+    m_fontSize = fontSize;
+    m_wide = wide;
+    m_styles = chapterTextStyles(m_fontSize, m_wide, themeOf(this));
+    build();
+}
+
+void BibleChapterText::restyle()
+{
+    const ChapterTextStyles styles = chapterTextStyles(m_fontSize, m_wide, themeOf(this));
+    const double scale = textScaleOf(this);
+    if (scale == m_scale && styles == m_styles)
+        return;
+    m_styles = styles;
+    m_scale = scale;
+    build();
+}
+
+void BibleChapterText::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A click gives the focus to the nearest ancestor that takes it on a click, and scroll
+    // areas do by default: a click on the text would take the reader's arrow keys. The areas
+    // around keep the focus by Tab only.
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(ancestor);
+        if (area && (area->focusPolicy() & Qt::ClickFocus))
+            area->setFocusPolicy(Qt::FocusPolicy(area->focusPolicy() & ~Qt::ClickFocus));
+    }
+    scheduleFocus();
+}
+
+void BibleChapterText::scheduleFocus()
+{
+    if (m_focusTried || !m_focusVerse || !isVisible() || m_column->laidOutWidth() <= 0)
+        return;
+    m_focusTried = true;
+    // After this frame's layout has settled in the scroll areas around.
+    QTimer::singleShot(0, this, &BibleChapterText::focusVerseNow);
+}
+
+void BibleChapterText::focusVerseNow()
+{
+    if (m_focused || !m_focusVerse || !isVisible())
+        return;
+    int index = -1;
+    for (int i = 0; i < m_verses.size(); ++i) {
+        if (m_verses[i].number == *m_focusVerse) {
+            index = i;
+            break;
+        }
+    }
+    // No verse has the number: nothing scrolls, and nothing tries again.
+    if (index < 0)
+        return;
+    // Let the layouts around learn the column's height, so that the scroll range is whole.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_column->ensureLaidOut();
+    m_focused = true;
+    scrollIntoView(m_column, m_column->verseTextRect(m_rowBlocks[index]), kFocusAlignment);
+}
+
+} // namespace ostrel

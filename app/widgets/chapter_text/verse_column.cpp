@@ -1,0 +1,435 @@
+#include "app/widgets/chapter_text/verse_column.h"
+
+#include "app/widgets/chapter_text/chapter_region.h"
+#include "app/widgets/chapter_text/chapter_text_accessible.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrel {
+
+VerseColumn::VerseColumn(VerseTap onVerseTap, FootnoteTap onFootnoteTap, QWidget *parent)
+    : QWidget(parent), m_onVerseTap(std::move(onVerseTap)), m_onFootnoteTap(std::move(onFootnoteTap))
+{
+    installChapterTextAccessibility();
+    // Taps and selections never move the keyboard focus away from the reader.
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(0);
+
+    // Ctrl+C reaches the column without the focus. Only a column holding a selection enables
+    // it, and a new selection clears the others in the window, so the shortcut is never
+    // ambiguous; a focused text field takes Ctrl+C for itself first.
+    m_copyAction = new QAction(this);
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    m_copyAction->setShortcutContext(Qt::WindowShortcut);
+    m_copyAction->setEnabled(false);
+    connect(m_copyAction, &QAction::triggered, this, &VerseColumn::copy);
+    addAction(m_copyAction);
+}
+
+VerseColumn::~VerseColumn() = default;
+
+void VerseColumn::setBlocks(std::vector<std::unique_ptr<ChapterBlock>> blocks, bool numberKeys)
+{
+    const bool first = m_blocks.empty() && m_handles.isEmpty();
+    m_blocks = std::move(blocks);
+    m_backgrounds.resize(m_blocks.size());
+    m_tops.assign(m_blocks.size(), 0);
+    if (first)
+        makeHandles(numberKeys);
+    m_dirty = true;
+    layOut();
+}
+
+void VerseColumn::replaceBlock(int index, std::unique_ptr<ChapterBlock> block)
+{
+    if (index < 0 || index >= blockCount())
+        return;
+    // The mark that came or went moves the text under a selection through the row.
+    if (selectionIn(index))
+        clearSelection();
+    m_blocks[index] = std::move(block);
+    if (m_dirty || m_laidOutWidth <= 0) {
+        m_dirty = true;
+        layOut();
+        return;
+    }
+    // Only this block changes: it alone is laid out, the ones below move.
+    m_blocks[index]->layOut(m_laidOutWidth, m_cellWidth);
+    restack(index);
+    update(QRect(0, int(m_tops[index]), width(), height()));
+}
+
+void VerseColumn::restack(int from)
+{
+    double y = from > 0 ? m_tops[from - 1] + m_blocks[from - 1]->height() : 0;
+    for (size_t i = from; i < m_blocks.size(); ++i) {
+        m_tops[i] = y;
+        y += m_blocks[i]->height();
+    }
+    m_height = y;
+    setFixedHeight(int(std::ceil(m_height)));
+}
+
+void VerseColumn::setBackground(int index, std::optional<QColor> background)
+{
+    if (index < 0 || index >= blockCount() || m_backgrounds[index] == background)
+        return;
+    m_backgrounds[index] = std::move(background);
+    update(QRectF(0, m_tops[index], width(), m_blocks[index]->height()).toAlignedRect());
+}
+
+void VerseColumn::setColors(const BlockColors &colors)
+{
+    m_colors = colors;
+    update();
+}
+
+const ChapterBlock *VerseColumn::block(int index) const
+{
+    if (index < 0 || index >= blockCount())
+        return nullptr;
+    return m_blocks[index].get();
+}
+
+double VerseColumn::blockTop(int index) const
+{
+    if (index < 0 || index >= blockCount())
+        return 0;
+    return m_tops[index];
+}
+
+int VerseColumn::blockOfVerse(int verseIndex) const
+{
+    for (int i = 0; i < blockCount(); ++i) {
+        if (m_blocks[i]->isVerse() && m_blocks[i]->verseIndex() == verseIndex)
+            return i;
+    }
+    return -1;
+}
+
+QRect VerseColumn::verseTextRect(int index) const
+{
+    const ChapterBlock *b = block(index);
+    if (!b)
+        return {};
+    return b->textRect().translated(0, m_tops[index]).toAlignedRect();
+}
+
+void VerseColumn::ensureLaidOut()
+{
+    layOut();
+}
+
+void VerseColumn::layOut()
+{
+    // Not before a layout (or a caller) has given the column its width: a new child's
+    // default width is no width to lay a chapter out at.
+    const double available = width();
+    if (!testAttribute(Qt::WA_Resized) || available <= 0 || (!m_dirty && available == m_laidOutWidth))
+        return;
+    // Bridged and three-digit numbers at large sizes outgrow the 28 px cell. The cell widens
+    // to the chapter's widest number rather than wrapping it ("16-" over "17"), and every row
+    // widens alike, so the verse texts keep one left edge.
+    double widest = 0;
+    for (const auto &b : m_blocks) {
+        if (b->isVerse())
+            widest = std::max(widest, b->numberAdvance());
+    }
+    m_cellWidth = std::max(ChapterBlock::kCellWidth, std::ceil(widest));
+
+    for (const auto &b : m_blocks)
+        b->layOut(available, m_cellWidth);
+    m_laidOutWidth = available;
+    m_dirty = false;
+    restack(0);
+    update();
+    emit laidOut();
+}
+
+void VerseColumn::makeHandles(bool numberKeys)
+{
+    for (int i = 0; i < blockCount(); ++i) {
+        const ChapterBlock *b = m_blocks[i].get();
+        if (!b->isVerse()) {
+            m_handles.append(new ChapterRegion(this, i, ChapterRegion::Part::heading, this));
+            continue;
+        }
+        auto *row = new ChapterRegion(this, i, ChapterRegion::Part::row, this);
+        row->setObjectName(QStringLiteral("verse-row-") + b->number());
+        m_handles.append(row);
+        auto *cell = new ChapterRegion(this, i, ChapterRegion::Part::cell, row);
+        if (numberKeys)
+            cell->setObjectName(QStringLiteral("verse-") + b->number());
+    }
+}
+
+int VerseColumn::blockAt(double y) const
+{
+    if (m_blocks.empty())
+        return -1;
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+    return std::max(0, int(it - m_tops.begin()) - 1);
+}
+
+BlockHit VerseColumn::hitAt(QPointF point, int *index) const
+{
+    const int i = blockAt(point.y());
+    *index = i;
+    if (i < 0 || point.y() >= m_height)
+        return {};
+    return m_blocks[i]->hitAt(point - QPointF(0, m_tops[i]));
+}
+
+VerseColumn::TextPoint VerseColumn::textPointAt(QPointF point) const
+{
+    const int count = blockCount();
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < count; ++i) {
+        if (m_blocks[i]->isVerse()) {
+            last = i;
+            if (first < 0)
+                first = i;
+        }
+    }
+    if (first < 0)
+        return {};
+    const auto endOf = [this](int i) { return TextPoint{i, int(m_blocks[i]->text().size())}; };
+    if (point.y() < 0)
+        return {first, 0};
+    if (point.y() >= m_height)
+        return endOf(last);
+    const int i = blockAt(point.y());
+    if (m_blocks[i]->isVerse())
+        return {i, m_blocks[i]->positionAt(point - QPointF(0, m_tops[i]))};
+    // A heading: the start of the verse below it.
+    for (int j = i + 1; j < count; ++j) {
+        if (m_blocks[j]->isVerse())
+            return {j, 0};
+    }
+    return endOf(last);
+}
+
+bool VerseColumn::hasSelection() const
+{
+    return m_anchor.block >= 0 && m_anchor != m_head;
+}
+
+std::optional<std::pair<int, int>> VerseColumn::selectionIn(int index) const
+{
+    if (!hasSelection())
+        return std::nullopt;
+    const TextPoint start = std::min(m_anchor, m_head);
+    const TextPoint end = std::max(m_anchor, m_head);
+    if (index < start.block || index > end.block || !m_blocks[index]->isVerse())
+        return std::nullopt;
+    const int from = index == start.block ? start.pos : 0;
+    const int to = index == end.block ? end.pos : int(m_blocks[index]->text().size());
+    if (from >= to)
+        return std::nullopt;
+    return std::make_pair(from, to);
+}
+
+QString VerseColumn::selectedText() const
+{
+    QStringList parts;
+    for (int i = 0; i < blockCount(); ++i) {
+        if (const auto range = selectionIn(i))
+            parts.append(m_blocks[i]->copyText(range->first, range->second));
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+void VerseColumn::setSelection(TextPoint anchor, TextPoint head)
+{
+    const bool had = hasSelection();
+    m_anchor = anchor;
+    m_head = head;
+    const bool has = hasSelection();
+    m_copyAction->setEnabled(has);
+    if (has && !had) {
+        // One selection per window.
+        for (VerseColumn *other : window()->findChildren<VerseColumn *>()) {
+            if (other != this)
+                other->clearSelection();
+        }
+    }
+    if (has || had)
+        update();
+}
+
+void VerseColumn::selectAll()
+{
+    const TextPoint start = textPointAt(QPointF(0, -1));
+    const TextPoint end = textPointAt(QPointF(0, m_height + 1));
+    setSelection(start, end);
+}
+
+void VerseColumn::clearSelection()
+{
+    if (m_anchor.block < 0 && m_head.block < 0)
+        return;
+    setSelection({}, {});
+}
+
+void VerseColumn::copy()
+{
+    if (!hasSelection())
+        return;
+    const QString text = selectedText();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text);
+}
+
+void VerseColumn::paintEvent(QPaintEvent *event)
+{
+    if (m_blocks.empty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRect exposed = event->rect();
+    BlockColors colors = m_colors;
+    colors.selection = palette().color(QPalette::Highlight);
+    colors.selectedText = palette().color(QPalette::HighlightedText);
+    for (int i = std::max(0, blockAt(exposed.top())); i < blockCount(); ++i) {
+        if (m_tops[i] > exposed.bottom() + 1)
+            break;
+        const auto range = selectionIn(i);
+        m_blocks[i]->paint(&painter, QPointF(0, m_tops[i]), colors, m_backgrounds[i], range ? range->first : 0,
+                           range ? range->second : 0);
+    }
+}
+
+void VerseColumn::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void VerseColumn::tap(QPointF at)
+{
+    int index = -1;
+    const BlockHit hit = hitAt(at, &index);
+    if (hit.part == BlockHit::Part::none || index < 0)
+        return;
+    const ChapterBlock *b = m_blocks[index].get();
+    if (hit.part == BlockHit::Part::numberCell) {
+        tapRow(index);
+        return;
+    }
+    const VersePiece &piece = b->pieces()[hit.piece];
+    if (piece.kind == PieceKind::text && m_onVerseTap)
+        m_onVerseTap(b->verseIndex());
+    else if (piece.kind == PieceKind::footnote && piece.footnote && m_onFootnoteTap)
+        m_onFootnoteTap(*piece.footnote);
+}
+
+void VerseColumn::tapRow(int index)
+{
+    const ChapterBlock *b = block(index);
+    if (b && b->isVerse() && m_onVerseTap)
+        m_onVerseTap(b->verseIndex());
+}
+
+void VerseColumn::updateCursor(QPointF point)
+{
+    int index = -1;
+    const BlockHit hit = hitAt(point, &index);
+    bool tappable = hit.part == BlockHit::Part::numberCell;
+    if (hit.part == BlockHit::Part::piece) {
+        const PieceKind kind = m_blocks[index]->pieces()[hit.piece].kind;
+        tappable = kind == PieceKind::text || kind == PieceKind::footnote;
+    }
+    const Qt::CursorShape shape = tappable ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (cursor().shape() != shape)
+        setCursor(shape);
+}
+
+void VerseColumn::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_pressed = true;
+    m_dragging = false;
+    m_pressAt = event->position();
+    clearSelection();
+}
+
+void VerseColumn::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed) {
+        updateCursor(event->position());
+        return;
+    }
+    if (!m_dragging &&
+        (event->position() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    if (!m_dragging) {
+        m_dragging = true;
+        m_anchor = textPointAt(m_pressAt);
+        m_head = m_anchor;
+    }
+    setSelection(m_anchor, textPointAt(event->position()));
+}
+
+void VerseColumn::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_pressed = false;
+    if (m_dragging) {
+        m_dragging = false;
+        // Where the platform has a selection clipboard, the selection goes there too.
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (hasSelection() && clipboard->supportsSelection())
+            clipboard->setText(selectedText(), QClipboard::Selection);
+        return;
+    }
+    // A tap: the press and the release land on the same part.
+    int pressIndex = -1;
+    int releaseIndex = -1;
+    const BlockHit pressed = hitAt(m_pressAt, &pressIndex);
+    const BlockHit released = hitAt(event->position(), &releaseIndex);
+    if (pressIndex == releaseIndex && pressed.part == released.part && pressed.piece == released.piece)
+        tap(m_pressAt);
+}
+
+void VerseColumn::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The text widgets' own menu, in the toolkit's own words.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copy = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
+                                    &VerseColumn::copy);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(hasSelection());
+    menu->addSeparator();
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this, &VerseColumn::selectAll);
+    menu->popup(event->globalPos());
+}
+
+void VerseColumn::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (!m_pressed)
+        unsetCursor();
+}
+
+} // namespace ostrel

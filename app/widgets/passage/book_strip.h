@@ -1,0 +1,29 @@
+#pragma once
+
+// The narrow strip on the chapter step's left edge that leads back to the books
+// ("panel-book-strip"): a back arrow near its top and the label read from bottom to top,
+// centred below it. A click anywhere on it counts. Its right 12 pixels lie under the chapter
+// card, so its content keeps to the rest.
+
+#include <QAbstractButton>
+
+namespace ostrel {
+
+class BookStrip : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 44;
+    static constexpr int kCovered = 12;
+
+    explicit BookStrip(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void retranslate();
+};
+
+} // namespace ostrel
