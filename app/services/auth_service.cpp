@@ -23,8 +23,6 @@ const QStringList kUserCollections{
     QStringLiteral("notes"),     QStringLiteral("deletions"),  QStringLiteral("readingPosition"),
     QStringLiteral("settings"),  QStringLiteral("readingMarks"),
 };
-// How long reading one of them may take, all its pages together.
-constexpr std::chrono::seconds kCollectionReadLimit{60};
 
 // The error text of sign-in, account creation and the reset mail.
 QString accountErrorText(const std::exception_ptr &error)
@@ -237,7 +235,7 @@ QCoro::Task<> AuthService::deleteCloudData(QString uid)
     const QString userPath = QStringLiteral("users/") + uid;
     for (const QString &collection : kUserCollections) {
         const QList<CloudDocument> documents =
-            co_await store.listDocuments(userPath + u'/' + collection, Deadline::after(kCollectionReadLimit));
+            co_await store.listDocuments(userPath + u'/' + collection, Deadline::after(CloudStore::kCollectionReadLimit));
         for (const CloudDocument &document : documents) {
             CloudWriteBatch removal;
             removal.remove(document.path);

@@ -55,7 +55,8 @@ void mergeInto(CloudValue::Map &target, const CloudValue::Map &fields)
 QCoro::Task<> FakeCloudStore::enter(Op op, QString call)
 {
     m_calls.append(call);
-    const std::chrono::milliseconds delay = m_delays.value(op, std::chrono::milliseconds(0));
+    QList<std::chrono::milliseconds> &next = m_nextDelays[op];
+    const std::chrono::milliseconds delay = next.isEmpty() ? m_delays.value(op, std::chrono::milliseconds(0)) : next.takeFirst();
     if (delay.count() > 0)
         co_await Clock::instance().sleepFor(delay);
     else

@@ -7,7 +7,8 @@
 //
 //   FakeCloudStore store;
 //   store.putDocument("users/u1/notes/n1", {{"title", "A"}});
-//   store.setDelay(FakeCloudStore::Op::commit, std::chrono::seconds(30)); // a write that hangs
+//   store.setDelay(FakeCloudStore::Op::commit, std::chrono::seconds(30)); // writes that hang
+//   store.delayNext(FakeCloudStore::Op::commit, std::chrono::seconds(30)); // only the next one
 //   store.setFailure(FakeCloudStore::Op::get, CloudStoreError("unavailable", "offline"));
 
 #include "app/platform/cloud/cloud_error.h"
@@ -28,6 +29,8 @@ public:
 
     // Programming.
     void setDelay(Op op, std::chrono::milliseconds delay) { m_delays[op] = delay; }
+    // The next call of `op` takes this delay instead (queued in call order).
+    void delayNext(Op op, std::chrono::milliseconds delay) { m_nextDelays[op].append(delay); }
     void failNext(Op op, std::exception_ptr error) { m_failures[op].append(std::move(error)); }
     template <class E>
     void failNext(Op op, E error) { failNext(op, std::make_exception_ptr(std::move(error))); }
@@ -54,6 +57,7 @@ private:
     QList<CloudDocument> documentsIn(const QString &collectionPath) const;
 
     QHash<Op, std::chrono::milliseconds> m_delays;
+    QHash<Op, QList<std::chrono::milliseconds>> m_nextDelays;
     QHash<Op, QList<std::exception_ptr>> m_failures;
     QHash<Op, std::exception_ptr> m_standing;
     QMap<QString, CloudValue::Map> m_documents; // by path, so a collection lists in id order

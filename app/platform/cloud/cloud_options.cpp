@@ -40,6 +40,20 @@ QString CloudOptions::problem() const
     return {};
 }
 
+QUrl databaseDocumentsUrl(const CloudOptions &options, const QStringList &segments, const QString &suffix)
+{
+    QByteArray path = options.databaseUrl.path(QUrl::FullyEncoded).toUtf8();
+    while (path.endsWith('/'))
+        path.chop(1);
+    path += "/v1/projects/" + QUrl::toPercentEncoding(options.projectId) + "/databases/(default)/documents";
+    for (const QString &segment : segments)
+        path += '/' + QUrl::toPercentEncoding(segment);
+    path += suffix.toUtf8();
+    QUrl url = options.databaseUrl;
+    url.setPath(QString::fromUtf8(path), QUrl::StrictMode);
+    return url;
+}
+
 bool isAllowedCloudUrl(const QUrl &url)
 {
     if (url.scheme() == u"https")

@@ -4,6 +4,7 @@
 // default, which means the cloud is not configured.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace ostrel {
@@ -20,6 +21,12 @@ struct CloudOptions {
     // Empty when the options can be used; otherwise why not ("missing: API key, project id").
     QString problem() const;
 };
+
+// The address of a document or collection of the options' database (segments such as
+// {"users", "u1"}), with an optional custom method (":commit") after it. Each segment is
+// encoded on its own: ids hold ':' (reading marks) and a path must never be read as a
+// custom method or climb out of its collection.
+QUrl databaseDocumentsUrl(const CloudOptions &options, const QStringList &segments, const QString &suffix = {});
 
 // Only HTTPS leaves the machine; plain HTTP is allowed to loopback addresses alone (tests).
 bool isAllowedCloudUrl(const QUrl &url);

@@ -15,12 +15,17 @@
 #include <QCoroTask>
 #include <QList>
 
+#include <chrono>
 #include <optional>
 
 namespace ostrel {
 
 class CloudStore {
 public:
+    // How long reading one collection may take, all its pages together, and one document.
+    static constexpr std::chrono::seconds kCollectionReadLimit{60};
+    static constexpr std::chrono::seconds kDocumentReadLimit{30};
+
     virtual ~CloudStore();
 
     // None when the document does not exist.

@@ -36,6 +36,7 @@ public:
     void mergeSet(QString path, CloudValue::Map fields) { add(CloudWrite::Kind::mergeSet, std::move(path), std::move(fields)); }
     void update(QString path, CloudValue::Map fields) { add(CloudWrite::Kind::update, std::move(path), std::move(fields)); }
     void remove(QString path) { add(CloudWrite::Kind::remove, std::move(path), {}); }
+    void append(CloudWrite write) { m_writes.append(std::move(write)); }
 
     const QList<CloudWrite> &writes() const { return m_writes; }
     qsizetype size() const { return m_writes.size(); }

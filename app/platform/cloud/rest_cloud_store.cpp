@@ -86,18 +86,7 @@ QString RestCloudStore::resourceName(const QString &path) const
 
 QUrl RestCloudStore::documentsUrl(const QStringList &segments, const QString &suffix) const
 {
-    // Each segment is encoded on its own: ids hold ':' (reading marks) and a path must
-    // never be read as a custom method or climb out of its collection.
-    QByteArray path = m_options.databaseUrl.path(QUrl::FullyEncoded).toUtf8();
-    while (path.endsWith('/'))
-        path.chop(1);
-    path += "/v1/projects/" + QUrl::toPercentEncoding(m_options.projectId) + "/databases/(default)/documents";
-    for (const QString &segment : segments)
-        path += '/' + QUrl::toPercentEncoding(segment);
-    path += suffix.toUtf8();
-    QUrl url = m_options.databaseUrl;
-    url.setPath(QString::fromUtf8(path), QUrl::StrictMode);
-    return url;
+    return databaseDocumentsUrl(m_options, segments, suffix);
 }
 
 QCoro::Task<HttpResponse> RestCloudStore::sendAuthorized(HttpRequest request, Deadline deadline)

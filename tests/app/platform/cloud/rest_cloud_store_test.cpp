@@ -1,7 +1,7 @@
 #include "app/platform/cloud/cloud_http.h"
 #include "app/platform/cloud/rest_cloud_store.h"
 #include "tests/app/platform/cloud/cloud_test_support.h"
-#include "tests/app/platform/cloud/stand_in_server.h"
+#include "tests/support/stand_in_server.h"
 #include "tests/support/fake_auth_client.h"
 #include "tests/support/manual_clock.h"
 

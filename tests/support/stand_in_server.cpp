@@ -1,4 +1,4 @@
-#include "tests/app/platform/cloud/stand_in_server.h"
+#include "tests/support/stand_in_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
