@@ -32,27 +32,13 @@ QList<DeletionRecord> mergeDeletions(const QList<DeletionRecord> &local, const Q
     return out;
 }
 
-// The latest deletion time per item id of one collection (the first one found on a tie).
-QHash<QString, Timestamp> deletionTimes(const QList<DeletionRecord> &deletions, const QString &collection)
-{
-    QHash<QString, Timestamp> out;
-    for (const DeletionRecord &record : deletions) {
-        if (record.collection != collection)
-            continue;
-        const auto found = out.constFind(record.itemId);
-        if (found == out.cend() || record.deletedAt.isAfter(*found))
-            out.insert(record.itemId, record.deletedAt);
-    }
-    return out;
-}
-
 // Merges one collection. Surviving local items keep their order (some replaced by newer or
 // equally new cloud copies), then cloud items whose ids were not local, in cloud order.
 template <class Item, class TimeOf>
 QList<Item> mergeById(const QList<Item> &local, const QList<Item> &cloud, const QString &collection,
                       const QList<DeletionRecord> &deletions, TimeOf timeOf)
 {
-    const QHash<QString, Timestamp> deletedAt = deletionTimes(deletions, collection);
+    const QHash<QString, Timestamp> deletedAt = deletionTimesOf(deletions, collection);
     auto covered = [&deletedAt](const Item &item, const Timestamp &itemTime) {
         const auto found = deletedAt.constFind(item.id);
         return found != deletedAt.cend() && !found->isBefore(itemTime);
@@ -89,6 +75,19 @@ QList<Item> mergeById(const QList<Item> &local, const QList<Item> &cloud, const 
 }
 
 } // namespace
+
+QHash<QString, Timestamp> deletionTimesOf(const QList<DeletionRecord> &deletions, const QString &collection)
+{
+    QHash<QString, Timestamp> out;
+    for (const DeletionRecord &record : deletions) {
+        if (record.collection != collection)
+            continue;
+        const auto found = out.constFind(record.itemId);
+        if (found == out.cend() || record.deletedAt.isAfter(*found))
+            out.insert(record.itemId, record.deletedAt);
+    }
+    return out;
+}
 
 ProfileData mergeCloudIntoLocal(const CloudSnapshot &snapshot, const ProfileData &local)
 {

@@ -14,9 +14,15 @@
 #include "app/models/profile_data.h"
 #include "app/services/cloud_snapshot.h"
 
+#include <QHash>
+
 namespace ostrel {
 
 // The merged data: merged lists, and the local reading position and font size.
 ProfileData mergeCloudIntoLocal(const CloudSnapshot &snapshot, const ProfileData &local);
+
+// The latest deletion time of each item id of one collection (the first found on a tie).
+// An item is covered when its time is at or before its id's time here.
+QHash<QString, Timestamp> deletionTimesOf(const QList<DeletionRecord> &deletions, const QString &collection);
 
 } // namespace ostrel
