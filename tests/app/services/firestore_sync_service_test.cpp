@@ -153,26 +153,61 @@ TEST_F(Sync, ChangesArePushedTwoSecondsAfterTheLastOne)
     EXPECT_EQ(store->documentPaths().filter("/bookmarks/").size(), 3);
 }
 
-TEST_F(Sync, AChangeDuringAPushStartsNoPushOfItsOwn)
+TEST_F(Sync, AChangeDuringAPushOrARestoreStartsNoPushOfItsOwn)
 {
     startSignedIn();
-    store->setDelay(StoreOp::commit, 1s);
-    SyncResult first;
-    auto push = [](FirestoreSyncService *sync, SyncResult *out) -> QCoro::Task<> { *out = co_await sync->syncToCloud(); };
-    push(sync.get(), &first);
-    settle();
+    store->setDelay(StoreOp::commit, 250ms);
+    auto push = [](FirestoreSyncService *sync, std::optional<SyncResult> *out) -> QCoro::Task<> {
+        *out = co_await sync->syncToCloud();
+    };
+    auto restore = [](FirestoreSyncService *sync, std::optional<SyncResult> *out) -> QCoro::Task<> {
+        *out = co_await sync->restoreForActiveProfile(true);
+    };
+    for (const bool restoring : {false, true}) {
+        std::optional<SyncResult> result;
+        (restoring ? restore : push)(sync.get(), &result);
+        settle();
+        ASSERT_EQ(store->calls().last(), "commit 1") << "the push is writing";
 
+        runTask(profiles->addBookmark({"gen", 9, restoring ? "2" : "1"}));
+        if (!restoring)
+            EXPECT_EQ(runTask(sync->syncToCloud()), SyncResult::failure("Sync already running"));
+        clock.advance(1s);
+        EXPECT_EQ(result, SyncResult::ok());
+        const qsizetype calls = store->calls().size();
+
+        clock.advance(30s);
+        settle();
+        EXPECT_EQ(store->calls().size(), calls) << "the change waits for the next push or restore";
+        // The restore sent the push row's bookmark, which was there when it started.
+        EXPECT_EQ(store->documentPaths().filter("/bookmarks/").size(), restoring ? 1 : 0);
+    }
+    // The next change sends both.
+    runTask(profiles->addBookmark({"gen", 9, "3"}));
+    clock.advance(3s);
+    EXPECT_EQ(store->documentPaths().filter("/bookmarks/").size(), 3);
+}
+
+TEST_F(Sync, ALocalChangeMadeWhileThePullReadsIsKept)
+{
+    startSignedIn();
+    store->putDocument(userPath("/bookmarks/cloud-b"), {{"reference", CloudValue::Map{{"bookId", "exo"}, {"chapter", 3}, {"verse", "14"}}}});
+    store->setDelay(StoreOp::list, 1s);
+    std::optional<SyncResult> result;
+    auto restore = [](FirestoreSyncService *sync, std::optional<SyncResult> *out) -> QCoro::Task<> {
+        *out = co_await sync->restoreForActiveProfile(true);
+    };
+    restore(sync.get(), &result);
+    settle();
     runTask(profiles->addBookmark(kGen1));
-    EXPECT_EQ(runTask(sync->syncToCloud()), SyncResult::failure("Sync already running"));
     clock.advance(2s);
     settle();
-    EXPECT_EQ(first, SyncResult::ok());
-    const qsizetype afterPush = store->calls().size();
 
-    clock.advance(30s);
-    settle();
-    EXPECT_EQ(store->calls().size(), afterPush) << "the change waits for the next push or restore";
-    EXPECT_TRUE(store->documentPaths().filter("/bookmarks/").isEmpty());
+    EXPECT_EQ(result, SyncResult::ok());
+    QStringList verses;
+    for (const Bookmark &bookmark : profiles->bookmarks())
+        verses << bookmark.reference.id();
+    EXPECT_EQ(verses, (QStringList{"gen:1:1", "exo:3:14"}));
 }
 
 TEST_F(Sync, CommitsHoldAtMostTwoHundredSteps)
