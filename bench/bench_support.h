@@ -1,8 +1,9 @@
 #pragma once
 
 // Shared bits of the benchmark programs: running a task to its end (the tests' runner),
-// and medians.
+// medians, and the large profile the data budgets are measured on.
 
+#include "app/models/profile_data.h"
 #include "tests/support/run_task.h"
 
 #include <algorithm>
@@ -24,6 +25,31 @@ inline double median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// 1,000 bookmarks and 1,000 highlights.
+inline void addBookmarksAndHighlights(ProfileData &data)
+{
+    for (int i = 0; i < 1000; ++i) {
+        const VerseReference ref{QStringLiteral("psa"), 1 + i / 20, QString::number(1 + i % 20)};
+        data.bookmarks.append(Bookmark::create(ref));
+        data.underlines.append(Underline::create(ref, HighlightColor(i % 5)));
+    }
+}
+
+// 1,000 bookmarks, 1,000 highlights and 200 notes, four of them with a 100 KB photo.
+inline ProfileData largeProfile()
+{
+    ProfileData data;
+    addBookmarksAndHighlights(data);
+    const QString photo = QString(QByteArray(100 * 1024, 'A'));
+    for (int i = 0; i < 200; ++i) {
+        Note note = Note::create(QStringLiteral("Note %1\n").arg(i) + QString(400, u'x'), QStringLiteral("Note %1").arg(i));
+        if (i < 4)
+            note.photos.append(NotePhoto{QString::number(i), 0.1, 0.2, 0.5, 0.4, photo});
+        data.notes.append(note);
+    }
+    return data;
 }
 
 } // namespace ostrel::bench

@@ -17,29 +17,6 @@ using namespace ostrel;
 
 namespace {
 
-void addBookmarksAndHighlights(ProfileData &data)
-{
-    for (int i = 0; i < 1000; ++i) {
-        const VerseReference ref{QStringLiteral("psa"), 1 + i / 20, QString::number(1 + i % 20)};
-        data.bookmarks.append(Bookmark::create(ref));
-        data.underlines.append(Underline::create(ref, HighlightColor(i % 5)));
-    }
-}
-
-ProfileData textProfile()
-{
-    ProfileData data;
-    addBookmarksAndHighlights(data);
-    const QString photo = QString(QByteArray(100 * 1024, 'A'));
-    for (int i = 0; i < 200; ++i) {
-        Note note = Note::create(QStringLiteral("Note %1\n").arg(i) + QString(400, u'x'), QStringLiteral("Note %1").arg(i));
-        if (i < 4)
-            note.photos.append(NotePhoto{QString::number(i), 0.1, 0.2, 0.5, 0.4, photo});
-        data.notes.append(note);
-    }
-    return data;
-}
-
 InkStroke stroke(QRandomGenerator &random, int points)
 {
     InkStroke out;
@@ -67,7 +44,7 @@ QString base64Photo(QRandomGenerator &random, qsizetype bytes)
 ProfileData inkedProfile(QRandomGenerator &random)
 {
     ProfileData data;
-    addBookmarksAndHighlights(data);
+    bench::addBookmarksAndHighlights(data);
     for (int i = 0; i < 20; ++i) {
         Handwriting ink;
         for (int s = 0; s < 50; ++s)
@@ -111,7 +88,7 @@ int main(int argc, char **argv)
     {
         QTemporaryDir dir;
         ProfileService service(dir.path());
-        startService(service, textProfile());
+        startService(service, bench::largeProfile());
         std::vector<bench::TaskTimes> times;
         for (int i = 0; i < 40; ++i) {
             const VerseReference ref{QStringLiteral("gen"), 1, QString::number(i + 1)};

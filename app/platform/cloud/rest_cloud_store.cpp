@@ -114,18 +114,15 @@ QCoro::Task<HttpResponse> RestCloudStore::sendAuthorized(HttpRequest request, De
     }
 }
 
-CloudDocument RestCloudStore::parseDocument(const QByteArray &body, const char *what) const
+CloudDocument RestCloudStore::parseDocument(const PlainJson &doc, const char *what) const
 {
     try {
-        return [&] {
-            const PlainJson doc = json::parsePlain(body);
-            json::requireObject(doc, "document");
-            const QString name = json::reqString(doc, "name");
-            const QString root = resourceName(QString());
-            if (!name.startsWith(root))
-                throw StoredDataError("name", "document name outside the project: " + name.toStdString());
-            return CloudDocument{name.mid(root.size()), fromRestFields(json::optObject(doc, "fields"))};
-        }();
+        json::requireObject(doc, "document");
+        const QString name = json::reqString(doc, "name");
+        const QString root = resourceName(QString());
+        if (!name.startsWith(root))
+            throw StoredDataError("name", "document name outside the project: " + name.toStdString());
+        return CloudDocument{name.mid(root.size()), fromRestFields(json::optObject(doc, "fields"))};
     } catch (const StoredDataError &e) {
         throw malformedAnswer(what, e);
     }
@@ -144,7 +141,13 @@ QCoro::Task<std::optional<CloudDocument>> RestCloudStore::getDocument(QString pa
     }
     if (response.status != 200)
         throw errorOfAnswer(response);
-    co_return parseDocument(response.body, "a document read");
+    PlainJson doc;
+    try {
+        doc = json::parsePlain(response.body);
+    } catch (const StoredDataError &e) {
+        throw malformedAnswer("a document read", e);
+    }
+    co_return parseDocument(doc, "a document read");
 }
 
 QCoro::Task<QList<CloudDocument>> RestCloudStore::listDocuments(QString collectionPath, Deadline deadline)
@@ -170,7 +173,7 @@ QCoro::Task<QList<CloudDocument>> RestCloudStore::listDocuments(QString collecti
             json::requireObject(page, "page");
             if (const PlainJson *documents = json::optArray(page, "documents")) {
                 for (const PlainJson &doc : *documents)
-                    out.append(parseDocument(QByteArray::fromStdString(doc.dump()), "a collection read"));
+                    out.append(parseDocument(doc, "a collection read"));
             }
             pageToken = json::optString(page, "nextPageToken").value_or(QString());
         } catch (const CloudStoreError &) {

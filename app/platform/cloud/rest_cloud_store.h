@@ -3,6 +3,7 @@
 // The document database's public REST interface, over CloudHttp. Requests carry the
 // signed-in user's ID token; an answer 401 renews the token once and sends again.
 
+#include "app/core/json.h"
 #include "app/platform/cloud/cloud_options.h"
 #include "app/platform/cloud/cloud_store.h"
 
@@ -34,7 +35,7 @@ private:
     // Sends with the user's token; a 401 renews it and sends once more. Throws
     // CloudStoreError when no HTTP answer came.
     QCoro::Task<HttpResponse> sendAuthorized(HttpRequest request, Deadline deadline);
-    CloudDocument parseDocument(const QByteArray &body, const char *what) const;
+    CloudDocument parseDocument(const PlainJson &doc, const char *what) const;
 
     CloudOptions m_options;
     std::shared_ptr<CloudHttp> m_http;
