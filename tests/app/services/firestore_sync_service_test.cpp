@@ -170,8 +170,9 @@ TEST_F(Sync, AChangeDuringAPushOrARestoreStartsNoPushOfItsOwn)
         ASSERT_EQ(store->calls().last(), "commit 1") << "the push is writing";
 
         runTask(profiles->addBookmark({"gen", 9, restoring ? "2" : "1"}));
-        if (!restoring)
+        if (!restoring) {
             EXPECT_EQ(runTask(sync->syncToCloud()), SyncResult::failure("Sync already running"));
+        }
         clock.advance(1s);
         EXPECT_EQ(result, SyncResult::ok());
         const qsizetype calls = store->calls().size();
