@@ -24,6 +24,16 @@ const CloudValue *presentField(const CloudValue::Map &fields, const QString &key
     return &*found;
 }
 
+// The field when present and not null; a value of another kind throws.
+const CloudValue *typedField(const CloudValue::Map &fields, const QString &key, CloudValue::Kind kind,
+                             const char *expected)
+{
+    const CloudValue *value = presentField(fields, key);
+    if (value && value->kind() != kind)
+        wrongField(key, expected, *value);
+    return value;
+}
+
 // The point array [x, y, pressure] as the map the cloud keeps; pressure only when given.
 Json pointToMap(const Json &point)
 {
@@ -100,13 +110,11 @@ std::optional<VerseReference> referenceFromCloud(const CloudValue &value)
         return std::nullopt;
     const CloudValue::Map &fields = value.asMap();
     try {
-        const CloudValue null;
         const auto field = [&](const QString &key, CloudValue::Kind kind, const char *expected) -> const CloudValue & {
-            const auto found = fields.constFind(key);
-            const CloudValue &value = found == fields.cend() ? null : *found;
-            if (value.kind() != kind)
-                wrongField(key, expected, value);
-            return value;
+            const CloudValue *found = typedField(fields, key, kind, expected);
+            if (!found)
+                wrongField(key, expected, CloudValue());
+            return *found;
         };
         VerseReference out;
         out.bookId = field(QStringLiteral("bookId"), CloudValue::Kind::string, "a text").asString();
@@ -224,42 +232,20 @@ Timestamp cloudTime(const CloudValue::Map &fields, const QString &key, std::opti
 
 std::optional<QString> cloudText(const CloudValue::Map &fields, const QString &key)
 {
-    const CloudValue *value = presentField(fields, key);
-    if (!value)
-        return std::nullopt;
-    if (value->kind() != CloudValue::Kind::string)
-        wrongField(key, "a text", *value);
-    return value->asString();
-}
-
-std::optional<qint64> cloudInteger(const CloudValue::Map &fields, const QString &key)
-{
-    const CloudValue *value = presentField(fields, key);
-    if (!value)
-        return std::nullopt;
-    if (value->kind() != CloudValue::Kind::integer)
-        wrongField(key, "an integer", *value);
-    return value->asInteger();
+    const CloudValue *value = typedField(fields, key, CloudValue::Kind::string, "a text");
+    return value ? std::optional(value->asString()) : std::nullopt;
 }
 
 std::optional<bool> cloudFlag(const CloudValue::Map &fields, const QString &key)
 {
-    const CloudValue *value = presentField(fields, key);
-    if (!value)
-        return std::nullopt;
-    if (value->kind() != CloudValue::Kind::boolean)
-        wrongField(key, "a flag", *value);
-    return value->asBool();
+    const CloudValue *value = typedField(fields, key, CloudValue::Kind::boolean, "a flag");
+    return value ? std::optional(value->asBool()) : std::nullopt;
 }
 
 const CloudValue::Array *cloudArray(const CloudValue::Map &fields, const QString &key)
 {
-    const CloudValue *value = presentField(fields, key);
-    if (!value)
-        return nullptr;
-    if (!value->isArray())
-        wrongField(key, "an array", *value);
-    return &value->asArray();
+    const CloudValue *value = typedField(fields, key, CloudValue::Kind::array, "an array");
+    return value ? &value->asArray() : nullptr;
 }
 
 } // namespace ostrel

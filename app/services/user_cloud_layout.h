@@ -82,7 +82,6 @@ Timestamp cloudTime(const CloudValue::Map &fields, const QString &key, std::opti
 // A field's value, none when absent or null; a value of another kind throws StoredDataError
 // naming the field.
 std::optional<QString> cloudText(const CloudValue::Map &fields, const QString &key);
-std::optional<qint64> cloudInteger(const CloudValue::Map &fields, const QString &key);
 std::optional<bool> cloudFlag(const CloudValue::Map &fields, const QString &key);
 const CloudValue::Array *cloudArray(const CloudValue::Map &fields, const QString &key);
 
