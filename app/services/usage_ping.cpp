@@ -14,8 +14,9 @@ namespace ostrel {
 
 UsagePing &UsagePing::instance()
 {
-    static UsagePing ping;
-    return ping;
+    // Lives as long as the process: never destroyed after the application object it uses.
+    static UsagePing *ping = new UsagePing();
+    return *ping;
 }
 
 UsagePing::UsagePing(QString storeFolder, CloudOptions options, Clock *clock)
