@@ -154,8 +154,11 @@ void FirestoreSyncService::startPush()
 QCoro::Task<SyncResult> FirestoreSyncService::restoreForActiveProfile(bool force)
 {
     const RestoreChain::Turn turn = m_chain.join();
+    ++m_queuedRestores;
     co_await turn.previousEnded();
-    co_return co_await restoreOnce(force);
+    const SyncResult result = co_await restoreOnce(force);
+    --m_queuedRestores;
+    co_return result;
 }
 
 QCoro::Task<SyncResult> FirestoreSyncService::restoreOnce(bool force)

@@ -55,6 +55,8 @@ public:
 
     const SyncState &syncState() const { return m_state; }
     bool isAvailable() const { return m_available; }
+    // While a restore is queued or runs, or a push runs.
+    bool isBusy() const { return m_queuedRestores > 0 || m_syncing; }
 
     // Starts watching the sign-in state and the profile service; with a user signed in,
     // starts the periodic restore and a first restore. Never fails.
@@ -100,6 +102,7 @@ private:
     bool m_restoring = false;
     bool m_syncing = false;
     RestoreChain m_chain;
+    int m_queuedRestores = 0;
     std::optional<QString> m_lastRestoredKey;
 };
 

@@ -137,15 +137,15 @@ TEST_F(Admin, CloudFailuresAreLoggedAndLeaveNoAdministrator)
             co_await access->refresh(user);
             *done = true;
         };
+        const qsizetype calls = store.calls().size();
         refresh(&access, admin, &done);
-        test::drainEvents(10);
         if (c.wait.count() > 0) {
+            ASSERT_TRUE(test::waitUntil([&] { return store.calls().size() == calls + 2; })) << c.name << ": writing";
             clock.advance(c.wait - 1ms);
             EXPECT_FALSE(done) << c.name;
             clock.advance(1ms);
         }
-        test::drainEvents(10);
-        ASSERT_TRUE(done) << c.name;
+        ASSERT_TRUE(test::waitUntil([&] { return done; })) << c.name;
         EXPECT_FALSE(access.isAdmin()) << c.name;
         EXPECT_EQ(notified.count(), 1) << c.name;
         EXPECT_EQ(log.lines().last(), "Admin confirmation skipped: " + c.logged) << c.name;
@@ -161,6 +161,7 @@ TEST_F(Admin, TheRefreshThatEndsLastDecides)
     refresh(&access, admin);
     runTask(access.refresh(std::nullopt));
     EXPECT_FALSE(access.isAdmin());
+    ASSERT_TRUE(test::waitUntil([this] { return store.calls().size() == 1; }));
     clock.advance(1s);
-    EXPECT_TRUE(access.isAdmin());
+    EXPECT_TRUE(test::waitUntil([this] { return access.isAdmin(); }));
 }

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace ostrel;
@@ -67,8 +69,18 @@ struct Sync : ::testing::Test {
         settle();
     }
 
-    // Lets started work run to its end (fakes answer on the next turns).
-    static void settle() { test::drainEvents(30); }
+    // Lets the work the service started run to its end (fakes answer on later turns).
+    void settle() const { EXPECT_TRUE(test::waitUntil([this] { return !sync->isBusy(); })) << "the sync is still busy"; }
+    static void waitFor(const std::function<bool()> &condition) { EXPECT_TRUE(test::waitUntil(condition)); }
+    // Moves time in steps until the condition holds (work chained on the clock's timers).
+    void advanceUntil(const std::function<bool()> &condition, std::chrono::milliseconds step)
+    {
+        for (int i = 0; i < 200 && !condition(); ++i) {
+            clock.advance(step);
+            test::drainEvents(1);
+        }
+        EXPECT_TRUE(condition());
+    }
 
     QString uid() const { return anna.uid; }
     QString userPath(const QString &rest = {}) const { return "users/" + anna.uid + rest; }
@@ -166,14 +178,13 @@ TEST_F(Sync, AChangeDuringAPushOrARestoreStartsNoPushOfItsOwn)
     for (const bool restoring : {false, true}) {
         std::optional<SyncResult> result;
         (restoring ? restore : push)(sync.get(), &result);
-        settle();
-        ASSERT_EQ(store->calls().last(), "commit 1") << "the push is writing";
+        waitFor([this] { return store->calls().last() == "commit 1"; }); // writing the account document
 
         runTask(profiles->addBookmark({"gen", 9, restoring ? "2" : "1"}));
         if (!restoring) {
             EXPECT_EQ(runTask(sync->syncToCloud()), SyncResult::failure("Sync already running"));
         }
-        clock.advance(1s);
+        advanceUntil([&] { return result.has_value(); }, 250ms);
         EXPECT_EQ(result, SyncResult::ok());
         const qsizetype calls = store->calls().size();
 
@@ -184,8 +195,10 @@ TEST_F(Sync, AChangeDuringAPushOrARestoreStartsNoPushOfItsOwn)
         EXPECT_EQ(store->documentPaths().filter("/bookmarks/").size(), restoring ? 1 : 0);
     }
     // The next change sends both.
+    store->setDelay(StoreOp::commit, 0ms);
     runTask(profiles->addBookmark({"gen", 9, "3"}));
-    clock.advance(3s);
+    clock.advance(2s);
+    settle();
     EXPECT_EQ(store->documentPaths().filter("/bookmarks/").size(), 3);
 }
 
@@ -198,11 +211,11 @@ TEST_F(Sync, ALocalChangeMadeWhileThePullReadsIsKept)
     auto restore = [](FirestoreSyncService *sync, std::optional<SyncResult> *out) -> QCoro::Task<> {
         *out = co_await sync->restoreForActiveProfile(true);
     };
+    const qsizetype lists = count("list ");
     restore(sync.get(), &result);
-    settle();
+    waitFor([&] { return count("list ") == lists + 6; });
     runTask(profiles->addBookmark(kGen1));
-    clock.advance(2s);
-    settle();
+    advanceUntil([&] { return result.has_value(); }, 500ms);
 
     EXPECT_EQ(result, SyncResult::ok());
     QStringList verses;
@@ -270,10 +283,11 @@ TEST_F(Sync, ACommitHeldEightSecondsStopsThePushWithTheWaitingText)
         *out = co_await sync->syncToCloud();
     };
     push(sync.get(), &result);
+    waitFor([this] { return store->calls().last() == "commit 200"; });
     clock.advance(7999ms);
     EXPECT_FALSE(result.has_value());
     clock.advance(1ms);
-    settle();
+    waitFor([&] { return result.has_value(); });
 
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, SyncResult::failure(WaitingForNetwork::kMessage));
@@ -300,7 +314,9 @@ TEST_F(Sync, AFailedReadFailsThePushWithTheDatabaseText)
 TEST_F(Sync, ASilentReadFailsTheRestoreAtTheTimeLimitAndSyncGoesOn)
 {
     store->setDelay(StoreOp::list, 9min);
-    startSignedIn();
+    auth->setCurrentUser(anna);
+    runTask(sync->initialize());
+    waitFor([this] { return count("list ") == 6; });
     clock.advance(59s);
     EXPECT_EQ(sync->syncState().message, std::nullopt) << "still reading";
     clock.advance(1s);
@@ -331,7 +347,7 @@ TEST_F(Sync, RestoresRunInCallOrderAndAFailureDoesNotBreakTheChain)
     restore(sync.get(), 1, &ended);
     restore(sync.get(), 2, &ended);
     restore(sync.get(), 3, &ended);
-    settle();
+    waitFor([&] { return ended.size() == 3; });
 
     ASSERT_EQ(ended.size(), 3);
     EXPECT_EQ(ended[0], std::pair(1, SyncResult::failure("first one fails")));

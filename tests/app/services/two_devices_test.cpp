@@ -133,8 +133,7 @@ protected:
     {
         a->sync->dispose();
         b->sync->dispose();
-        clock.advance(1min);
-        test::drainEvents(30);
+        EXPECT_TRUE(test::waitUntil([this] { return !a->sync->isBusy() && !b->sync->isBusy(); }));
     }
 
     std::unique_ptr<Device> makeDevice()
@@ -288,6 +287,5 @@ TEST(SyncOverRest, ANoteTravelsInTheDatabasesTypedForm)
     EXPECT_EQ(device.profiles.notes()[0].spans, note.spans);
     EXPECT_TRUE(device.profiles.notes()[0].createdAt.isAtSameMomentAs(note.createdAt));
     device.sync->dispose();
-    clock.advance(1min);
-    test::drainEvents(30);
+    EXPECT_TRUE(test::waitUntil([&] { return !device.sync->isBusy(); }));
 }

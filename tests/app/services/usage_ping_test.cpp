@@ -197,8 +197,6 @@ TEST_F(Ping, ACallWhileAPassRunsDoesNothing)
     record(ping.get(), &firstDone);
     runTask(ping->record(false));
     EXPECT_FALSE(firstDone) << "the second call returned at once";
-    for (int i = 0; i < 400 && !firstDone; ++i)
-        test::drainEvents(5);
-    ASSERT_TRUE(firstDone);
+    ASSERT_TRUE(test::waitUntil([&] { return firstDone; }));
     EXPECT_EQ(server.requests().size(), 4);
 }
