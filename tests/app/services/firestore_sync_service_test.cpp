@@ -50,7 +50,7 @@ struct Sync : ::testing::Test {
     {
         profiles = std::make_unique<ProfileService>(dir.path(), &bible);
         runTask(profiles->initialize());
-        const UserProfile profile = runTask(profiles->createProfile("Anna"));
+        const UserProfile profile = runTask(profiles->createProfile("Anna")).profile;
         runTask(profiles->selectProfile(profile.id));
 
         auto fakeAuth = std::make_unique<FakeAuthClient>();
@@ -64,9 +64,16 @@ struct Sync : ::testing::Test {
 
     void TearDown() override
     {
-        // Whatever is still waiting on the clock ends before the objects go.
+        // Whatever is still under way ends before the objects go: no new restores, then time
+        // enough for every delayed answer of the fakes.
+        sync->dispose();
+        for (int i = 0; i < 600 && sync->isBusy(); ++i) {
+            clock.advance(1s);
+            test::drainEvents(1);
+        }
+        EXPECT_FALSE(sync->isBusy());
         clock.advance(10min);
-        settle();
+        test::drainEvents(10);
     }
 
     // Lets the work the service started run to its end (fakes answer on later turns).
@@ -362,7 +369,7 @@ TEST_F(Sync, SwitchingProfileRestoresTheNewOneWithTheUsersData)
     clock.advance(2s);
     settle();
 
-    const UserProfile ben = runTask(profiles->createProfile("Ben"));
+    const UserProfile ben = runTask(profiles->createProfile("Ben")).profile;
     runTask(profiles->selectProfile(ben.id));
     settle();
 

@@ -66,7 +66,7 @@ struct Device {
         cloud = std::make_unique<CloudApp>("demo", std::move(auth), std::move(store));
         sync = std::make_unique<FirestoreSyncService>(&profiles, cloud.get());
         runTask(profiles.initialize());
-        const UserProfile profile = runTask(profiles.createProfile("Anna"));
+        const UserProfile profile = runTask(profiles.createProfile("Anna")).profile;
         runTask(profiles.selectProfile(profile.id));
         runTask(sync->initialize());
         EXPECT_TRUE(runTask(sync->restoreForActiveProfile()).success);
