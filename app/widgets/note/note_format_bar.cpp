@@ -6,6 +6,7 @@
 #include "app/ui/alive.h"
 #include "app/widgets/kit/icons.h"
 #include "app/widgets/kit/overlay_host.h"
+#include "app/widgets/kit/sideways_wheel.h"
 #include "app/widgets/note/note_color_sheet.h"
 #include "app/widgets/note/note_style_button.h"
 
@@ -13,9 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
-#include <QWheelEvent>
 
 namespace ostrel {
 
@@ -45,7 +44,7 @@ NoteFormatBar::NoteFormatBar(const NoteStyle &style, NoteTool tool, bool compact
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_scroll->viewport()->installEventFilter(this);
+    scrollSidewaysByWheel(m_scroll);
     outer->addWidget(m_scroll);
 
     auto *content = new QWidget;
@@ -81,6 +80,9 @@ NoteFormatBar::NoteFormatBar(const NoteStyle &style, NoteTool tool, bool compact
         if (m_actions.onPhoto)
             m_actions.onPhoto();
     });
+    // A host without photos (the note pane beside the reader) gets no photo button.
+    if (!m_actions.onPhoto)
+        m_photo->hide();
     m_undo = addButton(QStringLiteral("note-undo-ink"), QStringLiteral("undo"), [this] {
         if (m_actions.onUndo)
             m_actions.onUndo();
@@ -195,19 +197,6 @@ void NoteFormatBar::paintEvent(QPaintEvent *)
     const ColorSchemeData &colors = themeOf(this).colors;
     QPainter painter(this);
     painter.fillRect(rect(), argbColor(colors.surfaceContainerHighest ? colors.surfaceContainerHighest : colors.surface));
-}
-
-// A vertical wheel moves the row sideways, so a narrow bar's last buttons can be reached.
-bool NoteFormatBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
-        auto *wheel = static_cast<QWheelEvent *>(event);
-        const int delta = wheel->angleDelta().x() != 0 ? wheel->angleDelta().x() : wheel->angleDelta().y();
-        QScrollBar *bar = m_scroll->horizontalScrollBar();
-        bar->setValue(bar->value() - delta / 4);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QCoro::Task<> NoteFormatBar::showStyle()

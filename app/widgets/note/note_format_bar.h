@@ -40,7 +40,7 @@ public:
         // A colour value, or none for "clear".
         std::function<void(std::optional<qint64>)> onColor;
         std::function<void()> onUnderline;
-        std::function<void()> onPhoto;
+        std::function<void()> onPhoto; // none: no photo button
         std::function<void()> onUndo;
     };
 
@@ -56,7 +56,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QToolButton *addButton(const QString &key, const QString &icon, std::function<void()> action);
