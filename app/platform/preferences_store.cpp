@@ -72,6 +72,9 @@ QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(QString fo
     stores.removeIf([](const auto &entry) { return entry.value().expired(); });
     if (auto existing = stores.value(path).lock())
         co_return existing;
+    // Changes made while the application quits are written as it is destroyed.
+    static const bool writesAtExit = (qAddPostRoutine(&PreferencesStore::writeEveryPendingNow), true);
+    Q_UNUSED(writesAtExit);
     auto store = std::make_shared<PreferencesStore>(PassKey{}, path);
     store->m_values = store->m_file->read();
     store->m_file->removeLeftovers();
@@ -215,18 +218,50 @@ void PreferencesStore::finishWrite(QString error)
 {
     const std::shared_ptr<WriteBatch> batch = std::move(m_running);
     m_running.reset();
+    complete(batch, std::move(error), true);
+    if (m_pending)
+        startWriteSoon();
+}
+
+void PreferencesStore::complete(const std::shared_ptr<WriteBatch> &batch, QString error, bool resumeWaiters)
+{
     if (error.isEmpty())
         ++m_writeCount;
     else
         batch->error = QStringLiteral("Could not save preferences to %1: %2").arg(m_file->path(), error);
     batch->done = true;
-
+    if (!resumeWaiters)
+        return;
     // Changes the resumed callers make join the next write.
     const auto waiters = std::move(batch->waiters);
     for (std::coroutine_handle<> waiter : waiters)
         waiter.resume();
-    if (m_pending)
-        startWriteSoon();
+}
+
+void PreferencesStore::writePendingNow(bool resumeWaiters)
+{
+    // The write under way goes first; its own completion still comes through the event loop.
+    if (m_running)
+        QThreadPool::globalInstance()->waitForDone();
+    if (!m_pending)
+        return;
+    const std::shared_ptr<WriteBatch> batch = std::move(m_pending);
+    m_pending.reset();
+    QString error;
+    try {
+        error = m_file->write(m_values);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    complete(batch, std::move(error), resumeWaiters);
+}
+
+void PreferencesStore::writeEveryPendingNow()
+{
+    for (const std::weak_ptr<PreferencesStore> &entry : std::as_const(openStores())) {
+        if (const std::shared_ptr<PreferencesStore> store = entry.lock())
+            store->writePendingNow(false);
+    }
 }
 
 } // namespace ostrel

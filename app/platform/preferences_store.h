@@ -105,6 +105,13 @@ public:
     // How many times the file has been written; lets tests see that writes coalesce.
     int writeCount() const { return m_writeCount; }
 
+    // Writes the changes still waiting for a write at once, on this thread, after the write
+    // under way; the calls waiting for them resume unless `resumeWaiters` is false. The
+    // application object runs this for every open store as it is destroyed, without resuming
+    // anyone (their objects may be gone by then): a change made while the app quits, when its
+    // event loop no longer runs (a note saved as the app closes), still reaches the disk.
+    void writePendingNow(bool resumeWaiters = true);
+
 private:
     using Value = PreferenceValue;
 
@@ -126,6 +133,8 @@ private:
     void startWriteSoon();
     void startWrite();
     void finishWrite(QString error);
+    void complete(const std::shared_ptr<WriteBatch> &batch, QString error, bool resumeWaiters);
+    static void writeEveryPendingNow();
     template <class T>
     std::optional<T> get(const QString &key, const char *expected) const;
 

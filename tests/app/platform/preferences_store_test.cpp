@@ -360,3 +360,30 @@ TEST(PreferencesStore, TheEnvironmentNamesTheDefaultFolder)
         qputenv("OSTREL_PREFS_DIR", saved);
     EXPECT_EQ(store->filePath(), QDir(dir.path()).filePath(PreferencesStore::fileName));
 }
+
+// When the app quits its event loop no longer runs: what is still waiting must be written
+// on request, after the write under way, and in order.
+TEST(PreferencesStore, WaitingChangesAreWrittenAtOnceOnRequestAfterTheWriteUnderWay)
+{
+    QTemporaryDir dir;
+    auto store = openIn(dir);
+    QString firstSeen;
+    QString secondSeen;
+    auto first = awaitThenReadDisk(store->setString("n", "1"), store->filePath(), "n", &firstSeen);
+    ostrel::test::drainEvents(); // the first write starts on its thread
+    auto second = awaitThenReadDisk(store->setString("n", "2"), store->filePath(), "n", &secondSeen);
+    store->setBool("late", true); // dropped without waiting, as a save started at exit is
+
+    store->writePendingNow();
+    const Json onDisk = json::parse(readBytes(store->filePath()));
+    EXPECT_EQ(onDisk.value("n", std::string()), "2");
+    EXPECT_EQ(onDisk.value("late", false), true);
+    EXPECT_EQ(secondSeen, "2") << "its caller resumed with the change on disk";
+
+    std::vector<QCoro::Task<>> waits;
+    waits.push_back(std::move(first));
+    waits.push_back(std::move(second));
+    runTask(awaitAll(std::move(waits)));
+    EXPECT_EQ(firstSeen, "2"); // its own write ended first; the file holds the later value now
+    EXPECT_EQ(json::parse(readBytes(store->filePath())).value("n", std::string()), "2");
+}
