@@ -209,6 +209,7 @@ QString AppCopy::bookmarksRemoved(int count) const { return withNumber(texts().b
 QString AppCopy::copiedReference(const QString &reference) const { return text(texts().copiedReference).arg(reference); }
 QString AppCopy::deleteNoteAsk(const QString &title) const { return text(texts().deleteNoteAsk).arg(title); }
 QString AppCopy::deleteProfile(const QString &profileName) const { return text(texts().deleteProfile).arg(profileName); }
+QString AppCopy::noteNotSaved(const QString &reason) const { return text(texts().noteNotSaved).arg(reason); }
 
 QString AppCopy::highlightName(const QString &colorName) const
 {

@@ -197,6 +197,8 @@ public:
     QString copiedReference(const QString &reference) const;
     QString deleteNoteAsk(const QString &title) const;
     QString deleteProfile(const QString &profileName) const;
+    // The note pane's save failed, for the reason given.
+    QString noteNotSaved(const QString &reason) const;
 
     // Mappings; unknown keys fall back as noted.
     QString highlightName(const QString &colorName) const; // else the yellow name

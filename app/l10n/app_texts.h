@@ -178,6 +178,7 @@ struct AppTexts {
     const char *copiedReference;
     const char *deleteNoteAsk;
     const char *deleteProfile;
+    const char *noteNotSaved;
     // Highlight colour names
     const char *highlightGreen;
     const char *highlightBlue;

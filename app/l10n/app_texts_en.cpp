@@ -175,6 +175,7 @@ const AppTexts appTextsEn = {
     .copiedReference = "%1 copied",
     .deleteNoteAsk = "Delete \"%1\"?",
     .deleteProfile = "Delete \"%1\"? Bookmarks, highlights, memos, and notes on this profile will be removed.",
+    .noteNotSaved = "Not saved yet: %1. The note stays here and is saved again with your next change.",
     // Highlight colour names
     .highlightGreen = "Green",
     .highlightBlue = "Blue",

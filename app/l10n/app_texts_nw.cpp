@@ -175,6 +175,7 @@ const AppTexts appTextsNw = {
     .copiedReference = "%1 хуулав",
     .deleteNoteAsk = "\"%1\"-г устгах уу?",
     .deleteProfile = "\"%1\" профайлыг устгах уу? Хавчуурга, тодруулга, тэмдэглэл устана.",
+    .noteNotSaved = "Хараахан хадгалагдаагүй байна: %1. Тэмдэглэл энд хэвээр байх ба дараагийн өөрчлөлтөөр дахин хадгалагдана.",
     // Highlight colour names
     .highlightGreen = "Ногоон",
     .highlightBlue = "Цэнхэр",

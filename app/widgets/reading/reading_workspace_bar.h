@@ -1,0 +1,51 @@
+#pragma once
+
+// The thin bar over the note pane: the Bible toggle, the title and the close button.
+//
+// Keys: "readingBibleToggle", "readingNoteClose".
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+namespace ostrel {
+
+class ReadingWorkspaceBar : public QWidget {
+    Q_OBJECT
+public:
+    struct Labels {
+        QString hideBible; // the toggle's tooltip while the Bible shows
+        QString showBible; // and while it is hidden
+        QString close;
+        QString title;
+
+        bool operator==(const Labels &) const = default;
+    };
+
+    ReadingWorkspaceBar(Labels labels, std::function<void()> onToggleBible, std::function<void()> onClose,
+                        QWidget *parent = nullptr);
+
+    void setLabels(const Labels &labels);
+    void setBibleVisible(bool visible);
+
+    QString title() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QToolButton *makeButton(const QString &key, std::function<void()> action);
+    void refresh();
+
+    Labels m_labels;
+    bool m_bibleVisible = true;
+    QToolButton *m_toggle;
+    QLabel *m_title;
+    QToolButton *m_close;
+};
+
+} // namespace ostrel

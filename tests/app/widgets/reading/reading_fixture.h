@@ -1,0 +1,141 @@
+#pragma once
+
+// A shown window with the English texts, a Bible index that names Genesis and John, and a
+// profile service with an active profile on a temporary folder; the clock is a manual one, so
+// the note pane's one-second timer runs when the test moves it.
+
+#include "app/l10n/app_copy_scope.h"
+#include "app/services/bible_service.h"
+#include "app/services/profile_service.h"
+#include "app/widgets/note/note_text_controller.h"
+#include "app/widgets/note/note_text_field.h"
+#include "app/widgets/reading/note_companion.h"
+#include "tests/app/widgets/kit/kit_fixture.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/memory_asset_source.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace ostrel::test {
+
+inline const VerseReference kGen1_1{"gen", 1, "1"};
+inline const VerseReference kGen1_3{"gen", 1, "3"};
+inline const VerseReference kJhn3_16{"jhn", 3, "16"};
+inline const NotePassage kGenesis1{"gen", 1, "Genesis 1"};
+
+// Index.json naming two books.
+inline void putTwoBooks(MemoryAssetSource &assets)
+{
+    assets.put("assets/bible/index.json", R"({
+      "version": "HLV", "name": "Primary", "nameLocal": "Primary", "copyright": "c",
+      "license": {"type": "PD", "note": "", "validFrom": "", "validTo": ""},
+      "books": [
+        {"code": "GEN", "id": "gen", "order": 1, "shortName": "Genesis", "longName": "Genesis", "chapterCount": 50},
+        {"code": "JHN", "id": "jhn", "order": 43, "shortName": "John", "longName": "John", "chapterCount": 21}
+      ],
+      "stats": {"bookCount": 2, "chapterCount": 71, "verseCount": 2, "footnoteCount": 0, "crossRefCount": 0}
+    })");
+}
+
+class ReadingTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        AppCopyScope::provide(window, AppCopy(UiLanguage::en));
+        putTwoBooks(assets);
+        runTask(bible.loadIndex());
+        runTask(profiles.initialize());
+        const UserProfile made = runTask(profiles.createProfile("Anna")).profile;
+        runTask(profiles.selectProfile(made.id));
+        settle();
+        window->resize(600, 600);
+        (new QVBoxLayout(window))->setContentsMargins(0, 0, 0, 0);
+        noteSaves = std::make_unique<QSignalSpy>(&profiles, &ProfileService::partsChanged);
+    }
+
+    void TearDown() override
+    {
+        delete pane;
+        settle();
+        KitTest::TearDown();
+    }
+
+    // A note pane for the passage, made and shown in the window.
+    NoteCompanion *openPane(std::optional<Note> note = std::nullopt, NotePassage passage = kGenesis1)
+    {
+        delete pane;
+        opened.clear();
+        NoteCompanion::Inputs inputs;
+        inputs.profiles = &profiles;
+        inputs.passage = std::move(passage);
+        inputs.note = std::move(note);
+        inputs.onOpenReference = [this](const VerseReference &reference) { opened.append(reference); };
+        inputs.bible = &bible;
+        pane = new NoteCompanion(std::move(inputs), window);
+        window->layout()->addWidget(pane);
+        pane->show();
+        drainEvents();
+        settle();
+        noteSaves->clear();
+        return pane;
+    }
+
+    NoteTextField *field() const { return pane->findChild<NoteTextField *>("note-body"); }
+
+    // Types at the end of the note's text as a user would, the clock moving `gap` after each key.
+    void type(const QString &text, std::chrono::milliseconds gap = std::chrono::milliseconds(0))
+    {
+        field()->setFocus();
+        QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+        for (const QChar c : text) {
+            if (c == u'\n')
+                QTest::keyClick(field(), Qt::Key_Return);
+            else
+                QTest::keyClicks(field(), QString(c));
+            if (gap.count() > 0)
+                clock.advance(gap);
+        }
+    }
+
+    // Lets the profile's saves reach the disk and tell their listeners.
+    void settle()
+    {
+        EXPECT_TRUE(waitUntil([this] { return profiles.saveState().status != SaveState::Status::saving; }));
+        drainEvents();
+    }
+
+    // How many saves of notes the profile has told of since the pane opened.
+    int savedNotes()
+    {
+        settle();
+        int count = 0;
+        for (const QList<QVariant> &args : std::as_const(*noteSaves))
+            count += args.at(0).value<ProfileService::Changes>().testFlag(ProfileService::Change::notes);
+        return count;
+    }
+
+    std::optional<Note> storedNote(const QString &id) const
+    {
+        for (const Note &note : profiles.notes()) {
+            if (note.id == id)
+                return note;
+        }
+        return std::nullopt;
+    }
+
+    ManualClock clock;
+    QTemporaryDir dir;
+    MemoryAssetSource assets;
+    BibleService bible{&assets};
+    ProfileService profiles{dir.path(), &bible};
+    std::unique_ptr<QSignalSpy> noteSaves;
+    NoteCompanion *pane = nullptr;
+    QList<VerseReference> opened;
+};
+
+} // namespace ostrel::test
