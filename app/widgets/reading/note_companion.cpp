@@ -75,6 +75,7 @@ NoteCompanion::NoteCompanion(Inputs inputs, QWidget *parent)
     m_failure->setWordWrap(true);
     m_failure->setTextFormat(Qt::PlainText);
     m_failure->setContentsMargins(16, 8, 16, 8);
+    m_failure->setAutoFillBackground(true);
     m_failure->hide();
 
     BibleService *bible = inputs.bible ? inputs.bible : &BibleService::instance();
@@ -277,6 +278,9 @@ void NoteCompanion::restyle()
     m_page->setBaseStyle(baseStyle(theme));
     QPalette palette = m_failure->palette();
     palette.setColor(QPalette::WindowText, argbColor(theme.colors.error));
+    QColor tint = argbColor(theme.colors.error);
+    tint.setAlphaF(0.08f);
+    palette.setColor(QPalette::Window, tint);
     m_failure->setPalette(palette);
     showSaveFailure(m_saveFailure);
 }

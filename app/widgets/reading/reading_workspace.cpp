@@ -79,6 +79,7 @@ void ReadingWorkspace::relayout()
         m_divider->setVisible(m_bibleVisible);
         const int barHeight = keyboard ? 0 : int(kReadingBarHeight);
         m_bar->setVisible(!keyboard);
+        m_bar->setLineAbove(false);
         m_bar->setGeometry(left, 0, width - left, barHeight);
         m_notesPane->setGeometry(left, barHeight, width - left, height - barHeight);
         return;
@@ -91,6 +92,7 @@ void ReadingWorkspace::relayout()
     m_biblePane->setGeometry(0, 0, width, bibleHeight);
     const int barHeight = stacked.showBar ? int(kReadingBarHeight) : 0;
     m_bar->setVisible(stacked.showBar);
+    m_bar->setLineAbove(bibleHeight > 0);
     m_bar->setGeometry(0, bibleHeight, width, barHeight);
     const int notesTop = bibleHeight + barHeight;
     m_notesPane->setGeometry(0, notesTop, width, std::max(0, height - notesTop));

@@ -92,6 +92,14 @@ void ReadingWorkspaceBar::setBibleVisible(bool visible)
     refresh();
 }
 
+void ReadingWorkspaceBar::setLineAbove(bool line)
+{
+    if (line == m_lineAbove)
+        return;
+    m_lineAbove = line;
+    update();
+}
+
 QString ReadingWorkspaceBar::title() const
 {
     return m_title->text();
@@ -111,9 +119,15 @@ void ReadingWorkspaceBar::refresh()
 
 void ReadingWorkspaceBar::paintEvent(QPaintEvent *)
 {
-    // On the surface colour: this theme has no separate surface-container colour.
+    // On the surface colour: this theme has no separate surface-container colour. Hairlines
+    // part it from the note below and the Bible above, which share that colour.
+    const ThemeData &theme = themeOf(this);
     QPainter painter(this);
-    painter.fillRect(rect(), argbColor(themeOf(this).colors.surface));
+    painter.fillRect(rect(), argbColor(theme.colors.surface));
+    const QColor line = argbColor(theme.divider.color);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), line);
+    if (m_lineAbove)
+        painter.fillRect(QRect(0, 0, width(), 1), line);
 }
 
 } // namespace ostrel

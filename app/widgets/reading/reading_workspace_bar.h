@@ -31,6 +31,8 @@ public:
 
     void setLabels(const Labels &labels);
     void setBibleVisible(bool visible);
+    // A hairline along the top edge, where the bar sits below the Bible pane.
+    void setLineAbove(bool line);
 
     QString title() const;
 
@@ -43,6 +45,7 @@ private:
 
     Labels m_labels;
     bool m_bibleVisible = true;
+    bool m_lineAbove = false;
     QToolButton *m_toggle;
     QLabel *m_title;
     QToolButton *m_close;

@@ -27,30 +27,6 @@ namespace {
 
 class NoteCompanionTest : public ReadingTest {
 protected:
-    // One mouse stroke across the page's text field, as a user draws with the pen.
-    void drawStroke(QPointF from, QPointF to)
-    {
-        QWidget *viewport = field()->viewport();
-        auto send = [viewport](QEvent::Type type, QPointF at) {
-            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, at, viewport->mapTo(viewport->window(), at.toPoint()), viewport->mapToGlobal(at),
-                              button, held, Qt::NoModifier);
-            QCoreApplication::sendEvent(viewport, &event);
-        };
-        send(QEvent::MouseButtonPress, from);
-        for (int i = 1; i <= 8; ++i)
-            send(QEvent::MouseMove, from + (to - from) * (i / 8.0));
-        send(QEvent::MouseButtonRelease, to);
-    }
-
-    void click(const QString &key)
-    {
-        auto *button = pane->findChild<QAbstractButton *>(key);
-        ASSERT_TRUE(button) << key.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     Note storedOnce(const QString &content, QList<VerseReference> linked = {kGen1_1})
     {
         Note note = Note::create(content, firstLineTitle(content), {.linkedVerses = linked});

@@ -14,6 +14,8 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/memory_asset_source.h"
 
+#include <QAbstractButton>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -100,6 +102,39 @@ protected:
             if (gap.count() > 0)
                 clock.advance(gap);
         }
+    }
+
+    // One mouse stroke on the note page through the points (in its text field's viewport), as
+    // a user draws with the pen.
+    void draw(const QList<QPointF> &points)
+    {
+        QWidget *viewport = field()->viewport();
+        auto send = [viewport](QEvent::Type type, QPointF at) {
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, viewport->mapTo(viewport->window(), at.toPoint()), viewport->mapToGlobal(at),
+                              button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, points.first());
+        for (qsizetype i = 1; i < points.size(); ++i)
+            send(QEvent::MouseMove, points[i]);
+        send(QEvent::MouseButtonRelease, points.last());
+    }
+
+    void drawStroke(QPointF from, QPointF to)
+    {
+        QList<QPointF> points;
+        for (int i = 0; i <= 8; ++i)
+            points.append(from + (to - from) * (i / 8.0));
+        draw(points);
+    }
+
+    void click(const QString &key)
+    {
+        auto *button = pane->findChild<QAbstractButton *>(key);
+        ASSERT_TRUE(button) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // Lets the profile's saves reach the disk and tell their listeners.

@@ -1,0 +1,125 @@
+// The workspace side by side at 1280 x 800 and stacked at 500 x 800, with a note holding text,
+// ink and two linked verses, in light and dark; stacked with a keyboard up; a failed save.
+// Saved when OSTREL_SCREENSHOTS names a folder; the checks hold either way.
+
+#include "app/theme/theme_roles.h"
+#include "app/widgets/keyboard_scope.h"
+#include "app/widgets/note/note_page.h"
+#include "app/widgets/reading/reading_workspace.h"
+#include "tests/app/widgets/reading/reading_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/screenshots.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QtMath>
+
+using namespace ostrel;
+using namespace ostrel::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A stand-in for the reader's chapter text.
+QWidget *biblePane()
+{
+    auto *text = new QLabel(
+        "<h3>Genesis 1</h3>"
+        "<p><sup>1</sup> In the beginning, God created the heavens and the earth. "
+        "<sup>2</sup> The earth was formless and empty. Darkness was on the surface of the deep and God’s Spirit "
+        "was hovering over the surface of the waters.</p>"
+        "<p><sup>3</sup> God said, “Let there be light,” and there was light. <sup>4</sup> God saw the light, and "
+        "saw that it was good. God divided the light from the darkness. <sup>5</sup> God called the light “day”, "
+        "and the darkness he called “night”. There was evening and there was morning, the first day.</p>"
+        "<p><sup>6</sup> God said, “Let there be an expanse in the middle of the waters, and let it divide the "
+        "waters from the waters.”</p>");
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    text->setContentsMargins(20, 12, 20, 12);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(text);
+    return scroll;
+}
+
+class ReadingScreenshotTest : public ReadingTest {
+protected:
+    // A workspace with a note of text, ink and two linked verses, in the theme.
+    void build(bool dark)
+    {
+        ThemeApplier::apply(window, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        Note note = Note::create("Psalm 23 study\nThe Lord is my shepherd; I shall not want.\n"
+                                 "He makes me lie down in green pastures.\n주는 나의 목자시니 내게 부족함이 없으리로다",
+                                 "Psalm 23 study", {.linkedVerses = QList<VerseReference>{kGen1_1, kJhn3_16}});
+        note.spans = {NoteSpan{15, 41, true, std::nullopt, std::nullopt}, NoteSpan{42, 56, false, 0xFFB00020, std::nullopt}};
+        runTask(profiles.addNote(note));
+        openPane(note);
+        delete workspace;
+        workspace = new ReadingWorkspace(biblePane(), pane, true,
+                                         {"Hide the Bible", "Show the Bible", "Close note", "Notes"}, {}, window);
+        window->layout()->addWidget(workspace);
+        workspace->show();
+        window->resize(1280, 800);
+        drainEvents();
+
+        click("note-pen");
+        QList<QPointF> circle;
+        for (int i = 0; i <= 24; ++i)
+            circle.append(QPointF(330 + 60 * qCos(i * M_PI / 12), 210 + 28 * qSin(i * M_PI / 12)));
+        draw(circle);
+        draw({{20, 270}, {120, 262}, {220, 274}, {320, 262}, {420, 270}});
+        click("note-keyboard");
+        field()->clearFocus();
+        drainEvents(20);
+    }
+
+    void shoot(int width, int height, const QString &name)
+    {
+        window->resize(width, height);
+        drainEvents(20);
+        EXPECT_TRUE(pane->findChild<QWidget *>("note-linked-1")->isVisible());
+        saveScreenshot(window, name);
+    }
+
+    ReadingWorkspace *workspace = nullptr;
+};
+
+} // namespace
+
+TEST_F(ReadingScreenshotTest, SideBySideAndStackedInLightAndDark)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        build(dark);
+        const QString theme = dark ? "dark" : "light";
+        shoot(1280, 800, "reading_side_by_side_" + theme);
+        EXPECT_TRUE(workspace->isSideBySide());
+        shoot(500, 800, "reading_stacked_" + theme);
+        EXPECT_FALSE(workspace->isSideBySide());
+        ASSERT_EQ(pane->page()->handwriting().strokes.size(), 2);
+        runTask(profiles.deleteNote(pane->note()->id));
+    }
+}
+
+TEST_F(ReadingScreenshotTest, StackedWithAKeyboardAndAFailedSave)
+{
+    build(false);
+    KeyboardScope::provide(window, {true, 300});
+    window->resize(500, 300);
+    drainEvents(20);
+    EXPECT_TRUE(pane->findChild<QWidget *>("note-format-compact"));
+    saveScreenshot(window, "reading_stacked_keyboard_light");
+    KeyboardScope::provide(window, {false, 0});
+
+    {
+        FileSizeLimit limit(64);
+        type(" Amen.");
+        clock.advance(1s);
+        settle();
+    }
+    window->resize(500, 800);
+    drainEvents(20);
+    EXPECT_TRUE(pane->findChild<QWidget *>("note-save-failed")->isVisible());
+    saveScreenshot(window, "reading_save_failed_light");
+}
