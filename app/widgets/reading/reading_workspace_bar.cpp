@@ -2,11 +2,11 @@
 
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"
+#include "app/widgets/elided_label.h"
 #include "app/widgets/kit/icons.h"
 #include "app/widgets/reading/reading_layout.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 
@@ -16,24 +16,6 @@ namespace {
 
 constexpr int kButtonWidth = 44;
 constexpr int kIconSize = 20;
-
-// One line, cut with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        const QRect area = contentsRect();
-        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-};
 
 } // namespace
 
@@ -114,7 +96,6 @@ void ReadingWorkspaceBar::refresh()
     m_close->setToolTip(m_labels.close);
     m_close->setAccessibleName(m_labels.close);
     m_title->setText(m_labels.title);
-    m_title->update();
 }
 
 void ReadingWorkspaceBar::paintEvent(QPaintEvent *)

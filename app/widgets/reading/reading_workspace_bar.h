@@ -9,10 +9,11 @@
 
 #include <functional>
 
-class QLabel;
 class QToolButton;
 
 namespace ostrel {
+
+class ElidedLabel;
 
 class ReadingWorkspaceBar : public QWidget {
     Q_OBJECT
@@ -47,7 +48,7 @@ private:
     bool m_bibleVisible = true;
     bool m_lineAbove = false;
     QToolButton *m_toggle;
-    QLabel *m_title;
+    ElidedLabel *m_title;
     QToolButton *m_close;
 };
 

@@ -1,8 +1,9 @@
-// The workspace side by side at 1280 x 800 and stacked at 500 x 800, with a note holding text,
+// The workspace beside the chapter text, side by side at 1280 x 800 and stacked at 500 x 800, with a note holding text,
 // ink and two linked verses, in light and dark; stacked with a keyboard up; a failed save.
 // Saved when OSTREL_SCREENSHOTS names a folder; the checks hold either way.
 
-#include "app/theme/theme_roles.h"
+#include "app/core/asset_source.h"
+#include "app/widgets/chapter_text/bible_chapter_text.h"
 #include "app/widgets/keyboard_scope.h"
 #include "app/widgets/note/note_page.h"
 #include "app/widgets/reading/reading_workspace.h"
@@ -10,7 +11,6 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/screenshots.h"
 
-#include <QLabel>
 #include <QScrollArea>
 #include <QtMath>
 
@@ -20,22 +20,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A stand-in for the reader's chapter text.
+// The reader's chapter text of Genesis 1 from the shipped data.
 QWidget *biblePane()
 {
-    auto *text = new QLabel(
-        "<h3>Genesis 1</h3>"
-        "<p><sup>1</sup> In the beginning, God created the heavens and the earth. "
-        "<sup>2</sup> The earth was formless and empty. Darkness was on the surface of the deep and God’s Spirit "
-        "was hovering over the surface of the waters.</p>"
-        "<p><sup>3</sup> God said, “Let there be light,” and there was light. <sup>4</sup> God saw the light, and "
-        "saw that it was good. God divided the light from the darkness. <sup>5</sup> God called the light “day”, "
-        "and the darkness he called “night”. There was evening and there was morning, the first day.</p>"
-        "<p><sup>6</sup> God said, “Let there be an expanse in the middle of the waters, and let it divide the "
-        "waters from the waters.”</p>");
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    text->setContentsMargins(20, 12, 20, 12);
+    FileAssetSource shipped(QStringLiteral(OSTREL_SOURCE_DIR));
+    BibleService bible(&shipped);
+    const Chapter chapter = runTask(bible.loadChapter("gen", 1));
+    auto *text = new BibleChapterText(
+        chapter.verses, 18, [](const QString &) { return std::optional<QColor>(); },
+        [](const QString &) { return false; }, {}, {}, true, std::nullopt, false);
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
