@@ -6,6 +6,9 @@
 #include "app/models/profile_data.h"
 #include "tests/support/run_task.h"
 
+#include <QRandomGenerator>
+#include <QString>
+
 #include <algorithm>
 #include <vector>
 
@@ -50,6 +53,16 @@ inline ProfileData largeProfile()
         data.notes.append(note);
     }
     return data;
+}
+
+// Photo data as a note holds it: Base64 text of the given length, which does not compress.
+inline QString base64Photo(QRandomGenerator &random, qsizetype bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QString out(bytes, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes; ++i)
+        out[i] = QLatin1Char(alphabet[random.bounded(64)]);
+    return out;
 }
 
 } // namespace ostrel::bench

@@ -26,15 +26,6 @@ namespace {
 
 const VerseReference kPsalm23{QStringLiteral("psa"), 23, QStringLiteral("1")};
 
-QString base64Photo(QRandomGenerator &random, qsizetype bytes)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    QString out(bytes, Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes; ++i)
-        out[i] = QLatin1Char(alphabet[random.bounded(64)]);
-    return out;
-}
-
 // 5,000 characters, 300 strokes of 13 points (within the page's 4,000 points), four photos.
 Note studyNote(QRandomGenerator &random)
 {
@@ -56,23 +47,9 @@ Note studyNote(QRandomGenerator &random)
     }
     QList<NotePhoto> photos;
     for (int i = 0; i < 4; ++i)
-        photos.append(NotePhoto{QString::number(i), 0.1, 0.2 + i, 0.5, 0.4, base64Photo(random, 100 * 1024)});
+        photos.append(NotePhoto{QString::number(i), 0.1, 0.2 + i, 0.5, 0.4, bench::base64Photo(random, 100 * 1024)});
     return Note::create(text, QStringLiteral("The Lord is my shepherd"),
                         {.linkedVerses = QList<VerseReference>{kPsalm23}, .ink = ink, .photos = photos});
-}
-
-ProfileData largeProfile(const Note &study)
-{
-    ProfileData data;
-    for (int i = 0; i < 1000; ++i) {
-        const VerseReference ref{QStringLiteral("psa"), 1 + i / 20, QString::number(1 + i % 20)};
-        data.bookmarks.append(Bookmark::create(ref));
-        data.underlines.append(Underline::create(ref, HighlightColor(i % 5)));
-    }
-    for (int i = 0; i < 199; ++i)
-        data.notes.append(Note::create(QStringLiteral("Note %1\n").arg(i) + QString(400, u'x'), QStringLiteral("Note %1").arg(i)));
-    data.notes.append(study);
-    return data;
 }
 
 void typeKey(QWidget *target)
@@ -103,7 +80,9 @@ int main(int argc, char **argv)
     bench::run(profiles.initialize());
     const UserProfile profile = bench::run(profiles.createProfile(QStringLiteral("Bench"))).profile;
     bench::run(profiles.selectProfile(profile.id));
-    bench::run(profiles.applyMergedData(largeProfile(study)));
+    ProfileData data = bench::largeProfile();
+    data.notes.last() = study; // still 200 notes
+    bench::run(profiles.applyMergedData(std::move(data)));
 
     QWidget window;
     bench::prepareWindow(window, 1000, 800);

@@ -30,15 +30,6 @@ InkStroke stroke(QRandomGenerator &random, int points)
     return out;
 }
 
-QString base64Photo(QRandomGenerator &random, qsizetype bytes)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    QString out(bytes, Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes; ++i)
-        out[i] = QLatin1Char(alphabet[random.bounded(64)]);
-    return out;
-}
-
 // 20 inked notes with 100,000 points in all, ten 1 MB photos, 1,000 bookmarks and 1,000
 // highlights.
 ProfileData inkedProfile(QRandomGenerator &random)
@@ -52,7 +43,7 @@ ProfileData inkedProfile(QRandomGenerator &random)
         Note note = Note::create(QStringLiteral("Ink %1\nSome words under the drawing.").arg(i),
                                  QStringLiteral("Ink %1").arg(i), {.ink = ink});
         if (i % 2 == 0)
-            note.photos.append(NotePhoto{QString::number(i), 0.1, 0.2, 0.5, 0.4, base64Photo(random, 1 << 20)});
+            note.photos.append(NotePhoto{QString::number(i), 0.1, 0.2, 0.5, 0.4, bench::base64Photo(random, 1 << 20)});
         data.notes.append(note);
     }
     return data;

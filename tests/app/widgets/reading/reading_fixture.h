@@ -1,9 +1,10 @@
 #pragma once
 
-// A shown window with the English texts, a Bible index that names Genesis and John, and a
+// A shown window with the English texts, the shipped Bible index (for the book names), and a
 // profile service with an active profile on a temporary folder; the clock is a manual one, so
 // the note pane's one-second timer runs when the test moves it.
 
+#include "app/core/asset_source.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/services/bible_service.h"
 #include "app/services/profile_service.h"
@@ -12,7 +13,6 @@
 #include "app/widgets/reading/note_companion.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
 #include "tests/support/manual_clock.h"
-#include "tests/support/memory_asset_source.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -29,27 +29,12 @@ inline const VerseReference kGen1_3{"gen", 1, "3"};
 inline const VerseReference kJhn3_16{"jhn", 3, "16"};
 inline const NotePassage kGenesis1{"gen", 1, "Genesis 1"};
 
-// Index.json naming two books.
-inline void putTwoBooks(MemoryAssetSource &assets)
-{
-    assets.put("assets/bible/index.json", R"({
-      "version": "HLV", "name": "Primary", "nameLocal": "Primary", "copyright": "c",
-      "license": {"type": "PD", "note": "", "validFrom": "", "validTo": ""},
-      "books": [
-        {"code": "GEN", "id": "gen", "order": 1, "shortName": "Genesis", "longName": "Genesis", "chapterCount": 50},
-        {"code": "JHN", "id": "jhn", "order": 43, "shortName": "John", "longName": "John", "chapterCount": 21}
-      ],
-      "stats": {"bookCount": 2, "chapterCount": 71, "verseCount": 2, "footnoteCount": 0, "crossRefCount": 0}
-    })");
-}
-
 class ReadingTest : public KitTest {
 protected:
     void SetUp() override
     {
         KitTest::SetUp();
         AppCopyScope::provide(window, AppCopy(UiLanguage::en));
-        putTwoBooks(assets);
         runTask(bible.loadIndex());
         runTask(profiles.initialize());
         const UserProfile made = runTask(profiles.createProfile("Anna")).profile;
@@ -165,7 +150,7 @@ protected:
 
     ManualClock clock;
     QTemporaryDir dir;
-    MemoryAssetSource assets;
+    FileAssetSource assets{QStringLiteral(OSTREL_SOURCE_DIR)};
     BibleService bible{&assets};
     ProfileService profiles{dir.path(), &bible};
     std::unique_ptr<QSignalSpy> noteSaves;

@@ -2,7 +2,6 @@
 // ink and two linked verses, in light and dark; stacked with a keyboard up; a failed save.
 // Saved when OSTREL_SCREENSHOTS names a folder; the checks hold either way.
 
-#include "app/core/asset_source.h"
 #include "app/widgets/chapter_text/bible_chapter_text.h"
 #include "app/widgets/keyboard_scope.h"
 #include "app/widgets/note/note_page.h"
@@ -20,24 +19,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The reader's chapter text of Genesis 1 from the shipped data.
-QWidget *biblePane()
-{
-    FileAssetSource shipped(QStringLiteral(OSTREL_SOURCE_DIR));
-    BibleService bible(&shipped);
-    const Chapter chapter = runTask(bible.loadChapter("gen", 1));
-    auto *text = new BibleChapterText(
-        chapter.verses, 18, [](const QString &) { return std::optional<QColor>(); },
-        [](const QString &) { return false; }, {}, {}, true, std::nullopt, false);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(text);
-    return scroll;
-}
-
 class ReadingScreenshotTest : public ReadingTest {
 protected:
+    // The reader's chapter text of Genesis 1 from the shipped data.
+    QWidget *biblePane()
+    {
+        const Chapter chapter = runTask(bible.loadChapter("gen", 1));
+        auto *text = new BibleChapterText(
+            chapter.verses, 18, [](const QString &) { return std::optional<QColor>(); },
+            [](const QString &) { return false; }, {}, {}, true, std::nullopt, false);
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(text);
+        return scroll;
+    }
+
     // A workspace with a note of text, ink and two linked verses, in the theme.
     void build(bool dark)
     {
