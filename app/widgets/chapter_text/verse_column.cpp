@@ -81,6 +81,13 @@ void VerseColumn::restack(int from)
     setFixedHeight(int(std::ceil(m_height)));
 }
 
+std::optional<QColor> VerseColumn::background(int index) const
+{
+    if (index < 0 || index >= int(m_backgrounds.size()))
+        return std::nullopt;
+    return m_backgrounds[index];
+}
+
 void VerseColumn::setBackground(int index, std::optional<QColor> background)
 {
     if (index < 0 || index >= blockCount() || m_backgrounds[index] == background)

@@ -44,6 +44,7 @@ public:
     void replaceBlock(int index, std::unique_ptr<ChapterBlock> block);
     // The background of the verse row at `index`; repaints only that row.
     void setBackground(int index, std::optional<QColor> background);
+    std::optional<QColor> background(int index) const;
     void setColors(const BlockColors &colors);
 
     int blockCount() const { return int(m_blocks.size()); }

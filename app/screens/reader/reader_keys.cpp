@@ -1,0 +1,58 @@
+#include "app/screens/reader/reader_keys.h"
+
+#include <QKeyEvent>
+
+#include <optional>
+
+namespace ostrel {
+
+ReaderKeys::ReaderKeys(Actions actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("reader-keys"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ReaderKeys::keyPressEvent(QKeyEvent *event)
+{
+    // Typing in a field inside the page (the note, a search) moves nothing.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!hasFocus() || (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)) {
+        event->ignore();
+        return;
+    }
+    const bool plain = modifiers == Qt::NoModifier;
+    const int key = event->key();
+    if (plain && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        if (event->isAutoRepeat()) {
+            event->ignore();
+            return;
+        }
+        if (m_actions.moveChapter)
+            m_actions.moveChapter(key == Qt::Key_Left ? -1 : +1);
+        event->accept();
+        return;
+    }
+    std::optional<Scroll> scroll;
+    if (plain && key == Qt::Key_Up)
+        scroll = Scroll::lineUp;
+    else if (plain && key == Qt::Key_Down)
+        scroll = Scroll::lineDown;
+    else if (plain && key == Qt::Key_PageUp)
+        scroll = Scroll::pageUp;
+    else if (plain && key == Qt::Key_PageDown)
+        scroll = Scroll::pageDown;
+    else if (key == Qt::Key_Space)
+        scroll = plain ? Scroll::pageDown : Scroll::pageUp;
+    else if (plain && key == Qt::Key_Home)
+        scroll = Scroll::top;
+    else if (plain && key == Qt::Key_End)
+        scroll = Scroll::bottom;
+    if (scroll && m_actions.scroll) {
+        m_actions.scroll(*scroll);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+} // namespace ostrel

@@ -1,0 +1,187 @@
+// The reader's translation button and panel, and the columns side by side.
+
+#include "tests/app/screens/reader/reader_fixture.h"
+
+#include "app/screens/reader/translation_button.h"
+#include "app/widgets/elided_label.h"
+#include "app/widgets/kit/chips.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+using namespace ostrel;
+using namespace ostrel::test;
+
+namespace {
+
+QStringList chipKeys(QWidget *root, const QString &prefix)
+{
+    QStringList keys;
+    for (Chip *chip : root->findChildren<Chip *>()) {
+        if (chip->objectName().startsWith(prefix))
+            keys.append(chip->objectName().mid(prefix.size()) + (chip->isSelected() ? "*" : ""));
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST_F(ReaderTest, PanelOffersTheShippedTranslationsAndChangesTheColumns)
+{
+    ReaderInputs in = inputs("gen", 1);
+    in.translations = QStringList{"hlv", "web"};
+    ReaderScreen *reader = open(in);
+    EXPECT_EQ(key<ElidedLabel>("translation-current")->text(), "HLV +WEB");
+    EXPECT_FALSE(key("translation-panel-area")->isVisible());
+
+    click(key("translation-accordion"));
+    EXPECT_TRUE(reader->panelOpen());
+    drainEvents(250);
+    EXPECT_TRUE(key("translation-panel")->isVisible());
+    // The text of the Berean Standard Bible is not shipped, so it is not offered.
+    EXPECT_EQ(chipKeys(reader, "translation-base-"), QStringList({"hlv*", "web", "kjv"}));
+    EXPECT_EQ(chipKeys(reader, "translation-chip-"), QStringList({"web*", "kjv"}));
+    ASSERT_NE(key("parallel-column-web"), nullptr);
+
+    // Unchoosing the parallel one leaves the base alone.
+    click(key("translation-chip-web"));
+    waitLoaded(reader);
+    EXPECT_EQ(reader->openTranslations(), QStringList({"hlv"}));
+    EXPECT_EQ(key<ElidedLabel>("translation-current")->text(), "HLV");
+    EXPECT_EQ(key("parallel-column-web"), nullptr);
+    EXPECT_EQ(key("parallel-column-label"), nullptr); // one column has no header
+    EXPECT_EQ(chipKeys(reader, "translation-chip-"), QStringList({"web", "kjv"}));
+
+    // The last base-capable translation cannot be closed, and the chosen base reloads nothing.
+    QSignalSpy loads(reader, &ReaderScreen::loadFinished);
+    click(key("translation-base-hlv"));
+    drainEvents(20);
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_TRUE(key<Chip>("translation-base-hlv")->isSelected());
+
+    // Another base: the old base leaves, the service follows (not the saved setting).
+    click(key("translation-chip-kjv"));
+    waitLoaded(reader);
+    click(key("translation-base-web"));
+    waitLoaded(reader);
+    EXPECT_EQ(reader->openTranslations(), QStringList({"web", "kjv"}));
+    EXPECT_EQ(bible.translation(), "web");
+    EXPECT_EQ(chipKeys(reader, "translation-chip-"), QStringList({"hlv", "kjv*"}));
+    // The panel stays open while the user picks; Done closes it.
+    EXPECT_TRUE(reader->panelOpen());
+    click(key("translation-panel-done"));
+    EXPECT_FALSE(reader->panelOpen());
+}
+
+TEST_F(ReaderTest, KoreanColumnForTheAdministratorSaysItsTextIsMissing)
+{
+    ReaderInputs in = inputs("gen", 1);
+    in.isAdmin = true;
+    ReaderScreen *reader = open(in);
+    click(key("translation-accordion"));
+    click(key("translation-chip-krv"));
+    waitLoaded(reader);
+    EXPECT_EQ(reader->openTranslations(), QStringList({"hlv", "krv"}));
+    EXPECT_EQ(key<ElidedLabel>("translation-current")->text(), "HLV +\uAC1C\uC5ED\uD55C\uAE00");
+    auto *label = key<QLabel>("parallel-column-label", "krv");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "\uAC1C\uC5ED\uD55C\uAE00");
+    EXPECT_EQ(key<QLabel>("translation-missing", "krv")->text(), "This Korean text is not on this device.");
+    // The base column is unaffected.
+    EXPECT_NE(key<ChapterRegion>("verse-row-1", "hlv"), nullptr);
+}
+
+TEST_F(ReaderTest, ColumnsShareTheWidthOrStandSideBySide)
+{
+    struct Case {
+        const char *name;
+        QStringList open;
+        int listWidth;
+        int margin;
+        int columnWidth; // 0: not checked
+        bool sideways;
+    };
+    const Case cases[] = {
+        {"three columns are 280 wide", {"hlv", "web", "kjv"}, 1000, 8, 280, false},
+        {"three columns scroll sideways where they do not fit", {"hlv", "web", "kjv"}, 700, 8, 280, true},
+        {"one column in 1200 is centred at 760", {"hlv"}, 1200, 220, 0, false},
+        {"one column in 776 keeps 8", {"hlv"}, 776, 8, 0, false},
+        {"two columns share the width", {"hlv", "web"}, 700, 8, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderInputs in = inputs("psa", 23);
+        in.translations = c.open;
+        // On wide windows the side panel and its divider take 301 of the width.
+        const int windowWidth = c.listWidth >= 900 ? c.listWidth + 301 : c.listWidth;
+        ReaderScreen *reader = open(in, {windowWidth, 600});
+        ChapterColumns *list = reader->columns();
+        ASSERT_EQ(list->width(), c.listWidth);
+        EXPECT_EQ(list->widget()->layout()->contentsMargins().left(), c.margin);
+        EXPECT_EQ(list->widget()->layout()->contentsMargins().right(), c.margin);
+        QList<QWidget *> columns;
+        for (const QString &id : c.open)
+            columns.append(key("parallel-column-" + id));
+        if (c.columnWidth > 0) {
+            for (QWidget *column : columns)
+                EXPECT_EQ(column->width(), c.columnWidth);
+        }
+        if (columns.size() == 2) {
+            EXPECT_NEAR(columns[0]->width(), columns[1]->width(), 1);
+        }
+        EXPECT_EQ(list->horizontalScrollBar()->maximum() > 0, c.sideways);
+        // Every column but the base one shows its verses without number keys.
+        EXPECT_NE(key<ChapterRegion>("verse-1", c.open.first()), nullptr);
+        for (qsizetype i = 1; i < c.open.size(); ++i) {
+            EXPECT_NE(key<ChapterRegion>("verse-row-1", c.open[i]), nullptr);
+            EXPECT_EQ(key<ChapterRegion>("verse-1", c.open[i]), nullptr);
+        }
+        delete stack;
+    }
+}
+
+TEST_F(ReaderTest, QuickBaseChangesSwitchOneAfterAnother)
+{
+    useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/web/web.json.gz",
+                     "assets/bible/web/catalog_entry.json", "assets/bible/kjv/kjv.json.gz",
+                     "assets/bible/kjv/catalog_entry.json"});
+    memory.setDelay("assets/bible/kjv/kjv.json.gz", 150);
+    ReaderInputs in = inputs("gen", 1);
+    in.translations = QStringList{"hlv", "web", "kjv"};
+    ReaderScreen *reader = open(in);
+
+    QStringList switches;
+    QObject::connect(&currentBible(), &BibleService::changed, reader, [&] { switches.append(currentBible().translation()); });
+    click(key("translation-accordion"));
+    click(key("translation-base-kjv"));
+    click(key("translation-base-web")); // while the first switch still reads its bundle
+    waitLoaded(reader);
+    ASSERT_TRUE(waitUntil([&] { return switches.size() == 2; }, 3000));
+    EXPECT_EQ(switches, QStringList({"kjv", "web"}));
+    EXPECT_EQ(reader->openTranslations(), QStringList({"web"})); // the old base left each time
+    EXPECT_EQ(currentBible().translation(), "web");
+    ASSERT_TRUE(reader->chapter().has_value());
+    EXPECT_NE(key("parallel-column-web"), nullptr);
+}
+
+TEST_F(ReaderTest, OnlyTheBaseColumnSelectsAndEveryColumnShowsTheTint)
+{
+    ReaderInputs in = inputs("gen", 1);
+    in.translations = QStringList{"hlv", "kjv"};
+    ReaderScreen *reader = open(in);
+    auto *kjvRow = key<ChapterRegion>("verse-row-2", "kjv");
+    ASSERT_NE(kjvRow, nullptr);
+    QTest::mouseClick(kjvRow->column(), Qt::LeftButton, {}, kjvRow->rect().topLeft() + QPoint(6, 10));
+    drainEvents();
+    EXPECT_TRUE(reader->selected().isEmpty());
+
+    tapVerse("2");
+    EXPECT_EQ(reader->selected(), QStringList({"2"}));
+    for (BibleChapterText *text : reader->columns()->texts()) {
+        VerseColumn *column = text->column();
+        const int block = column->blockOfVerse(1);
+        EXPECT_TRUE(column->background(block).has_value());
+    }
+}
