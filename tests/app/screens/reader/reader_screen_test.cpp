@@ -118,3 +118,109 @@ TEST_F(ReaderTest, ChapterMovesStopAtTheBooksEnds)
         delete stack;
     }
 }
+
+TEST_F(ReaderTest, AMissingChapterShowsTheFailureAndTheNextMoveRecovers)
+{
+    useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/gen/3.json"});
+    ReaderScreen *reader = open("gen", 1);
+    reader->goToChapter(2);
+    waitLoaded(reader);
+    EXPECT_FALSE(reader->chapter().has_value());
+    auto *failed = key<QLabel>("reader-chapter-failed");
+    ASSERT_TRUE(failed->isVisible());
+    EXPECT_EQ(failed->text(), "This chapter could not be opened");
+    EXPECT_EQ(key<QAbstractButton>("reader-passage")->text(), "Genesis 2");
+    EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 1); // nothing stored for the failed one
+
+    press(Qt::Key_Right);
+    waitLoaded(reader);
+    EXPECT_EQ(reader->chapterNumber(), 3);
+    ASSERT_TRUE(reader->chapter().has_value());
+    EXPECT_FALSE(failed->isVisible());
+    EXPECT_NE(verseCell("1"), nullptr);
+    EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 3);
+}
+
+TEST_F(ReaderTest, TheLaterOfTwoSlowMovesWins)
+{
+    useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/gen/2.json",
+                     "assets/bible/gen/3.json"});
+    memory.setDelay("assets/bible/gen/2.json", 200);
+    memory.setDelay("assets/bible/gen/3.json", 20);
+    ReaderScreen *reader = open("gen", 1);
+    press(Qt::Key_Right); // to 2, slow
+    press(Qt::Key_Right); // to 3, quicker: it ends first
+    EXPECT_TRUE(reader->isLoading());
+    EXPECT_TRUE(key("reader-loading")->isVisible());
+    waitLoaded(reader);
+    EXPECT_EQ(reader->chapter()->number, 3);
+    drainEvents(300); // the slow load of chapter 2 ends now, and stores nothing
+    EXPECT_FALSE(reader->isLoading());
+    EXPECT_EQ(reader->chapterNumber(), 3);
+    EXPECT_EQ(reader->chapter()->number, 3);
+    EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 3);
+    EXPECT_EQ(key<QAbstractButton>("reader-passage")->text(), "Genesis 3");
+}
+
+TEST_F(ReaderTest, ClosingWhileLoadingStoresNothing)
+{
+    useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/gen/2.json"});
+    memory.setDelay("assets/bible/gen/2.json", 100);
+    open("gen", 1);
+    press(Qt::Key_Right);
+    delete stack;
+    stack = nullptr;
+    drainEvents(200);
+    EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 1);
+}
+
+TEST_F(ReaderTest, KeysStayWithTheReaderAndBackGoesThroughThePageStack)
+{
+    ReaderScreen *reader = open(inputs("gen", 1), {800, 600}, true);
+    auto *keys = key<QWidget>("reader-keys");
+    EXPECT_EQ(QApplication::focusWidget(), keys);
+    // A click on the text or a button leaves the focus with the reader.
+    tapVerse("2");
+    tapVerse("2");
+    click(key("bible-next-chapter"));
+    waitLoaded(reader);
+    EXPECT_EQ(reader->chapterNumber(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), keys);
+    press(Qt::Key_Left);
+    waitLoaded(reader);
+    EXPECT_EQ(reader->chapterNumber(), 1);
+    // Alt+Left is a back request, not a chapter move; so is Esc.
+    ASSERT_TRUE(key("reader-back")->isVisible());
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(stack->top()->objectName(), "home-page");
+}
+
+TEST_F(ReaderTest, WideWindowsShowTheBookListBesideTheText)
+{
+    ReaderScreen *reader = open("gen", 1, {1280, 800});
+    auto *panel = key<ReaderPassagePanel>("reader-passage-panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width(), 300);
+    auto *list = reader->columns();
+    EXPECT_EQ(list->mapTo(reader, QPoint()).x(), 301);
+    // The chapter bar stands below the text: nothing to leave room for.
+    EXPECT_EQ(list->widget()->layout()->contentsMargins().bottom(), 4);
+    EXPECT_GE(key("reader-chapter-bar")->mapTo(reader, QPoint()).y(), list->mapTo(reader, QPoint()).y() + list->height());
+
+    // Hidden, the bar floats over the text, which keeps room below for it.
+    click(key("reader-panel-toggle"));
+    EXPECT_EQ(key("reader-passage-panel"), nullptr);
+    EXPECT_TRUE(reader->bookListHidden());
+    EXPECT_EQ(list->width(), 1280);
+    EXPECT_EQ(list->widget()->layout()->contentsMargins().bottom(), 68);
+
+    // Choosing a passage shows it again, on the chapter being read.
+    click(key("reader-passage"));
+    panel = key<ReaderPassagePanel>("reader-passage-panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(reader->bookListHidden());
+    click(panel->findChild<QWidget *>("panel-chapter-3"));
+    waitLoaded(reader);
+    EXPECT_EQ(reader->chapterNumber(), 3);
+    EXPECT_EQ(panel->chapter(), 3);
+}

@@ -1,0 +1,158 @@
+// Verse selection and its actions: copy, bookmark, colour.
+
+#include "tests/app/screens/reader/reader_fixture.h"
+
+#include "app/screens/reader/verse_action_bar.h"
+#include "app/widgets/kit/overlay_host.h"
+
+#include <QClipboard>
+#include <QLabel>
+
+using namespace ostrel;
+using namespace ostrel::test;
+
+namespace {
+
+const VerseReference gen1(const QString &verse)
+{
+    return {"gen", 1, verse};
+}
+
+} // namespace
+
+class ReaderSelectionTest : public ReaderTest {
+protected:
+    QString snackText() const
+    {
+        SnackBar *bar = OverlayHost::of(window)->currentSnackBar();
+        return bar && bar->isVisible() ? bar->text() : QString();
+    }
+
+    // The chosen colour closes the sheet.
+    void chooseColor(const QString &key)
+    {
+        click(this->key("verse-color"));
+        drainEvents(20);
+        QWidget *choice = nullptr;
+        for (QWidget *candidate : window->findChildren<QWidget *>(key)) {
+            if (candidate->isVisible())
+                choice = candidate;
+        }
+        ASSERT_NE(choice, nullptr) << key.toStdString();
+        click(choice);
+        drainEvents(20);
+    }
+
+    std::optional<HighlightColor> colorOf(const QString &verse) const
+    {
+        const auto underline = profiles.getUnderline(gen1(verse));
+        return underline ? std::optional(underline->color) : std::nullopt;
+    }
+};
+
+TEST_F(ReaderSelectionTest, CopiesInVerseOrderWithTheReference)
+{
+    ReaderScreen *reader = open("gen", 1);
+    tapVerse("5");
+    tapVerse("3");
+    EXPECT_EQ(reader->selected(), QStringList({"5", "3"}));
+    EXPECT_EQ(key<QLabel>("verse-selected-count")->text(), "2 selected");
+    click(key("verse-copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8("3 God said, \u201CLet there be light,\u201D and there was light.\n"
+                                "5 God called the light \u201Cday\u201D, and the darkness he called \u201Cnight\u201D. "
+                                "There was evening and there was morning, the first day.\n"
+                                "\u2014 Genesis 1:3-5"));
+    EXPECT_EQ(snackText(), QString::fromUtf8("\u2014 Genesis 1:3-5 copied"));
+    EXPECT_TRUE(reader->selected().isEmpty());
+    EXPECT_FALSE(key("verse-actions")->isVisible());
+}
+
+TEST_F(ReaderSelectionTest, TappingAVerseTwiceEmptiesTheSelection)
+{
+    ReaderScreen *reader = open("gen", 1);
+    tapVerse("4");
+    EXPECT_TRUE(reader->isSelecting());
+    EXPECT_TRUE(key("verse-actions")->isVisible());
+    tapVerse("4");
+    EXPECT_FALSE(reader->isSelecting());
+    EXPECT_FALSE(key("verse-actions")->isVisible());
+    // The clear button empties it too.
+    tapVerse("1");
+    tapVerse("2");
+    click(key("verse-clear-selection"));
+    EXPECT_TRUE(reader->selected().isEmpty());
+}
+
+TEST_F(ReaderSelectionTest, BookmarksOnlyTheMissingOnesAndRemovesEveryBookmarkOfTheVerses)
+{
+    runTask(profiles.addBookmark(gen1("1")));
+    ReaderScreen *reader = open("gen", 1);
+    tapVerse("1");
+    tapVerse("2");
+    auto *bookmark = key<VerseActionButton>("verse-bookmark");
+    EXPECT_EQ(bookmark->text(), "Bookmark");
+    click(bookmark);
+    drainEvents(20);
+    EXPECT_EQ(snackText(), "Bookmarked 2 verses");
+    EXPECT_EQ(profiles.bookmarksOf(gen1("1")).size(), 1);
+    EXPECT_EQ(profiles.bookmarksOf(gen1("2")).size(), 1);
+    EXPECT_TRUE(reader->selected().isEmpty());
+
+    // Two devices that bookmarked one verse leave two bookmarks on it: "Remove" takes both.
+    QList<Bookmark> marks = profiles.bookmarks();
+    marks.append(Bookmark::create(gen1("1")));
+    const ProfileData merged = profiles.activeData()->copyWith({.bookmarks = marks});
+    runTask(profiles.applyMergedData(merged));
+    ASSERT_EQ(profiles.bookmarksOf(gen1("1")).size(), 2);
+    tapVerse("2");
+    tapVerse("1");
+    EXPECT_EQ(bookmark->text(), "Remove");
+    EXPECT_EQ(bookmark->iconName(), "bookmark_remove");
+    click(bookmark);
+    drainEvents(20);
+    EXPECT_EQ(snackText(), "Removed 3 bookmarks");
+    EXPECT_FALSE(profiles.isBookmarked(gen1("1")));
+    EXPECT_FALSE(profiles.isBookmarked(gen1("2")));
+}
+
+TEST_F(ReaderSelectionTest, ColoursReplaceAndRemove)
+{
+    runTask(profiles.addUnderline(gen1("3"), HighlightColor::yellow));
+    ReaderScreen *reader = open("gen", 1);
+    VerseColumn *column = reader->columns()->baseText()->column();
+    const int row3 = column->blockOfVerse(2);
+    const QColor yellow = argbColor(AppTheme::getHighlightColor("yellow"));
+    EXPECT_EQ(column->background(row3), yellow);
+
+    // A selected verse shows the selection tint over its colour until the selection goes.
+    tapVerse("3");
+    EXPECT_NE(column->background(row3), yellow);
+    tapVerse("4");
+    chooseColor("verse-color-pink");
+    EXPECT_EQ(snackText(), "Colored 2 verses");
+    EXPECT_TRUE(reader->selected().isEmpty());
+    drainEvents(20);
+    EXPECT_EQ(colorOf("3"), HighlightColor::pink);
+    EXPECT_EQ(colorOf("4"), HighlightColor::pink);
+    EXPECT_EQ(profiles.underlines().size(), 2);
+    EXPECT_EQ(column->background(row3), argbColor(AppTheme::getHighlightColor("pink")));
+
+    // Closing the sheet without a choice changes nothing and keeps the selection.
+    tapVerse("3");
+    click(key("verse-color"));
+    drainEvents(20);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    drainEvents(20);
+    EXPECT_EQ(reader->selected(), QStringList({"3"}));
+    EXPECT_EQ(colorOf("3"), HighlightColor::pink);
+
+    // "Remove color" removes it and says nothing.
+    OverlayHost::of(window)->hideSnackBar();
+    chooseColor("verse-color-clear");
+    drainEvents(20);
+    EXPECT_EQ(colorOf("3"), std::nullopt);
+    EXPECT_EQ(colorOf("4"), HighlightColor::pink);
+    EXPECT_EQ(snackText(), QString());
+    EXPECT_FALSE(column->background(row3).has_value());
+}
