@@ -1,0 +1,8 @@
+// ostrel: the desktop program. Everything it shows lives in the app library.
+
+#include "app/main.h"
+
+int main(int argc, char **argv)
+{
+    return ostrel::ostrelMain(argc, argv);
+}
