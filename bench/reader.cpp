@@ -1,0 +1,233 @@
+// The reader as a user drives it, on the shipped Bible text, under the app's theme, in a window
+// of 1280 x 800 with the book list beside the text:
+// - the next chapter with the base and two parallel columns (the primary text, WEB and KJV),
+//   Psalms 100 to 150: from the right-arrow key to the new chapter laid out, and to it painted;
+// - selecting 20 verses of Psalm 119 one by one (each tap to the row repainted), then colouring
+//   them (the colour chosen to the message, and on to every save and redraw);
+// - a cold start of the program: build/ostrel --quit-after-first-chapter, which prints the time
+//   from its start to the first chapter drawn (give the program's path as the first argument).
+// Run on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_reader build/ostrel
+
+#include "bench/bench_support.h"
+#include "bench/widget_bench.h"
+
+#include "app/core/asset_source.h"
+#include "app/l10n/app_copy_scope.h"
+#include "app/screens/reader/chapter_columns.h"
+#include "app/screens/reader/reader_screen.h"
+#include "app/services/bible_service.h"
+#include "app/services/profile_service.h"
+#include "app/widgets/chapter_text/chapter_region.h"
+#include "app/widgets/chapter_text/verse_column.h"
+#include "app/widgets/kit/overlay_host.h"
+#include "app/widgets/kit/page_stack.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace ostrel;
+using ostrel::bench::median;
+
+namespace {
+
+double ms(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Runs the event loop until the condition holds.
+template <class Condition>
+void spin(Condition condition)
+{
+    while (!condition())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+// A press and release at the point, as a mouse click delivers them.
+void click(QWidget *widget, QPointF at)
+{
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void report(const char *what, std::vector<double> values)
+{
+    const double worst = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    std::printf("%-58s median %7.2f ms   worst %7.2f ms   (%zu runs)\n", what, median(values), worst, values.size());
+}
+
+struct Bench {
+    QTemporaryDir folder;
+    FileAssetSource assets{QStringLiteral(OSTREL_SOURCE_DIR)};
+    BibleService bible{&assets};
+    ProfileService profiles{folder.path(), &bible};
+    QWidget window;
+    PageStack *stack = nullptr;
+
+    Bench()
+    {
+        bench::prepareWindow(window, 1280, 800);
+        AppCopyScope::provide(&window, AppCopy(UiLanguage::en));
+        bench::run(profiles.initialize());
+        const UserProfile profile = bench::run(profiles.createProfile(QStringLiteral("Reader"))).profile;
+        bench::run(profiles.selectProfile(profile.id));
+        new QVBoxLayout(&window);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+        window.show();
+    }
+
+    ReaderScreen *open(const QString &bookId, int chapter, QStringList translations)
+    {
+        delete stack;
+        ReaderInputs inputs;
+        inputs.bookId = bookId;
+        inputs.chapter = chapter;
+        inputs.profiles = &profiles;
+        inputs.translations = std::move(translations);
+        inputs.bible = &bible;
+        inputs.assets = &assets;
+        auto *reader = new ReaderScreen(std::move(inputs));
+        stack = new PageStack(reader, &window);
+        window.layout()->addWidget(stack);
+        stack->show();
+        spin([reader] { return !reader->isLoading(); });
+        window.repaint();
+        return reader;
+    }
+};
+
+void nextChapters(Bench &bench)
+{
+    ReaderScreen *reader = bench.open("psa", 100, {"hlv", "web", "kjv"});
+    QWidget *keys = reader->findChild<QWidget *>("reader-keys");
+    std::vector<double> laidOut;
+    std::vector<double> painted;
+    for (int chapter = 101; chapter <= 150; ++chapter) {
+        bool loaded = false;
+        const auto connection = QObject::connect(reader, &ReaderScreen::loadFinished, [&] { loaded = true; });
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(keys, &press);
+        spin([&] { return loaded; });
+        // The layouts around learn the new columns' heights; every column lays its text out.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (BibleChapterText *text : reader->columns()->texts())
+            text->column()->ensureLaidOut();
+        laidOut.push_back(ms(timer));
+        bench.window.repaint();
+        painted.push_back(ms(timer));
+        QObject::disconnect(connection);
+        if (reader->chapterNumber() != chapter || reader->columns()->texts().size() != 3)
+            std::printf("warning: Psalm %d did not show in three columns\n", chapter);
+        QCoreApplication::processEvents();
+    }
+    report("next chapter, 3 columns, key to laid out (Psalms 101-150)", laidOut);
+    report("next chapter, 3 columns, key to painted", painted);
+}
+
+void selectAndColour(Bench &bench)
+{
+    ReaderScreen *reader = bench.open("psa", 119, {"hlv", "web", "kjv"});
+    std::vector<double> taps;
+    for (int verse = 1; verse <= 20; ++verse) {
+        auto *cell = reader->findChild<ChapterRegion *>(QStringLiteral("verse-%1").arg(verse));
+        if (!cell) {
+            std::printf("warning: verse %d has no number cell\n", verse);
+            continue;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        click(cell->column(), QRectF(cell->rect()).center());
+        bench.window.repaint();
+        taps.push_back(ms(timer));
+    }
+    report("select one verse more (of 20), tap to repainted", taps);
+
+    reader->findChild<QAbstractButton *>("verse-color")->click();
+    spin([&] { return bench.window.findChild<QWidget *>("verse-color-yellow") != nullptr; });
+    QCoreApplication::processEvents();
+    auto *yellow = bench.window.findChild<QAbstractButton *>("verse-color-yellow");
+    int notifications = 0;
+    QObject::connect(&bench.profiles, &ProfileService::changed, [&] { ++notifications; });
+    QElapsedTimer timer;
+    timer.start();
+    yellow->click();
+    bench.window.repaint();
+    const double applied = ms(timer);
+    spin([&] { return notifications >= 20; });
+    bench.window.repaint();
+    const double saved = ms(timer);
+    report("colour 20 verses: choice to message and repaint", {applied});
+    report("colour 20 verses: choice to all 20 saved and redrawn", {saved});
+    if (bench.profiles.underlines().size() != 20)
+        std::printf("warning: %lld verses coloured\n", qlonglong(bench.profiles.underlines().size()));
+}
+
+void coldStart(const QString &program)
+{
+    if (program.isEmpty()) {
+        std::printf("cold start: give the path of build/ostrel as the first argument\n");
+        return;
+    }
+    std::vector<double> firstFrame;
+    std::vector<double> wall;
+    for (int run = 0; run < 11; ++run) {
+        QTemporaryDir prefs;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("OSTREL_PREFS_DIR", prefs.path());
+        process.setProcessEnvironment(environment);
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, {"--quit-after-first-chapter"});
+        process.waitForFinished(30000);
+        const double elapsed = ms(timer);
+        const QString output = QString::fromUtf8(process.readAllStandardOutput());
+        const auto match = QRegularExpression("drawn after (\\d+) ms").match(output);
+        if (!match.hasMatch()) {
+            std::printf("cold start failed: %s\n", qPrintable(output));
+            return;
+        }
+        if (run == 0)
+            continue; // the first run fills the system's file cache
+        firstFrame.push_back(match.captured(1).toDouble());
+        wall.push_back(elapsed);
+    }
+    report("cold start: process start to first chapter drawn", firstFrame);
+    report("cold start: whole process, first start of a new profile", wall);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
+    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    {
+        Bench bench;
+        nextChapters(bench);
+        selectAndColour(bench);
+        delete bench.stack;
+        bench.stack = nullptr;
+        QCoreApplication::processEvents();
+    }
+    coldStart(program);
+    return 0;
+}
