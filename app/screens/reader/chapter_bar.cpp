@@ -96,6 +96,14 @@ void ChapterBar::setEnabledMoves(bool previous, bool next)
     m_next->setEnabled(next);
 }
 
+void ChapterBar::setTopLine(bool line)
+{
+    if (line == m_topLine)
+        return;
+    m_topLine = line;
+    update();
+}
+
 QSize ChapterBar::sizeHint() const
 {
     return {m_pill->sizeHint().width() + 16, int(kChapterBarHeight)};
@@ -103,8 +111,11 @@ QSize ChapterBar::sizeHint() const
 
 void ChapterBar::paintEvent(QPaintEvent *)
 {
+    const ThemeData &theme = themeOf(this);
     QPainter painter(this);
-    painter.fillRect(rect(), argbColor(themeOf(this).colors.surface));
+    painter.fillRect(rect(), argbColor(theme.colors.surface));
+    if (m_topLine)
+        painter.fillRect(QRect(0, 0, width(), 1), argbColor(theme.divider.color));
 }
 
 } // namespace ostrel

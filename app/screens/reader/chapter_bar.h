@@ -22,6 +22,8 @@ public:
                QWidget *parent = nullptr);
 
     void setEnabledMoves(bool previous, bool next);
+    // A hairline along the top edge, where the bar meets the text (not under the verse actions).
+    void setTopLine(bool line);
 
     QToolButton *previousButton() const { return m_previous; }
     QToolButton *nextButton() const { return m_next; }
@@ -37,6 +39,7 @@ private:
     QWidget *m_pill;
     QToolButton *m_previous;
     QToolButton *m_next;
+    bool m_topLine = true;
 };
 
 } // namespace ostrel

@@ -85,10 +85,10 @@ ChapterColumns::ChapterColumns(Operations operations, QWidget *parent)
     viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("reader-chapter-content"));
-    m_content->setAutoFillBackground(false);
     m_row = new QHBoxLayout(m_content);
     m_row->setSpacing(0);
     setWidget(m_content);
+    m_content->setAutoFillBackground(false); // setWidget turns it on: the reader's surface shows through
     updateMargins();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_columns.isEmpty())

@@ -428,6 +428,7 @@ void ReaderScreen::updateChrome()
 void ReaderScreen::updateBottomBars()
 {
     m_actionBar->setVisible(m_selecting);
+    m_chapterBar->setTopLine(!m_selecting);
     m_motion->setShown(sidePanelShown() || m_barVisible || m_selecting);
     watchPresses(!m_motion->isShown());
 }

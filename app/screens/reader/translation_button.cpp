@@ -6,7 +6,6 @@
 #include "app/widgets/kit/icons.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 namespace ostrel {
@@ -17,6 +16,9 @@ constexpr int kHeight = 36;
 constexpr double kTextSize = 14;
 constexpr int kTextWeight = 700;
 constexpr double kArrowSize = 20;
+constexpr int kLeftPadding = 12;
+constexpr int kRightPadding = 6;
+constexpr int kArrowGap = 2;
 } // namespace
 
 TranslationButton::TranslationButton(QWidget *parent) : QAbstractButton(parent)
@@ -35,13 +37,11 @@ TranslationButton::TranslationButton(QWidget *parent) : QAbstractButton(parent)
     TextStyle style = makeTextStyle(kTextSize, kTextWeight, 0);
     m_label->setFont(style.font(1.0));
     m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_arrow = makeIconLabel(QStringLiteral("keyboard_arrow_down"), kArrowSize, this);
-    m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The arrow is painted in the space the layout keeps after the text.
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 0, 8, 0);
-    row->setSpacing(2);
+    row->setContentsMargins(kLeftPadding, 0, kRightPadding + kArrowGap + int(kArrowSize), 0);
+    row->setSpacing(0);
     row->addWidget(m_label, 1);
-    row->addWidget(m_arrow);
     recolor();
     ThemeScope::depend(this, [this](const ThemeData &) { recolor(); });
 }
@@ -58,26 +58,22 @@ void TranslationButton::setPanelOpen(bool open)
     if (open == m_panelOpen)
         return;
     m_panelOpen = open;
-    m_arrow->setText(open ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"));
     recolor();
 }
 
 void TranslationButton::recolor()
 {
     const ColorSchemeData &colors = themeOf(this).colors;
-    const QColor foreground = argbColor(m_panelOpen ? colors.onPrimary : colors.onSecondaryContainer);
-    for (QWidget *part : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_arrow)}) {
-        QPalette palette = part->palette();
-        palette.setColor(QPalette::WindowText, foreground);
-        part->setPalette(palette);
-    }
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, argbColor(m_panelOpen ? colors.onPrimary : colors.onSecondaryContainer));
+    m_label->setPalette(palette);
     update();
 }
 
 QSize TranslationButton::sizeHint() const
 {
     const QMargins margins = layout()->contentsMargins();
-    const int width = margins.left() + m_label->sizeHint().width() + 2 + m_arrow->sizeHint().width() + margins.right();
+    const int width = margins.left() + m_label->sizeHint().width() + margins.right();
     return {std::min(width, kMaxWidth), kHeight};
 }
 
@@ -100,6 +96,12 @@ void TranslationButton::paintEvent(QPaintEvent *)
     painter.setBrush(fill);
     const double radius = std::min(kRadius, height() / 2.0);
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
+
+    painter.setPen(argbColor(m_panelOpen ? colors.onPrimary : colors.onSecondaryContainer));
+    painter.setFont(materialIconFont(kArrowSize));
+    const QRect arrow(width() - kRightPadding - int(kArrowSize), 0, int(kArrowSize), height());
+    painter.drawText(arrow, Qt::AlignCenter,
+                     m_panelOpen ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"));
 }
 
 } // namespace ostrel

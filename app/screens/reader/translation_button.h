@@ -7,8 +7,6 @@
 
 #include <QAbstractButton>
 
-class QLabel;
-
 namespace ostrel {
 
 class ElidedLabel;
@@ -35,7 +33,6 @@ private:
     void recolor();
 
     ElidedLabel *m_label;
-    QLabel *m_arrow;
     bool m_panelOpen = false;
 };
 

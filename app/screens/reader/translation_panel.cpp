@@ -111,12 +111,12 @@ QHBoxLayout *TranslationPanel::makeRow(QLabel *&label, QScrollArea *&strip, QHBo
         kMaxTextScale);
     auto *area = new ChipStrip(this);
     auto *content = new QWidget(area);
-    content->setAutoFillBackground(false);
     chips = new QHBoxLayout(content);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(kChipGap);
     chips->addStretch(1);
     area->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on: the panel's colour shows through
     strip = area;
     row->addWidget(label);
     row->addWidget(area, 1);
@@ -210,6 +210,7 @@ TranslationPanelArea::TranslationPanelArea(TranslationPanel *panel, bool reduced
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setWidget(panel);
+    viewport()->setAutoFillBackground(false);
     setFixedHeight(0);
     hide();
     m_animation->setDuration(kBarSlideMs);
@@ -255,7 +256,7 @@ void TranslationPanelArea::applyHeight(int height)
     const bool sliding = m_animation->state() == QAbstractAnimation::Running;
     setVerticalScrollBarPolicy(sliding ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     setFixedHeight(height);
-    setVisible(height > 0);
+    setVisible(height > 0 || m_open);
 }
 
 } // namespace ostrel

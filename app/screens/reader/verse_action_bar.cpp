@@ -186,6 +186,7 @@ void VerseActionBar::paintEvent(QPaintEvent *)
         painter.fillRect(QRect(0, i, width(), 1), shadow);
     }
     painter.fillRect(rect().adjusted(0, kShadowHeight, 0, 0), argbColor(theme.colors.surface));
+    painter.fillRect(QRect(0, kShadowHeight, width(), 1), argbColor(theme.divider.color));
 }
 
 } // namespace ostrel

@@ -1,48 +1,113 @@
 // The reader as a user sees it, saved when OSTREL_SCREENSHOTS names a folder: wide with the
 // side panel, narrow with the chapter bar, three columns, a selection with the action bar, the
-// translation panel open; light and dark; Korean texts. The checks hold either way.
+// translation panel open, the colour sheet; light and dark; Korean texts. The checks hold
+// either way.
 
 #include "tests/app/screens/reader/reader_fixture.h"
 
-#include "app/screens/reader/translation_button.h"
+#include "app/screens/reader/chapter_bar_motion.h"
 #include "tests/support/screenshots.h"
+
+#include <QScrollBar>
 
 using namespace ostrel;
 using namespace ostrel::test;
 
-namespace {
+class ReaderScreenshotTest : public ReaderTest {
+protected:
+    void SetUp() override
+    {
+        ReaderTest::SetUp();
+        runTask(profiles.addUnderline({"psa", 23, "4"}, HighlightColor::yellow));
+        runTask(profiles.addUnderline({"jhn", 1, "5"}, HighlightColor::green));
+        runTask(profiles.addBookmark({"psa", 23, "1"}));
+        runTask(profiles.addBookmark({"jhn", 1, "1"}));
+    }
 
-void noHover(QWidget *window)
-{
-    QTest::mouseMove(window, QPoint(window->width() - 2, 2));
-    drainEvents(20);
-}
+    // No hover in the pictures: the pointer rests on the text's empty right margin (passing the
+    // top-left corner first, where a widget shown under the resting pointer believes it is).
+    void rest()
+    {
+        QTest::mouseMove(window, QPoint(20, 20));
+        QTest::mouseMove(window, QPoint(window->width() - 30, window->height() / 2));
+        drainEvents(250); // slides and panels finish
+    }
 
-} // namespace
+    void look(bool dark, UiLanguage language = UiLanguage::en)
+    {
+        ThemeApplier::apply(window, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        AppCopyScope::provide(window, AppCopy(language));
+    }
 
-TEST_F(ReaderTest, ScreenshotsLightAndDark)
+    void shot(const QString &name, bool dark)
+    {
+        rest();
+        saveScreenshot(window, "reader-" + name + (dark ? "-dark" : ""));
+    }
+};
+
+TEST_F(ReaderScreenshotTest, WideNarrowAndSelected)
 {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        ThemeApplier::apply(window, dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-        const QString suffix = dark ? "-dark" : "";
-        runTask(profiles.addUnderline({"psa", 23, "4"}, HighlightColor::yellow));
-        runTask(profiles.addBookmark({"psa", 23, "1"}));
-
+        look(dark);
         open("psa", 23, {1280, 800});
-        noHover(window);
         ASSERT_NE(key("reader-passage-panel"), nullptr);
-        saveScreenshot(window, "reader-wide" + suffix);
+        shot("wide-1280x800", dark);
         delete stack;
 
-        ReaderScreen *reader = open("gen", 1, {800, 600});
-        noHover(window);
-        saveScreenshot(window, "reader-narrow" + suffix);
+        ReaderScreen *reader = open("jhn", 1, {800, 600});
+        EXPECT_EQ(key("reader-passage-panel"), nullptr);
+        EXPECT_TRUE(key<ChapterBarMotion>("reader-chapter-bar-motion")->isShown());
+        shot("narrow-800x600", dark);
         tapVerse("3");
         tapVerse("5");
-        noHover(window);
-        saveScreenshot(window, "reader-selection" + suffix);
-        (void)reader;
+        EXPECT_TRUE(key("verse-actions")->isVisible());
+        shot("selection", dark);
+        // Scrolled down a little: the bars stay in while verses are selected.
+        reader->columns()->verticalScrollBar()->setValue(120);
+        click(key("verse-color"));
+        shot("color-sheet", dark);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        delete stack;
+    }
+}
+
+TEST_F(ReaderScreenshotTest, ThreeColumnsAndTheTranslationPanel)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        look(dark);
+        ReaderInputs in = inputs("jhn", 1);
+        in.translations = QStringList{"hlv", "web", "kjv"};
+        ReaderScreen *reader = open(in, {1280, 800});
+        ASSERT_EQ(reader->columns()->texts().size(), 3);
+        shot("three-columns", dark);
+        click(key("translation-accordion"));
+        ASSERT_TRUE(key("translation-panel")->isVisible());
+        shot("translation-panel", dark);
+        delete stack;
+
+        in.translations = QStringList{"hlv", "kjv"};
+        in.isAdmin = true;
+        open(in, {800, 600});
+        click(key("translation-accordion"));
+        shot("two-columns-panel-narrow", dark);
+        delete stack;
+    }
+}
+
+TEST_F(ReaderScreenshotTest, KoreanTexts)
+{
+    for (const bool dark : {false, true}) {
+        look(dark, UiLanguage::ko);
+        ReaderInputs in = inputs("psa", 23);
+        in.translations = QStringList{"hlv", "krv"};
+        in.isAdmin = true;
+        open(in, {1280, 800});
+        tapVerse("2");
+        click(key("translation-accordion"));
+        shot("korean", dark);
         delete stack;
     }
 }
