@@ -95,6 +95,8 @@ ReaderScreen::ReaderScreen(ReaderInputs inputs, QWidget *parent)
     updateTranslationViews();
     updatePassage();
     updateMoves();
+    if (m_noteOpen)
+        showWorkspace();
     updateChrome();
     startLoad();
 }
@@ -390,6 +392,13 @@ bool ReaderScreen::sidePanelShown() const
     return m_wide && !m_bookListHidden;
 }
 
+bool ReaderScreen::barFloats() const
+{
+    // Over the note pane the bar would hide the end of the note being written: there it stands
+    // below, as beside the book list.
+    return !sidePanelShown() && !m_noteOpen;
+}
+
 void ReaderScreen::updateSidePanel()
 {
     m_appBar->setWide(m_wide, m_bookListHidden);
@@ -410,7 +419,7 @@ void ReaderScreen::updateSidePanel()
         delete m_sidePanel;
     }
     m_divider->setVisible(sidePanelShown());
-    m_columns->setBarFloats(!sidePanelShown());
+    m_columns->setBarFloats(barFloats());
     updateBottomBars();
     layOutBody();
 }
@@ -429,7 +438,7 @@ void ReaderScreen::updateBottomBars()
 {
     m_actionBar->setVisible(m_selecting);
     m_chapterBar->setTopLine(!m_selecting);
-    m_motion->setShown(sidePanelShown() || m_barVisible || m_selecting);
+    m_motion->setShown(!barFloats() || m_barVisible || m_selecting);
     watchPresses(!m_motion->isShown());
 }
 
@@ -448,17 +457,15 @@ void ReaderScreen::layOutBody()
     const int width = m_body->width();
     const int height = m_body->height();
     const int bars = m_motion->isHidden() ? 0 : m_bottomColumn->sizeHint().height();
+    const int left = sidePanelShown() ? int(kSidePanelWidth) + 1 : 0;
     if (sidePanelShown()) {
-        const int left = int(kSidePanelWidth) + 1;
         if (m_sidePanel)
             m_sidePanel->setGeometry(0, 0, int(kSidePanelWidth), height);
         m_divider->setGeometry(int(kSidePanelWidth), 0, 1, height);
-        m_content->setGeometry(left, 0, std::max(0, width - left), std::max(0, height - bars));
-        m_motion->setGeometry(left, height - bars, std::max(0, width - left), bars);
-    } else {
-        m_content->setGeometry(0, 0, width, height);
-        m_motion->setGeometry(0, height - bars, width, bars);
     }
+    const int contentWidth = std::max(0, width - left);
+    m_content->setGeometry(left, 0, contentWidth, barFloats() ? height : std::max(0, height - bars));
+    m_motion->setGeometry(left, height - bars, contentWidth, bars);
     m_motion->raise();
     m_panelArea->setPaneHeight(m_biblePane->height());
 }
@@ -494,7 +501,7 @@ void ReaderScreen::onScroll(double offset)
         fireAndForget(m_profiles->updateReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber, std::nullopt, offset)),
                       QStringLiteral("Reading position not saved: "));
     }
-    if (m_wide || m_selecting)
+    if (m_wide || m_selecting || !barFloats())
         return;
     const double delta = offset - m_lastOffset;
     m_lastOffset = offset;
@@ -514,6 +521,7 @@ void ReaderScreen::updatePassage()
 {
     const QString chapter = QString::number(m_chapterNumber);
     m_appBar->setPassage(m_book ? m_book->shortName + QLatin1Char(' ') + chapter : chapter);
+    updateNotePassage();
 }
 
 void ReaderScreen::updateMoves()

@@ -27,6 +27,8 @@
 #include "app/models/note.h"
 #include "app/models/verse_reference.h"
 #include "app/screens/reader/reader_app_bar.h"
+#include "app/widgets/reading/note_companion.h"
+#include "app/widgets/reading/reading_workspace.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -103,6 +105,8 @@ public:
     void goToReference(const VerseReference &reference);
 
     ChapterColumns *columns() const { return m_columns; }
+    // The note pane while it is open, else nullptr.
+    NoteCompanion *notePane() const { return m_notePane; }
 
 signals:
     // A load ended and stored what it found: the columns or the failure message show.
@@ -128,6 +132,8 @@ private:
     void updateWide();
     bool isWide() const;
     bool sidePanelShown() const;
+    // Whether the chapter bar floats over the content (else it stands below it, and never slides).
+    bool barFloats() const;
     void updateSidePanel();
     void updateChrome();
     void updateBottomBars();
@@ -170,6 +176,10 @@ private:
     void goBack();
     void openNote();
     void closeNote();
+    void showWorkspace();
+    void updateNotePassage();
+    // The note a reader that replaces this one opens with.
+    std::optional<Note> currentNote() const;
     void replaceWith(ReaderInputs inputs);
     QList<ReaderAppBar::MenuEntry> menuEntries() const;
     void handleMenuAction(const QString &value);
@@ -216,6 +226,8 @@ private:
     QPointer<ReaderPassagePanel> m_sidePanel;
     QWidget *m_divider = nullptr;
     QWidget *m_content = nullptr; // the Bible pane, or the note workspace holding it
+    QPointer<ReadingWorkspace> m_workspace;
+    QPointer<NoteCompanion> m_notePane;
     QWidget *m_biblePane = nullptr;
     TranslationPanelArea *m_panelArea = nullptr;
     QStackedLayout *m_paneStates = nullptr;

@@ -14,6 +14,9 @@
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/passage/reader_passage_sheet.h"
+#include "app/widgets/reading/note_companion.h"
+#include "app/widgets/reading/note_for_passage.h"
+#include "app/widgets/reading/reading_workspace.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -53,14 +56,19 @@ void ReaderScreen::selectPassage(const BookMeta &book, int chapter)
     if (book.id == m_bookId && chapter == m_chapterNumber)
         return;
     if (book.id != m_bookId && m_noteOpen) {
-        // Another book with the note open: a new reader, keeping the open translations.
+        // Another book with the note open: a new reader, keeping the open translations, on the
+        // new chapter's note or else the one being written.
+        if (m_notePane)
+            m_notePane->persist();
         ReaderInputs next = m_inputs;
         next.bookId = book.id;
         next.chapter = chapter;
         next.translations = m_openTranslations;
         next.focusVerse.reset();
         next.noteOpen = true;
-        next.note = m_note;
+        next.note = m_profiles ? noteForPassage(*m_profiles, book.id, chapter) : std::nullopt;
+        if (!next.note)
+            next.note = m_notePane ? m_notePane->note() : std::nullopt;
         replaceWith(std::move(next));
         return;
     }
@@ -83,6 +91,8 @@ void ReaderScreen::goToReference(const VerseReference &reference)
 {
     if (reference.bookId == m_bookId) {
         m_bibleVisible = true;
+        if (m_workspace)
+            m_workspace->setBibleVisible(true);
         m_focusVerse = reference.verse;
         ++m_focusSeq;
         const bool refused = m_book && m_book->chapterCount > 0 && reference.chapter > m_book->chapterCount;
@@ -92,14 +102,17 @@ void ReaderScreen::goToReference(const VerseReference &reference)
             m_columns->refocus(m_focusVerse, m_focusSeq); // the new counter alone scrolls again
         return;
     }
-    // Another book: a new reader on the base translation alone, with the pane open.
+    // Another book: a new reader on the base translation alone, with the pane open on the same
+    // note.
+    if (m_notePane)
+        m_notePane->persist();
     ReaderInputs next = m_inputs;
     next.bookId = reference.bookId;
     next.chapter = reference.chapter;
     next.translations.reset();
     next.focusVerse = reference.verse;
     next.noteOpen = true;
-    next.note = m_note;
+    next.note = currentNote();
     replaceWith(std::move(next));
 }
 
@@ -149,16 +162,81 @@ void ReaderScreen::updateCanGoBack()
     m_appBar->setCanGoBack(stack && stack->canPop() && stack->top() == this);
 }
 
+std::optional<Note> ReaderScreen::currentNote() const
+{
+    if (m_notePane && m_notePane->note())
+        return m_notePane->note();
+    return m_note;
+}
+
 void ReaderScreen::openNote()
 {
     if (m_noteOpen) {
         closeNote();
         return;
     }
+    m_note = m_profiles ? noteForPassage(*m_profiles, m_bookId, m_chapterNumber) : std::nullopt;
+    m_noteOpen = true;
+    m_bibleVisible = true;
+    showWorkspace();
+}
+
+void ReaderScreen::showWorkspace()
+{
+    const AppCopy copy = AppCopyScope::of(this);
+    auto *pane = new NoteCompanion({m_profiles, {}, m_note,
+                                    [this](const VerseReference &reference) { goToReference(reference); }, &bible()});
+    m_notePane = pane;
+    m_workspace = new ReadingWorkspace(
+        m_biblePane, pane, m_bibleVisible, {copy.hideBible(), copy.showBible(), copy.closeNote(), copy.notes()},
+        {[this] {
+             m_bibleVisible = !m_bibleVisible;
+             m_workspace->setBibleVisible(m_bibleVisible);
+         },
+         [this] { closeNote(); }},
+        m_body);
+    AppCopyScope::depend(m_workspace, [workspace = m_workspace.data()](const AppCopy &copy) {
+        workspace->setLabels({copy.hideBible(), copy.showBible(), copy.closeNote(), copy.notes()});
+    });
+    m_content = m_workspace;
+    m_workspace->show();
+    updateNotePassage();
+    m_appBar->setNoteOpen(true);
+    updateSidePanel();
+    updateChrome();
 }
 
 void ReaderScreen::closeNote()
 {
+    if (!m_noteOpen)
+        return;
+    if (m_notePane) {
+        m_notePane->persist();
+        if (m_notePane->note())
+            m_note = m_notePane->note();
+    }
+    m_noteOpen = false;
+    m_bibleVisible = true;
+    // The Bible pane comes back out of the workspace before it goes.
+    m_biblePane->setParent(m_body);
+    m_biblePane->show();
+    m_content = m_biblePane;
+    delete m_workspace;
+    // The focus may have been in the note: it comes back to the reader's keys.
+    m_keys->setFocus(Qt::OtherFocusReason);
+    m_appBar->setNoteOpen(false);
+    updateSidePanel();
+    updateChrome();
+}
+
+void ReaderScreen::updateNotePassage()
+{
+    if (!m_notePane)
+        return;
+    const AppCopy copy = AppCopyScope::of(this);
+    const QString title =
+        m_book ? copy.chapterTitle(m_book->shortName, m_chapterNumber) : QString::number(m_chapterNumber);
+    m_notePane->setPassage({m_bookId, m_chapterNumber, title});
 }
 
 QList<ReaderAppBar::MenuEntry> ReaderScreen::menuEntries() const

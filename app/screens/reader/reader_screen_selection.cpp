@@ -14,9 +14,12 @@
 #include "app/theme/theme_applier.h"
 #include "app/ui/alive.h"
 #include "app/widgets/kit/overlay_host.h"
+#include "app/widgets/reading/note_companion.h"
+#include "app/widgets/reading/note_for_passage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace ostrel {
 
@@ -205,9 +208,20 @@ void ReaderScreen::addSelectedToNote()
     }
     const QString block = copyVerseBlock(bookName(), m_chapterNumber, lines);
     clearSelection();
-    // The note pane comes with the reading workspace.
-    Q_UNUSED(reference);
-    Q_UNUSED(block);
+    if (!m_noteOpen) {
+        // The chapter's latest note, or a new one.
+        m_note = m_profiles ? noteForPassage(*m_profiles, m_bookId, m_chapterNumber) : std::nullopt;
+        m_noteOpen = true;
+        showWorkspace();
+    }
+    // After the frame in which the pane first shows.
+    const QPointer<ReaderScreen> self(this);
+    QTimer::singleShot(0, this, [self, block, reference] {
+        if (!self || !self->m_notePane)
+            return;
+        self->m_notePane->insertBlock(block, reference);
+        self->showMessage(AppCopyScope::of(self).versesInserted());
+    });
 }
 
 } // namespace ostrel

@@ -7,6 +7,7 @@
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/chips.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/sideways_wheel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QWheelEvent>
 
 namespace ostrel {
 
@@ -39,27 +39,11 @@ public:
         setFocusPolicy(Qt::NoFocus);
         viewport()->setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        scrollSidewaysByWheel(this);
     }
 
-    QSize sizeHint() const override
-    {
-        return widget() ? QSize(widget()->sizeHint().width(), widget()->sizeHint().height()) : QScrollArea::sizeHint();
-    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-
-protected:
-    void wheelEvent(QWheelEvent *event) override
-    {
-        QScrollBar *bar = horizontalScrollBar();
-        if (bar->maximum() <= 0) {
-            event->ignore();
-            return;
-        }
-        const QPoint delta = event->angleDelta();
-        const int step = delta.x() != 0 ? delta.x() : delta.y();
-        bar->setValue(bar->value() - step / 2);
-        event->accept();
-    }
 };
 
 QString tooltipFor(const QString &id)

@@ -111,3 +111,25 @@ TEST_F(ReaderScreenshotTest, KoreanTexts)
         delete stack;
     }
 }
+
+TEST_F(ReaderScreenshotTest, NotePaneBesideTheText)
+{
+    runTask(profiles.addNote(Note::create("Light in the darkness\nThe Word was there before anything was made.",
+                                          "Light in the darkness",
+                                          {.linkedVerses = QList<VerseReference>{{"jhn", 1, "1"}, {"jhn", 1, "5"}}})));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        look(dark);
+        ReaderScreen *reader = open("jhn", 1, {1280, 800});
+        click(key("reader-open-note"));
+        ASSERT_TRUE(reader->noteOpen());
+        tapVerse("4");
+        shot("note-pane", dark);
+        delete stack;
+
+        reader = open("jhn", 1, {800, 600});
+        click(key("reader-open-note"));
+        shot("note-pane-800x600", dark);
+        delete stack;
+    }
+}
