@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ostrel {
@@ -49,18 +50,18 @@ PickStyle pickNamed(const NamedStyle (&table)[N], const char *name)
     return nullptr;
 }
 
-// Where a widget's text style comes from: its role or its text-style role.
-enum class StyleSource { role, textStyle };
+// Where a widget's text style comes from: its role, its text-style role, or its own pick.
+enum class StyleSource { role, textStyle, own };
 
 // Keeps the widget's font and text colour on one text style of the theme in force, at the
-// text scale in force.
+// text scale in force (held under a cap).
 class TextStyleFollower : public QObject {
 public:
-    TextStyleFollower(QWidget *widget, PickStyle pick, StyleSource source, bool title)
+    TextStyleFollower(QWidget *widget, PickTextStyle pick, StyleSource source, bool title, double maxScale)
         : QObject(widget), m_widget(widget)
     {
         setObjectName(QStringLiteral("ostrel-text-style"));
-        set(pick, source, title);
+        set(std::move(pick), source, title, maxScale);
         QPointer<TextStyleFollower> self(this);
         ThemeScope::depend(widget, [self](const ThemeData &) {
             if (self)
@@ -77,11 +78,12 @@ public:
         return widget->findChild<TextStyleFollower *>(QStringLiteral("ostrel-text-style"), Qt::FindDirectChildrenOnly);
     }
 
-    void set(PickStyle pick, StyleSource source, bool title)
+    void set(PickTextStyle pick, StyleSource source, bool title, double maxScale)
     {
-        m_pick = pick;
+        m_pick = std::move(pick);
         m_source = source;
         m_title = title;
+        m_maxScale = maxScale;
         refresh();
     }
 
@@ -91,30 +93,22 @@ private:
     void refresh()
     {
         const ThemeData &theme = themeOf(m_widget);
-        const TextStyle &style = m_pick(theme);
-        const QFont font = style.font(textScaleOf(m_widget));
-        if (m_widget->font() != font)
-            m_widget->setFont(font);
-        QPalette palette = m_widget->palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            palette.setColor(group, QPalette::WindowText, style.qcolor());
-            palette.setColor(group, QPalette::Text, style.qcolor());
-        }
-        if (palette != m_widget->palette())
-            m_widget->setPalette(palette);
+        setWidgetTextStyle(m_widget, m_pick(theme), std::min(textScaleOf(m_widget), m_maxScale));
         if (auto *label = qobject_cast<QLabel *>(m_widget); label && m_title)
             label->setAlignment(theme.topBar.centerTitle ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     QWidget *m_widget;
-    PickStyle m_pick = nullptr;
+    PickTextStyle m_pick;
     StyleSource m_source = StyleSource::role;
     bool m_title = false;
+    double m_maxScale = kAnyTextScale;
 };
 
 // A new style from a source replaces the widget's style; no style from a source ends only
 // what that source set.
-void followTextStyle(QWidget *widget, PickStyle pick, StyleSource source, bool title = false)
+void followStyle(QWidget *widget, PickTextStyle pick, StyleSource source, bool title = false,
+                 double maxScale = kAnyTextScale)
 {
     TextStyleFollower *follower = TextStyleFollower::of(widget);
     if (!pick) {
@@ -123,9 +117,17 @@ void followTextStyle(QWidget *widget, PickStyle pick, StyleSource source, bool t
         return;
     }
     if (follower)
-        follower->set(pick, source, title);
+        follower->set(std::move(pick), source, title, maxScale);
     else
-        new TextStyleFollower(widget, pick, source, title);
+        new TextStyleFollower(widget, std::move(pick), source, title, maxScale);
+}
+
+// A named style as a pick, or none.
+PickTextStyle picked(PickStyle pick)
+{
+    if (!pick)
+        return {};
+    return [pick](const ThemeData &theme) { return pick(theme); };
 }
 
 void setStyledProperty(QWidget *widget, const char *name, const char *value)
@@ -148,8 +150,28 @@ void setThemeRole(QWidget *widget, const char *role)
         return;
     widget->setAttribute(Qt::WA_StyledBackground, true);
     setStyledProperty(widget, kThemeRoleProperty, role);
-    followTextStyle(widget, pickNamed(kRoleStyles, role), StyleSource::role,
-                    std::strcmp(role, ThemeRole::topBarTitle) == 0);
+    followStyle(widget, picked(pickNamed(kRoleStyles, role)), StyleSource::role,
+                std::strcmp(role, ThemeRole::topBarTitle) == 0);
+}
+
+void followTextStyle(QWidget *widget, PickTextStyle pick, double maxScale)
+{
+    if (widget)
+        followStyle(widget, std::move(pick), StyleSource::own, false, maxScale);
+}
+
+void setWidgetTextStyle(QWidget *widget, const TextStyle &style, double scale)
+{
+    const QFont font = style.font(scale);
+    if (widget->font() != font)
+        widget->setFont(font);
+    QPalette palette = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, style.qcolor());
+        palette.setColor(group, QPalette::Text, style.qcolor());
+    }
+    if (palette != widget->palette())
+        widget->setPalette(palette);
 }
 
 void setTextStyleRole(QWidget *widget, const char *style)
@@ -157,7 +179,7 @@ void setTextStyleRole(QWidget *widget, const char *style)
     if (!widget)
         return;
     setStyledProperty(widget, kTextStyleProperty, style);
-    followTextStyle(widget, pickNamed(kTextStyles, style), StyleSource::textStyle);
+    followStyle(widget, picked(pickNamed(kTextStyles, style)), StyleSource::textStyle);
 }
 
 } // namespace ostrel

@@ -8,9 +8,15 @@
 
 #include <QString>
 
+#include <functional>
+#include <limits>
+
 class QWidget;
 
 namespace ostrel {
+
+struct TextStyle;
+struct ThemeData;
 
 // The widget properties that hold a role and a text style.
 inline constexpr char kThemeRoleProperty[] = "ostrelRole";
@@ -62,5 +68,17 @@ void setThemeRole(QWidget *widget, const char *role);
 // text scale in force and its colour as the widget's text colour, both kept up to date.
 // A later setFont or setPalette of the widget's own is overwritten on the next change.
 void setTextStyleRole(QWidget *widget, const char *style);
+
+using PickTextStyle = std::function<TextStyle(const ThemeData &theme)>;
+inline constexpr double kAnyTextScale = std::numeric_limits<double>::infinity();
+
+// Keeps the widget's font and text colour on the style `pick` chooses from the theme in force,
+// at the text scale in force held under `maxScale` (1: not scaled), following both in place.
+// For widgets whose style is none of the text theme's own, or that scale only so far.
+void followTextStyle(QWidget *widget, PickTextStyle pick, double maxScale = kAnyTextScale);
+
+// Gives the widget the style's font at `scale` times its size and the style's colour as its
+// text colour, changing only what differs. For widgets that follow a style of their own.
+void setWidgetTextStyle(QWidget *widget, const TextStyle &style, double scale);
 
 } // namespace ostrel

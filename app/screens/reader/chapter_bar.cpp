@@ -34,17 +34,6 @@ protected:
     }
 };
 
-QToolButton *moveButton(const QString &key, const QString &icon, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setIcon(materialIcon(icon, QPalette::WindowText));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
 } // namespace
 
 ChapterBar::ChapterBar(ProfileService *profiles, std::function<void()> onPrevious, std::function<void()> onNext,
@@ -64,8 +53,8 @@ ChapterBar::ChapterBar(ProfileService *profiles, std::function<void()> onPreviou
     auto *pillRow = new QHBoxLayout(m_pill);
     pillRow->setContentsMargins(4, 0, 4, 0);
     pillRow->setSpacing(4);
-    m_previous = moveButton(QStringLiteral("bible-prev-chapter"), QStringLiteral("chevron_left"), m_pill);
-    m_next = moveButton(QStringLiteral("bible-next-chapter"), QStringLiteral("chevron_right"), m_pill);
+    m_previous = makeIconButton(QStringLiteral("bible-prev-chapter"), QStringLiteral("chevron_left"), m_pill);
+    m_next = makeIconButton(QStringLiteral("bible-next-chapter"), QStringLiteral("chevron_right"), m_pill);
     pillRow->addWidget(m_previous);
     pillRow->addWidget(new TextScaleButtons(profiles, m_pill));
     pillRow->addWidget(m_next);

@@ -3,7 +3,8 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/models/translation_catalog.h"
 #include "app/screens/reader/reader_layout.h"
-#include "app/screens/reader/reader_text.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,12 +32,11 @@ public:
             auto *label = new QLabel(chipLabel(id), this);
             label->setObjectName(QStringLiteral("parallel-column-label"));
             label->setContentsMargins(0, 4, 0, 4);
-            followReaderText(
+            followTextStyle(
                 label,
                 [](const ThemeData &theme) {
                     return theme.text.labelLarge.copyWith(12, 600, theme.colors.onSurfaceVariant);
-                },
-                2.0);
+                });
             m_layout->addWidget(label);
         }
     }
@@ -53,10 +53,9 @@ public:
         missing->setObjectName(QStringLiteral("translation-missing"));
         missing->setWordWrap(true);
         missing->setContentsMargins(0, kMissingGap, 0, 0);
-        followReaderText(
+        followTextStyle(
             missing,
-            [](const ThemeData &theme) { return theme.text.bodyMedium.copyWith({}, {}, theme.colors.onSurfaceVariant); },
-            2.0);
+            [](const ThemeData &theme) { return theme.text.bodyMedium.copyWith({}, {}, theme.colors.onSurfaceVariant); });
         missing->setText(AppCopyScope::of(this).translationMissing());
         AppCopyScope::depend(missing, [missing](const AppCopy &copy) { missing->setText(copy.translationMissing()); });
         m_layout->addWidget(missing);

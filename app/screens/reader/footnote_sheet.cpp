@@ -1,7 +1,8 @@
 #include "app/screens/reader/footnote_sheet.h"
 
 #include "app/l10n/app_copy_scope.h"
-#include "app/screens/reader/reader_text.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/theme_roles.h"
 #include "app/widgets/kit/icons.h"
 #include "app/widgets/kit/modal_overlay.h"
 
@@ -27,13 +28,9 @@ FootnoteSheet::FootnoteSheet(const Footnote &footnote, QWidget *parent) : QWidge
 
     auto *top = new QHBoxLayout;
     auto *title = new QLabel(copy.footnote(), this);
-    followReaderText(
-        title, [](const ThemeData &theme) { return theme.text.titleLarge.copyWith({}, {}, theme.colors.onSurface); }, 2.0);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("footnote-sheet-close"));
-    close->setIcon(materialIcon(QStringLiteral("close"), QPalette::WindowText));
-    close->setIconSize(QSize(24, 24));
-    close->setAutoRaise(true);
+    followTextStyle(
+        title, [](const ThemeData &theme) { return theme.text.titleLarge.copyWith({}, {}, theme.colors.onSurface); });
+    auto *close = makeIconButton(QStringLiteral("footnote-sheet-close"), QStringLiteral("close"), this);
     close->setToolTip(copy.close());
     connect(close, &QToolButton::clicked, this, [this] { dismissOverlay(this); });
     top->addWidget(title, 1);
@@ -51,7 +48,7 @@ FootnoteSheet::FootnoteSheet(const Footnote &footnote, QWidget *parent) : QWidge
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setContentsMargins(0, 0, 8, 0);
-    followReaderText(
+    followTextStyle(
         text,
         [](const ThemeData &theme) {
             TextStyle style = makeTextStyle(15, 400,
@@ -60,8 +57,7 @@ FootnoteSheet::FootnoteSheet(const Footnote &footnote, QWidget *parent) : QWidge
                                             1.5);
             style.italic = true;
             return style;
-        },
-        2.0);
+        });
     column->addWidget(text);
 }
 

@@ -1,7 +1,7 @@
 #include "app/screens/reader/highlight_color_sheet.h"
 
 #include "app/l10n/app_copy_scope.h"
-#include "app/screens/reader/reader_text.h"
+#include "app/theme/theme_roles.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/modal_overlay.h"
 
@@ -66,8 +66,8 @@ HighlightColorSheet::HighlightColorSheet(QWidget *parent) : QWidget(parent)
 
     auto *title = new QLabel(copy.verseColor(), this);
     title->setObjectName(QStringLiteral("verse-color-title"));
-    followReaderText(
-        title, [](const ThemeData &theme) { return theme.text.titleLarge.copyWith({}, {}, theme.colors.onSurface); }, 2.0);
+    followTextStyle(
+        title, [](const ThemeData &theme) { return theme.text.titleLarge.copyWith({}, {}, theme.colors.onSurface); });
     column->addWidget(title);
     column->addSpacing(16);
 

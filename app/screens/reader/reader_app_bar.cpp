@@ -20,18 +20,6 @@ constexpr int kPassageTextWeight = 600;
 constexpr int kTapTarget = 48;
 constexpr int kIconSize = 24;
 
-QToolButton *iconButton(const QString &key, const QString &icon, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setIcon(materialIcon(icon, QPalette::WindowText));
-    button->setIconSize(QSize(kIconSize, kIconSize));
-    button->setAutoRaise(true);
-    // A click leaves the focus with the reader's keys.
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
 QColor withAlpha(qint64 argb, double opacity)
 {
     QColor color = argbColor(argb);
@@ -132,13 +120,13 @@ ReaderAppBar::ReaderAppBar(Actions actions, QWidget *parent) : QWidget(parent), 
     // The bar keeps its size whatever the user's text size.
     setFont(themeOf(this).text.bodyMedium.font(1.0));
 
-    m_back = iconButton(QStringLiteral("reader-back"), QStringLiteral("arrow_back"), this);
-    m_panelToggle = iconButton(QStringLiteral("reader-panel-toggle"), QStringLiteral("chevron_left"), this);
+    m_back = makeIconButton(QStringLiteral("reader-back"), QStringLiteral("arrow_back"), this);
+    m_panelToggle = makeIconButton(QStringLiteral("reader-panel-toggle"), QStringLiteral("chevron_left"), this);
     m_translations = new TranslationButton(this);
     m_passage = new PassageButton(this);
-    m_home = iconButton(QStringLiteral("reader-home"), QStringLiteral("home"), this);
+    m_home = makeIconButton(QStringLiteral("reader-home"), QStringLiteral("home"), this);
     m_note = new ToggleIconButton(QStringLiteral("reader-open-note"), QStringLiteral("edit_note"), this);
-    m_menuButton = iconButton(QStringLiteral("reader-menu"), QStringLiteral("more_vert"), this);
+    m_menuButton = makeIconButton(QStringLiteral("reader-menu"), QStringLiteral("more_vert"), this);
     m_back->hide();
     m_panelToggle->hide();
 

@@ -12,7 +12,7 @@
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_keys.h"
 #include "app/screens/reader/reader_layout.h"
-#include "app/screens/reader/reader_text.h"
+#include "app/theme/theme_roles.h"
 #include "app/screens/reader/translation_list.h"
 #include "app/screens/reader/translation_panel.h"
 #include "app/screens/reader/verse_action_bar.h"
@@ -200,10 +200,9 @@ void ReaderScreen::buildWidgets()
     m_failed->setAlignment(Qt::AlignCenter);
     m_failed->setWordWrap(true);
     m_failed->setMargin(24);
-    followReaderText(
+    followTextStyle(
         m_failed,
-        [](const ThemeData &theme) { return theme.text.bodyLarge.copyWith({}, {}, theme.colors.onSurfaceVariant); },
-        2.0);
+        [](const ThemeData &theme) { return theme.text.bodyLarge.copyWith({}, {}, theme.colors.onSurfaceVariant); });
     m_failed->setText(AppCopyScope::of(this).chapterFailed());
     AppCopyScope::depend(m_failed, [this](const AppCopy &copy) { m_failed->setText(copy.chapterFailed()); });
     m_columns = new ChapterColumns({[this](const QString &number) { return highlight(number); },

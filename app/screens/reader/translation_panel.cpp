@@ -3,7 +3,7 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/models/translation_catalog.h"
 #include "app/screens/reader/reader_layout.h"
-#include "app/screens/reader/reader_text.h"
+#include "app/theme/theme_roles.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/chips.h"
 #include "app/widgets/kit/icons.h"
@@ -63,12 +63,7 @@ TranslationPanel::TranslationPanel(Actions actions, QWidget *parent) : QWidget(p
     column->addLayout(makeRow(m_baseLabel, m_baseStrip, m_baseChips));
     column->addLayout(makeRow(m_compareLabel, m_compareStrip, m_compareChips));
 
-    m_done = new QToolButton(this);
-    m_done->setObjectName(QStringLiteral("translation-panel-done"));
-    m_done->setIcon(materialIcon(QStringLiteral("keyboard_arrow_up"), QPalette::WindowText));
-    m_done->setIconSize(QSize(24, 24));
-    m_done->setAutoRaise(true);
-    m_done->setFocusPolicy(Qt::TabFocus);
+    m_done = makeIconButton(QStringLiteral("translation-panel-done"), QStringLiteral("keyboard_arrow_up"), this);
     connect(m_done, &QToolButton::clicked, this, [this] {
         if (m_actions.done)
             m_actions.done();
@@ -89,7 +84,7 @@ QHBoxLayout *TranslationPanel::makeRow(QLabel *&label, QScrollArea *&strip, QHBo
     label->setMaximumWidth(kLabelMaxWidth);
     label->setMinimumHeight(kRowHeight);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    followReaderText(
+    followTextStyle(
         label,
         [](const ThemeData &theme) { return theme.text.labelLarge.copyWith({}, {}, theme.colors.onSurfaceVariant); },
         kMaxTextScale);
@@ -136,7 +131,7 @@ void TranslationPanel::rebuild()
     const QString base = m_open.value(0);
     const auto addChip = [this](QHBoxLayout *row, Chip *chip, const QString &id) {
         chip->setToolTip(tooltipFor(id));
-        followReaderText(
+        followTextStyle(
             chip, [](const ThemeData &theme) { return theme.text.labelLarge; }, kMaxTextScale);
         row->insertWidget(row->count() - 1, chip);
         m_chips.append(chip);

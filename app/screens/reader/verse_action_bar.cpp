@@ -1,7 +1,7 @@
 #include "app/screens/reader/verse_action_bar.h"
 
 #include "app/l10n/app_copy_scope.h"
-#include "app/screens/reader/reader_text.h"
+#include "app/theme/theme_roles.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/icons.h"
 
@@ -41,7 +41,7 @@ VerseActionButton::VerseActionButton(const QString &key, const QString &icon, QW
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    followReaderText(
+    followTextStyle(
         this, [](const ThemeData &theme) { return theme.text.labelLarge.copyWith(kLabelSize, 500, theme.colors.onSurface); },
         kMaxTextScale);
 }
@@ -114,15 +114,10 @@ VerseActionBar::VerseActionBar(Actions actions, QWidget *parent) : QWidget(paren
     top->setContentsMargins(4, 0, 0, 0);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("verse-selected-count"));
-    followReaderText(
+    followTextStyle(
         m_count, [](const ThemeData &theme) { return theme.text.bodyMedium.copyWith({}, 600, theme.colors.onSurface); },
         kMaxTextScale);
-    m_clear = new QToolButton(this);
-    m_clear->setObjectName(QStringLiteral("verse-clear-selection"));
-    m_clear->setIcon(materialIcon(QStringLiteral("close"), QPalette::WindowText));
-    m_clear->setIconSize(QSize(20, 20));
-    m_clear->setAutoRaise(true);
-    m_clear->setFocusPolicy(Qt::TabFocus);
+    m_clear = makeIconButton(QStringLiteral("verse-clear-selection"), QStringLiteral("close"), this, 20);
     top->addWidget(m_count, 1);
     top->addWidget(m_clear);
     column->addLayout(top);

@@ -1,5 +1,7 @@
 #include "app/widgets/kit/icons.h"
 
+#include <QToolButton>
+
 #include "app/theme/app_fonts.h"
 
 #include <QApplication>
@@ -110,6 +112,17 @@ QLabel *makeIconLabel(const QString &nameOrGlyph, double pixelSize, QWidget *par
     label->setTextFormat(Qt::PlainText);
     label->setFixedSize(qCeil(pixelSize), qCeil(pixelSize));
     return label;
+}
+
+QToolButton *makeIconButton(const QString &key, const QString &nameOrGlyph, QWidget *parent, int iconSize)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setIcon(materialIcon(nameOrGlyph, QPalette::WindowText));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
 }
 
 } // namespace ostrel

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QLabel;
+class QToolButton;
 class QWidget;
 
 namespace ostrel {
@@ -31,5 +32,10 @@ QIcon materialIcon(const QString &nameOrGlyph, const QColor &color);
 
 // A label that shows the icon at the size, in the label's own text colour.
 QLabel *makeIconLabel(const QString &nameOrGlyph, double pixelSize, QWidget *parent = nullptr);
+
+// An icon button in the kit's look, keyed `key`. It takes the focus by Tab only: a click leaves
+// the focus where it is (with a page's keys, or in a text field).
+QToolButton *makeIconButton(const QString &key, const QString &nameOrGlyph, QWidget *parent = nullptr,
+                            int iconSize = 24);
 
 } // namespace ostrel

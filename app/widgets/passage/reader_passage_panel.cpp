@@ -4,6 +4,7 @@
 #include "app/services/bible_service.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
+#include "app/theme/theme_roles.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/kit/icons.h"
 #include "app/widgets/passage/book_list.h"
@@ -99,18 +100,6 @@ private:
     ChapterCard *m_card;
 };
 
-QToolButton *iconButton(const QString &key, const QString &icon, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setIcon(materialIcon(icon, QPalette::WindowText));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    // A click leaves the focus where it is: in the side panel, with the reader's keys.
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
 QHBoxLayout *titleBar(QWidget *bar, int left)
 {
     bar->setFixedHeight(kTitleBarHeight);
@@ -118,15 +107,6 @@ QHBoxLayout *titleBar(QWidget *bar, int left)
     row->setContentsMargins(left, 0, 4, 0);
     row->setSpacing(4);
     return row;
-}
-
-// The widget's font and text colour from a text style, at the text scale in force.
-void styleText(QWidget *widget, const TextStyle &style)
-{
-    widget->setFont(style.font(textScaleOf(widget)));
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, style.qcolor());
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -146,7 +126,7 @@ ReaderPassagePanel::ReaderPassagePanel(QString bookId, int chapter, OnSelected o
     m_steps->addWidget(makeBookStep());
     m_steps->addWidget(makeChapterStep());
     if (m_onClose) {
-        m_close = iconButton(QStringLiteral("reader-passage-sheet-close"), QStringLiteral("close"), this);
+        m_close = makeIconButton(QStringLiteral("reader-passage-sheet-close"), QStringLiteral("close"), this);
         connect(m_close, &QToolButton::clicked, this, [this] {
             if (m_onClose)
                 m_onClose();
@@ -212,7 +192,7 @@ QWidget *ReaderPassagePanel::makeChapterStep()
     m_card->setSpacing(0);
     auto *bar = new QWidget(card);
     m_chapterTitleBar = titleBar(bar, 4);
-    m_back = iconButton(QStringLiteral("panel-back-to-books"), QStringLiteral("arrow_back"), bar);
+    m_back = makeIconButton(QStringLiteral("panel-back-to-books"), QStringLiteral("arrow_back"), bar);
     connect(m_back, &QToolButton::clicked, this, &ReaderPassagePanel::showBooks);
     m_chapterTitle = new ElidedLabel(QString(), bar);
     m_chapterTitleBar->addWidget(m_back);
@@ -373,11 +353,11 @@ void ReaderPassagePanel::restyle()
     const ThemeData &theme = themeOf(this);
     const ColorSchemeData &c = theme.colors;
     // The book step's title: the small title size, weight 500, muted.
-    styleText(m_bookTitle, makeTextStyle(14, 500, c.onSurfaceVariant));
+    setWidgetTextStyle(m_bookTitle, makeTextStyle(14, 500, c.onSurfaceVariant), textScaleOf(m_bookTitle));
     const std::optional<BookMeta> book = chapterBook();
     const bool reading = book && book->id == m_bookId;
-    styleText(m_chapterTitle, makeTextStyle(16, reading ? 700 : 500, reading ? c.onSurface : c.onSurfaceVariant));
-    styleText(m_nothing, theme.text.bodyMedium.copyWith({}, {}, c.onSurfaceVariant));
+    setWidgetTextStyle(m_chapterTitle, makeTextStyle(16, reading ? 700 : 500, reading ? c.onSurface : c.onSurfaceVariant), textScaleOf(m_chapterTitle));
+    setWidgetTextStyle(m_nothing, theme.text.bodyMedium.copyWith({}, {}, c.onSurfaceVariant), textScaleOf(m_nothing));
 }
 
 } // namespace ostrel
