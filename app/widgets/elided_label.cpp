@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 namespace ostrel {
 
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
@@ -22,16 +24,27 @@ void ElidedLabel::setText(const QString &text)
     update();
 }
 
+namespace {
+
+// The text's width to the fraction: whole-pixel widths can be a fraction short of it, and the
+// text would then show cut in the very width it asked for.
+double textWidth(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+} // namespace
+
 bool ElidedLabel::isElided() const
 {
-    return fontMetrics().horizontalAdvance(m_text) > contentsRect().width();
+    return textWidth(font(), m_text) > contentsRect().width() + 0.5;
 }
 
 QSize ElidedLabel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
     const QMargins margins = contentsMargins();
-    return QSize(metrics.horizontalAdvance(m_text) + margins.left() + margins.right(),
+    return QSize(int(std::ceil(textWidth(font(), m_text))) + margins.left() + margins.right(),
                  metrics.height() + margins.top() + margins.bottom());
 }
 
@@ -48,8 +61,8 @@ void ElidedLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(m_text, Qt::ElideRight, area.width()));
+    const QString shown = isElided() ? fontMetrics().elidedText(m_text, Qt::ElideRight, area.width()) : m_text;
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 void ElidedLabel::changeEvent(QEvent *event)
