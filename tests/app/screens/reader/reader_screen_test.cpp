@@ -189,10 +189,24 @@ TEST_F(ReaderTest, KeysStayWithTheReaderAndBackGoesThroughThePageStack)
     press(Qt::Key_Left);
     waitLoaded(reader);
     EXPECT_EQ(reader->chapterNumber(), 1);
-    // Alt+Left is a back request, not a chapter move; so is Esc.
+    // Alt+Left is a back request, not a chapter move; so are Esc and the mouse's back button,
+    // also over the text.
     ASSERT_TRUE(key("reader-back")->isVisible());
     press(Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(stack->top()->objectName(), "home-page");
+    for (const bool byMouse : {false, true}) {
+        auto *again = new ReaderScreen(inputs("gen", 1));
+        stack->pushPage(again);
+        waitLoaded(again);
+        if (byMouse) {
+            ChapterRegion *row = key<ChapterRegion>("verse-row-3");
+            QTest::mouseClick(row->column(), Qt::BackButton, {}, row->rect().center());
+        } else {
+            press(Qt::Key_Escape);
+        }
+        drainEvents();
+        EXPECT_EQ(stack->top()->objectName(), "home-page") << (byMouse ? "mouse" : "Esc");
+    }
 }
 
 TEST_F(ReaderTest, WideWindowsShowTheBookListBesideTheText)
