@@ -32,21 +32,21 @@ void ReaderKeys::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    std::optional<Scroll> scroll;
+    std::optional<QAbstractSlider::SliderAction> scroll;
     if (plain && key == Qt::Key_Up)
-        scroll = Scroll::lineUp;
+        scroll = QAbstractSlider::SliderSingleStepSub;
     else if (plain && key == Qt::Key_Down)
-        scroll = Scroll::lineDown;
+        scroll = QAbstractSlider::SliderSingleStepAdd;
     else if (plain && key == Qt::Key_PageUp)
-        scroll = Scroll::pageUp;
+        scroll = QAbstractSlider::SliderPageStepSub;
     else if (plain && key == Qt::Key_PageDown)
-        scroll = Scroll::pageDown;
+        scroll = QAbstractSlider::SliderPageStepAdd;
     else if (key == Qt::Key_Space)
-        scroll = plain ? Scroll::pageDown : Scroll::pageUp;
+        scroll = plain ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub;
     else if (plain && key == Qt::Key_Home)
-        scroll = Scroll::top;
+        scroll = QAbstractSlider::SliderToMinimum;
     else if (plain && key == Qt::Key_End)
-        scroll = Scroll::bottom;
+        scroll = QAbstractSlider::SliderToMaximum;
     if (scroll && m_actions.scroll) {
         m_actions.scroll(*scroll);
         event->accept();

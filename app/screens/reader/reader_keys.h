@@ -7,6 +7,7 @@
 // keys scroll the chapter. Keys with modifiers, repeats of the arrows and every other key go
 // on to the widgets around (Esc and Alt+Left to the page stack, as back requests).
 
+#include <QAbstractSlider>
 #include <QWidget>
 
 #include <functional>
@@ -16,11 +17,9 @@ namespace ostrel {
 class ReaderKeys : public QWidget {
     Q_OBJECT
 public:
-    enum class Scroll { lineUp, lineDown, pageUp, pageDown, top, bottom };
-
     struct Actions {
         std::function<void(int direction)> moveChapter; // -1 previous, +1 next
-        std::function<void(Scroll scroll)> scroll;
+        std::function<void(QAbstractSlider::SliderAction scroll)> scroll;
     };
 
     explicit ReaderKeys(Actions actions, QWidget *parent = nullptr);

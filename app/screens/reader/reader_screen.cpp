@@ -82,6 +82,11 @@ ReaderScreen::ReaderScreen(ReaderInputs inputs, QWidget *parent)
 {
     setObjectName(QStringLiteral("reader-screen"));
     m_reducedMotion = SystemAppearance().reducedMotion();
+    // Only what ships can be base: a translation whose text is missing is not offered.
+    for (const QString &id : kBaseCapableTranslations) {
+        if (bible().isAvailable(id))
+            m_baseCapable.append(id);
+    }
     m_openTranslations = startingTranslations(m_inputs.translations, bible().translation(), baseCapableTranslations());
     buildWidgets();
     if (m_profiles) {
@@ -113,12 +118,7 @@ BibleService &ReaderScreen::bible() const
 
 QStringList ReaderScreen::baseCapableTranslations() const
 {
-    QStringList shipped;
-    for (const QString &id : kBaseCapableTranslations) {
-        if (bible().isAvailable(id))
-            shipped.append(id);
-    }
-    return shipped;
+    return m_baseCapable;
 }
 
 QStringList ReaderScreen::offeredTranslations() const
@@ -130,28 +130,8 @@ void ReaderScreen::buildWidgets()
 {
     // The focus holder wraps the whole page; the page hands it the focus it is given.
     m_keys = new ReaderKeys({[this](int direction) { moveByKey(direction); },
-                             [this](ReaderKeys::Scroll scroll) {
-                                 QScrollBar *bar = m_columns->verticalScrollBar();
-                                 switch (scroll) {
-                                 case ReaderKeys::Scroll::lineUp:
-                                     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-                                     break;
-                                 case ReaderKeys::Scroll::lineDown:
-                                     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-                                     break;
-                                 case ReaderKeys::Scroll::pageUp:
-                                     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-                                     break;
-                                 case ReaderKeys::Scroll::pageDown:
-                                     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-                                     break;
-                                 case ReaderKeys::Scroll::top:
-                                     bar->triggerAction(QAbstractSlider::SliderToMinimum);
-                                     break;
-                                 case ReaderKeys::Scroll::bottom:
-                                     bar->triggerAction(QAbstractSlider::SliderToMaximum);
-                                     break;
-                                 }
+                             [this](QAbstractSlider::SliderAction scroll) {
+                                 m_columns->verticalScrollBar()->triggerAction(scroll);
                              }},
                             this);
     setFocusPolicy(Qt::StrongFocus);

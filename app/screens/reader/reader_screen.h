@@ -195,6 +195,7 @@ private:
     QString m_bookId;
     int m_chapterNumber = 1;
     QStringList m_openTranslations;
+    QStringList m_baseCapable; // the base-capable translations that ship
     std::optional<QString> m_focusVerse;
     bool m_noteOpen = false;
     std::optional<Note> m_note;

@@ -189,6 +189,18 @@ TEST_F(ReaderTest, KeysStayWithTheReaderAndBackGoesThroughThePageStack)
     press(Qt::Key_Left);
     waitLoaded(reader);
     EXPECT_EQ(reader->chapterNumber(), 1);
+    // The usual keys scroll the chapter.
+    QScrollBar *bar = reader->columns()->verticalScrollBar();
+    press(Qt::Key_Down);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->singleStep() + bar->pageStep());
+    press(Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    press(Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(bar->value(), bar->maximum() - bar->pageStep());
+    press(Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
     // Alt+Left is a back request, not a chapter move; so are Esc and the mouse's back button,
     // also over the text.
     ASSERT_TRUE(key("reader-back")->isVisible());
