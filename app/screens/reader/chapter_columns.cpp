@@ -152,7 +152,7 @@ void ChapterColumns::refocus(std::optional<QString> focusVerse, int focusSeq)
     auto *column = static_cast<TranslationColumn *>(m_columnWidgets.first());
     BibleChapterText *old = m_baseText;
     BibleChapterText *text = makeText(m_columns.first(), true);
-    column->layout()->replaceWidget(old, text);
+    delete column->layout()->replaceWidget(old, text); // the old text's layout item is ours
     delete old;
     m_baseText = text;
     text->show();
