@@ -196,11 +196,12 @@ void ChapterColumns::setWide(bool wide)
         text->setFontSize(wide ? kWideReaderFontSize : kReaderFontSize, wide);
 }
 
-void ChapterColumns::setBarFloats(bool floats)
+void ChapterColumns::setBarFloats(bool floats, int actionBarHeight)
 {
-    if (floats == m_barFloats)
+    if (floats == m_barFloats && actionBarHeight == m_actionBarHeight)
         return;
     m_barFloats = floats;
+    m_actionBarHeight = actionBarHeight;
     updateMargins();
 }
 
@@ -224,7 +225,7 @@ void ChapterColumns::updateMargins()
 {
     // The list's own width, so that a scroll bar coming or going does not move the text.
     const int side = int(readerSidePadding(std::max<int>(1, int(m_columns.size())), width()));
-    const QMargins margins(side, int(kListTopMargin), side, int(chapterListBottomMargin(m_barFloats)));
+    const QMargins margins(side, int(kListTopMargin), side, int(chapterListBottomMargin(m_barFloats, m_actionBarHeight)));
     if (m_row->contentsMargins() != margins)
         m_row->setContentsMargins(margins);
 }

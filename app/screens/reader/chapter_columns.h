@@ -54,8 +54,9 @@ public:
     void refreshVerse(const QString &number);
     // Text size and weight of numbers for the window's width.
     void setWide(bool wide);
-    // Room below the text for a chapter bar floating over it.
-    void setBarFloats(bool floats);
+    // Room below the text for a chapter bar floating over it, and for the verse actions of the
+    // given height floating over it too (0 while they are not shown).
+    void setBarFloats(bool floats, int actionBarHeight = 0);
 
     BibleChapterText *baseText() const { return m_baseText; }
     QList<BibleChapterText *> texts() const;
@@ -85,6 +86,7 @@ private:
     int m_focusSeq = 0;
     bool m_wide = false;
     bool m_barFloats = true;
+    int m_actionBarHeight = 0;
 };
 
 } // namespace ostrel

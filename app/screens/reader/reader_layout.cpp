@@ -17,9 +17,9 @@ double readerSidePadding(int columnCount, double listWidth)
     return 8;
 }
 
-double chapterListBottomMargin(bool barFloats)
+double chapterListBottomMargin(bool barFloats, double actionBarHeight)
 {
-    return barFloats ? kListBottomMarginUnderBar : kListBottomMargin;
+    return barFloats ? kListBottomMarginUnderBar + actionBarHeight : kListBottomMargin;
 }
 
 BarSlide barSlideFor(double offset, double delta, bool barsShown)

@@ -35,8 +35,9 @@ bool isWideReader(double windowWidth);
 double readerSidePadding(int columnCount, double listWidth);
 
 // The margin below the chapter list: room for the chapter bar whenever it floats over the text
-// (narrow windows, and wide ones with the book list hidden).
-double chapterListBottomMargin(bool barFloats);
+// (narrow windows, and wide ones with the book list hidden), and for the verse actions floating
+// over it too while they show, so that the last verses can still be read and tapped.
+double chapterListBottomMargin(bool barFloats, double actionBarHeight = 0);
 
 enum class BarSlide { keep, slideIn, slideOut };
 

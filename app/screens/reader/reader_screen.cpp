@@ -398,7 +398,6 @@ void ReaderScreen::updateSidePanel()
         delete m_sidePanel;
     }
     m_divider->setVisible(sidePanelShown());
-    m_columns->setBarFloats(barFloats());
     updateBottomBars();
     layOutBody();
 }
@@ -446,6 +445,7 @@ void ReaderScreen::layOutBody()
     m_content->setGeometry(left, 0, contentWidth, barFloats() ? height : std::max(0, height - bars));
     m_motion->setGeometry(left, height - bars, contentWidth, bars);
     m_motion->raise();
+    m_columns->setBarFloats(barFloats(), barFloats() && m_selecting ? m_actionBar->sizeHint().height() : 0);
     m_panelArea->setPaneHeight(m_biblePane->height());
 }
 

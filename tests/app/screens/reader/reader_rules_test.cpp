@@ -101,6 +101,9 @@ TEST(ReaderLayout, SidePaddingAndBottomMargin)
     // Wherever the chapter bar floats over the text the list leaves room for it.
     EXPECT_EQ(chapterListBottomMargin(true), 68);
     EXPECT_EQ(chapterListBottomMargin(false), 4);
+    // And for the verse actions floating over it with the chapter bar.
+    EXPECT_EQ(chapterListBottomMargin(true, 112), 180);
+    EXPECT_EQ(chapterListBottomMargin(false, 112), 4);
     EXPECT_FALSE(isWideReader(899));
     EXPECT_TRUE(isWideReader(900));
 }

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace ostrel;
 using namespace ostrel::test;
@@ -155,4 +156,36 @@ TEST_F(ReaderSelectionTest, ColoursReplaceAndRemove)
     EXPECT_EQ(colorOf("4"), HighlightColor::pink);
     EXPECT_EQ(snackText(), QString());
     EXPECT_FALSE(column->background(row3).has_value());
+}
+
+TEST_F(ReaderSelectionTest, TheLastVersesCanBeScrolledOutFromUnderTheActionBar)
+{
+    struct Case {
+        const char *name;
+        QSize window;
+        bool hideBookList;
+    };
+    const Case cases[] = {
+        {"narrow window", {800, 600}, false},
+        {"wide window with the book list hidden", {1280, 800}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderScreen *reader = open("gen", 1, c.window);
+        if (c.hideBookList)
+            click(key("reader-panel-toggle"));
+        QScrollBar *bar = reader->columns()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        tapVerse("31");
+        ASSERT_TRUE(key("verse-actions")->isVisible());
+        // At the end of the list, the selected last verse stands clear of the bars over it.
+        bar->setValue(bar->maximum());
+        ChapterRegion *verse = verseCell("31");
+        const int verseBottom = verse->column()->mapTo(reader, verse->rect().bottomLeft()).y();
+        EXPECT_LE(verseBottom, key("verse-actions")->mapTo(reader, QPoint()).y());
+        // Without a selection the room goes again.
+        click(key("verse-clear-selection"));
+        EXPECT_EQ(reader->columns()->widget()->layout()->contentsMargins().bottom(), 68);
+        delete stack;
+    }
 }
