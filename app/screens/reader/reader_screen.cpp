@@ -228,14 +228,14 @@ void ReaderScreen::startLoad()
     fireAndForget(loadChapter(), QStringLiteral("Reader: "));
 }
 
-QCoro::Task<> ReaderScreen::useBase(QString base)
+QCoro::Task<> ReaderScreen::useBase(QString base, quint64 generation)
 {
     const Alive alive(this);
     // One switch at a time: a quick second change of the base waits for the first.
     while (m_switching && !m_switching->isCompleted()) {
         const Completion<bool> running = *m_switching;
         co_await running;
-        if (!alive)
+        if (!alive || generation != m_loadGeneration)
             co_return;
     }
     BibleService &service = bible();
@@ -271,7 +271,7 @@ QCoro::Task<> ReaderScreen::loadChapter()
     std::optional<BookMeta> book;
     QHash<QString, std::optional<Chapter>> parallel;
     try {
-        auto switchTask = useBase(open.first());
+        auto switchTask = useBase(open.first(), generation);
         co_await switchTask;
         if (!current() || !service)
             co_return;

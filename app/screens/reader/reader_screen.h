@@ -124,7 +124,9 @@ private:
     void buildWidgets();
     void startLoad();
     QCoro::Task<> loadChapter();
-    QCoro::Task<> useBase(QString base);
+    // Switches the Bible text service to the base of the load numbered `generation`, after the
+    // switch under way; a load that a later one replaced meanwhile switches nothing.
+    QCoro::Task<> useBase(QString base, quint64 generation);
     void showLoading();
     void showLoaded();
     void showFailed();

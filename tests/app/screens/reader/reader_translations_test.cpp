@@ -185,3 +185,29 @@ TEST_F(ReaderTest, OnlyTheBaseColumnSelectsAndEveryColumnShowsTheTint)
         EXPECT_TRUE(column->background(block).has_value());
     }
 }
+
+TEST_F(ReaderTest, ABaseChosenAndLeftWhileAnotherSwitchRunsIsNeverSwitchedTo)
+{
+    useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/web/web.json.gz",
+                     "assets/bible/web/catalog_entry.json", "assets/bible/kjv/kjv.json.gz",
+                     "assets/bible/kjv/catalog_entry.json"});
+    memory.setDelay("assets/bible/kjv/kjv.json.gz", 150);
+    ReaderInputs in = inputs("gen", 1);
+    in.translations = QStringList{"hlv", "web", "kjv"};
+    ReaderScreen *reader = open(in);
+
+    QStringList switches;
+    QObject::connect(&currentBible(), &BibleService::changed, reader, [&] { switches.append(currentBible().translation()); });
+    click(key("translation-accordion"));
+    click(key("translation-base-kjv"));
+    // While the first switch still reads its bundle: web, then back to hlv.
+    click(key("translation-base-web"));
+    click(key("translation-base-hlv"));
+    waitLoaded(reader);
+    drainEvents(300);
+    EXPECT_EQ(switches, QStringList({"kjv", "hlv"}));
+    EXPECT_EQ(reader->openTranslations(), QStringList({"hlv"}));
+    EXPECT_EQ(currentBible().translation(), "hlv");
+    ASSERT_TRUE(reader->chapter().has_value());
+    EXPECT_NE(verseCell("1"), nullptr);
+}
