@@ -205,11 +205,6 @@ void ChapterColumns::setBarFloats(bool floats, int actionBarHeight)
     updateMargins();
 }
 
-double ChapterColumns::offset() const
-{
-    return verticalScrollBar()->value();
-}
-
 void ChapterColumns::scrollToTop()
 {
     verticalScrollBar()->setValue(0);

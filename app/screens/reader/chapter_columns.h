@@ -61,7 +61,6 @@ public:
     BibleChapterText *baseText() const { return m_baseText; }
     QList<BibleChapterText *> texts() const;
     int columnCount() const { return int(m_columns.size()); }
-    double offset() const;
     void scrollToTop();
 
 signals:

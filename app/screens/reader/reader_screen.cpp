@@ -12,7 +12,6 @@
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_keys.h"
 #include "app/screens/reader/reader_layout.h"
-#include "app/theme/theme_roles.h"
 #include "app/screens/reader/translation_list.h"
 #include "app/screens/reader/translation_panel.h"
 #include "app/screens/reader/verse_action_bar.h"
@@ -347,11 +346,6 @@ void ReaderScreen::showLoaded()
     updatePassage();
     updateMoves();
     updateSidePanel();
-}
-
-bool ReaderScreen::isWide() const
-{
-    return m_wide;
 }
 
 void ReaderScreen::updateWide()

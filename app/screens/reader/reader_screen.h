@@ -132,7 +132,6 @@ private:
     void showFailed();
     void layOutBody();
     void updateWide();
-    bool isWide() const;
     bool sidePanelShown() const;
     // Whether the chapter bar floats over the content (else it stands below it, and never slides).
     bool barFloats() const;
