@@ -144,26 +144,43 @@ TEST_F(ReaderTest, ColumnsShareTheWidthOrStandSideBySide)
 
 TEST_F(ReaderTest, QuickBaseChangesSwitchOneAfterAnother)
 {
-    useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/web/web.json.gz",
-                     "assets/bible/web/catalog_entry.json", "assets/bible/kjv/kjv.json.gz",
-                     "assets/bible/kjv/catalog_entry.json"});
-    memory.setDelay("assets/bible/kjv/kjv.json.gz", 150);
-    ReaderInputs in = inputs("gen", 1);
-    in.translations = QStringList{"hlv", "web", "kjv"};
-    ReaderScreen *reader = open(in);
+    struct Case {
+        const char *name;
+        QStringList chosen; // base chips pressed one after another
+        QStringList switches;
+        QString base;
+    };
+    const Case cases[] = {
+        {"a second change waits for the first", {"kjv", "web"}, {"kjv", "web"}, "web"},
+        {"a base chosen and left meanwhile is never switched to", {"kjv", "web", "hlv"}, {"kjv", "hlv"}, "hlv"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/web/web.json.gz",
+                         "assets/bible/web/catalog_entry.json", "assets/bible/kjv/kjv.json.gz",
+                         "assets/bible/kjv/catalog_entry.json"});
+        memory.setDelay("assets/bible/kjv/kjv.json.gz", 150);
+        ReaderInputs in = inputs("gen", 1);
+        in.translations = QStringList{"hlv", "web", "kjv"};
+        ReaderScreen *reader = open(in);
 
-    QStringList switches;
-    QObject::connect(&currentBible(), &BibleService::changed, reader, [&] { switches.append(currentBible().translation()); });
-    click(key("translation-accordion"));
-    click(key("translation-base-kjv"));
-    click(key("translation-base-web")); // while the first switch still reads its bundle
-    waitLoaded(reader);
-    ASSERT_TRUE(waitUntil([&] { return switches.size() == 2; }, 3000));
-    EXPECT_EQ(switches, QStringList({"kjv", "web"}));
-    EXPECT_EQ(reader->openTranslations(), QStringList({"web"})); // the old base left each time
-    EXPECT_EQ(currentBible().translation(), "web");
-    ASSERT_TRUE(reader->chapter().has_value());
-    EXPECT_NE(key("parallel-column-web"), nullptr);
+        QStringList switches;
+        QObject::connect(&currentBible(), &BibleService::changed, reader,
+                         [&] { switches.append(currentBible().translation()); });
+        click(key("translation-accordion"));
+        for (const QString &id : c.chosen)
+            click(key("translation-base-" + id)); // the later ones while the first switch reads its bundle
+        waitLoaded(reader);
+        ASSERT_TRUE(waitUntil([&] { return !switches.isEmpty() && switches.last() == c.base; }, 3000));
+        drainEvents(300);
+        EXPECT_EQ(switches, c.switches);
+        EXPECT_EQ(reader->openTranslations(), QStringList({c.base})); // the old base left each time
+        EXPECT_EQ(currentBible().translation(), c.base);
+        ASSERT_TRUE(reader->chapter().has_value());
+        EXPECT_NE(key("parallel-column-" + c.base), nullptr);
+        delete stack;
+        stack = nullptr;
+    }
 }
 
 TEST_F(ReaderTest, OnlyTheBaseColumnSelectsAndEveryColumnShowsTheTint)
@@ -184,30 +201,4 @@ TEST_F(ReaderTest, OnlyTheBaseColumnSelectsAndEveryColumnShowsTheTint)
         const int block = column->blockOfVerse(1);
         EXPECT_TRUE(column->background(block).has_value());
     }
-}
-
-TEST_F(ReaderTest, ABaseChosenAndLeftWhileAnotherSwitchRunsIsNeverSwitchedTo)
-{
-    useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/web/web.json.gz",
-                     "assets/bible/web/catalog_entry.json", "assets/bible/kjv/kjv.json.gz",
-                     "assets/bible/kjv/catalog_entry.json"});
-    memory.setDelay("assets/bible/kjv/kjv.json.gz", 150);
-    ReaderInputs in = inputs("gen", 1);
-    in.translations = QStringList{"hlv", "web", "kjv"};
-    ReaderScreen *reader = open(in);
-
-    QStringList switches;
-    QObject::connect(&currentBible(), &BibleService::changed, reader, [&] { switches.append(currentBible().translation()); });
-    click(key("translation-accordion"));
-    click(key("translation-base-kjv"));
-    // While the first switch still reads its bundle: web, then back to hlv.
-    click(key("translation-base-web"));
-    click(key("translation-base-hlv"));
-    waitLoaded(reader);
-    drainEvents(300);
-    EXPECT_EQ(switches, QStringList({"kjv", "hlv"}));
-    EXPECT_EQ(reader->openTranslations(), QStringList({"hlv"}));
-    EXPECT_EQ(currentBible().translation(), "hlv");
-    ASSERT_TRUE(reader->chapter().has_value());
-    EXPECT_NE(verseCell("1"), nullptr);
 }
