@@ -161,8 +161,26 @@ void TranslationPanel::rebuild()
         });
         addChip(m_compareChips, chip, id);
     }
+    orderTabs();
     m_baseStrip->updateGeometry();
     m_compareStrip->updateGeometry();
+}
+
+void TranslationPanel::orderTabs()
+{
+    // New chips join the end of the window's Tab chain, after the chapter bar. Tab takes them
+    // where they stand instead, in the place of the Done button (made with the panel): first
+    // every chip after Done, then Done after the base chips.
+    QWidget *previous = m_done;
+    QWidget *lastBase = nullptr;
+    for (Chip *chip : std::as_const(m_chips)) {
+        QWidget::setTabOrder(previous, chip);
+        previous = chip;
+        if (chip->objectName().startsWith(QStringLiteral("translation-base-")))
+            lastBase = chip;
+    }
+    if (lastBase)
+        QWidget::setTabOrder(lastBase, m_done);
 }
 
 void TranslationPanel::retranslate()

@@ -1,0 +1,53 @@
+// The reader's bars and panel as a keyboard user meets them: Tab visits their controls in the
+// order they stand.
+
+#include "tests/app/screens/reader/reader_fixture.h"
+
+using namespace ostrel;
+using namespace ostrel::test;
+
+namespace {
+
+// The keys Tab visits from the focus, until it comes back to it, one line.
+std::string tabRound()
+{
+    QWidget *start = QApplication::focusWidget();
+    QStringList visited;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        if (!now || now == start)
+            break;
+        visited << now->objectName();
+    }
+    return visited.join(' ').toStdString();
+}
+
+} // namespace
+
+TEST_F(ReaderTest, TabVisitsTheBarsInTheOrderTheyStand)
+{
+    ReaderInputs in = inputs("jhn", 2);
+    in.translations = QStringList{"hlv", "kjv"};
+    ReaderScreen *reader = open(in, {800, 600});
+    click(key("translation-accordion"));
+    tapVerse("3");
+    ASSERT_EQ(QApplication::focusWidget(), key("reader-keys"));
+    const QStringList appBar{"translation-accordion", "reader-passage", "reader-home", "reader-open-note",
+                             "reader-menu"};
+    const QStringList bottom{"verse-clear-selection", "verse-copy",     "verse-bookmark",    "verse-color",
+                             "verse-add-note",        "bible-prev-chapter", "textScaleDown", "textScaleUp",
+                             "bible-next-chapter"};
+    const QStringList panel{"translation-base-hlv",   "translation-base-web", "translation-base-kjv",
+                            "translation-panel-done", "translation-chip-web", "translation-chip-kjv"};
+    EXPECT_EQ(tabRound(), (appBar + panel + bottom).join(' ').toStdString());
+
+    // A new base makes new chips: they take the same place.
+    click(key("translation-base-kjv"));
+    waitLoaded(reader);
+    ASSERT_TRUE(key("verse-actions")->isVisible()); // the selection stays
+    key("reader-keys")->setFocus();
+    const QStringList newPanel{"translation-base-hlv",   "translation-base-web", "translation-base-kjv",
+                               "translation-panel-done", "translation-chip-hlv", "translation-chip-web"};
+    EXPECT_EQ(tabRound(), (appBar + newPanel + bottom).join(' ').toStdString());
+}
