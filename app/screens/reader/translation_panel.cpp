@@ -214,6 +214,9 @@ TranslationPanelArea::TranslationPanelArea(TranslationPanel *panel, bool reduced
     m_animation->setEasingCurve(QEasingCurve::Linear);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { applyHeight(value.toInt()); });
+    // The last value comes while the animation still runs: once it has stopped, a panel taller
+    // than the area gets its scroll bar.
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] { applyHeight(height()); });
 }
 
 void TranslationPanelArea::setOpen(bool open)

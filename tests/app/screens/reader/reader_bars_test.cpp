@@ -1,7 +1,11 @@
 // The reader's bars and panel as a keyboard user meets them: Tab visits their controls in the
-// order they stand.
+// order they stand, and a translation panel taller than its area can be scrolled.
 
 #include "tests/app/screens/reader/reader_fixture.h"
+
+#include "app/screens/reader/translation_panel.h"
+
+#include <QScrollBar>
 
 using namespace ostrel;
 using namespace ostrel::test;
@@ -50,4 +54,21 @@ TEST_F(ReaderTest, TabVisitsTheBarsInTheOrderTheyStand)
     const QStringList newPanel{"translation-base-hlv",   "translation-base-web", "translation-base-kjv",
                                "translation-panel-done", "translation-chip-hlv", "translation-chip-web"};
     EXPECT_EQ(tabRound(), (appBar + newPanel + bottom).join(' ').toStdString());
+}
+
+TEST_F(ReaderTest, ATranslationPanelTallerThanItsAreaShowsItsScrollBar)
+{
+    const QByteArray saved = qgetenv("OSTREL_REDUCED_MOTION");
+    qputenv("OSTREL_REDUCED_MOTION", "0"); // the panel slides open
+    ReaderInputs in = inputs("jhn", 1);
+    in.translations = QStringList{"hlv", "kjv"};
+    open(in, {800, 200});
+    qputenv("OSTREL_REDUCED_MOTION", saved);
+    click(key("translation-accordion"));
+    auto *area = key<TranslationPanelArea>("translation-panel-area");
+    ASSERT_TRUE(waitUntil([area] { return area->height() > 0; }));
+    drainEvents(300); // the slide ends
+    ASSERT_LT(area->height(), area->panel()->sizeHint().height());
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
 }
