@@ -1,5 +1,6 @@
 // The reader's bars and panel as a keyboard user meets them: Tab visits their controls in the
-// order they stand, and a translation panel taller than its area can be scrolled.
+// order they stand and show where the focus is, and a translation panel taller than its area
+// can be scrolled.
 
 #include "tests/app/screens/reader/reader_fixture.h"
 
@@ -71,4 +72,26 @@ TEST_F(ReaderTest, ATranslationPanelTallerThanItsAreaShowsItsScrollBar)
     ASSERT_LT(area->height(), area->panel()->sizeHint().height());
     EXPECT_TRUE(area->verticalScrollBar()->isVisible());
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(ReaderTest, AControlTakenByTabShowsItHasTheFocus)
+{
+    open("jhn", 2, {800, 600});
+    const auto showsFocus = [this](const QString &name) {
+        QWidget *control = key(name);
+        if (!control)
+            return false;
+        key("reader-keys")->setFocus();
+        drainEvents();
+        const QImage before = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        drainEvents();
+        return control->grab().toImage() != before;
+    };
+    for (const QString name : {"translation-accordion", "reader-home", "reader-menu", "bible-prev-chapter",
+                               "bible-next-chapter"})
+        EXPECT_TRUE(showsFocus(name)) << name.toStdString();
+    click(key("translation-accordion"));
+    for (const QString name : {"translation-base-web", "translation-chip-web", "translation-panel-done"})
+        EXPECT_TRUE(showsFocus(name)) << name.toStdString();
 }
