@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
@@ -126,6 +128,13 @@ void TranslationPanel::setTranslations(const QStringList &offered, const QString
 
 void TranslationPanel::rebuild()
 {
+    // A chip that holds the keyboard focus hands it on to its successor (or to Done), so the
+    // focus is not lost with the chip.
+    QString focusedKey;
+    for (Chip *chip : std::as_const(m_chips)) {
+        if (chip->hasFocus())
+            focusedKey = chip->objectName();
+    }
     qDeleteAll(m_chips);
     m_chips.clear();
     const QString base = m_open.value(0);
@@ -162,6 +171,12 @@ void TranslationPanel::rebuild()
         addChip(m_compareChips, chip, id);
     }
     orderTabs();
+    if (!focusedKey.isEmpty()) {
+        const auto same = std::find_if(m_chips.cbegin(), m_chips.cend(),
+                                       [&focusedKey](const Chip *chip) { return chip->objectName() == focusedKey; });
+        QWidget *next = same != m_chips.cend() ? static_cast<QWidget *>(*same) : m_done;
+        next->setFocus(Qt::TabFocusReason);
+    }
     m_baseStrip->updateGeometry();
     m_compareStrip->updateGeometry();
 }

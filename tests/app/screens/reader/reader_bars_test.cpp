@@ -95,3 +95,17 @@ TEST_F(ReaderTest, AControlTakenByTabShowsItHasTheFocus)
     for (const QString name : {"translation-base-web", "translation-chip-web", "translation-panel-done"})
         EXPECT_TRUE(showsFocus(name)) << name.toStdString();
 }
+
+TEST_F(ReaderTest, ABaseChosenByKeyboardKeepsTheFocusOnItsChip)
+{
+    ReaderScreen *reader = open("jhn", 1, {800, 600});
+    click(key("translation-accordion"));
+    key("translation-base-kjv")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(key("translation-base-kjv"), Qt::Key_Space);
+    waitLoaded(reader);
+    ASSERT_EQ(reader->openTranslations(), QStringList{"kjv"});
+    // The panel made new chips for the new base; the focus stays where the user was.
+    EXPECT_EQ(QApplication::focusWidget(), key("translation-base-kjv"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), key("translation-panel-done"));
+}
