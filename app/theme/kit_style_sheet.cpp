@@ -130,6 +130,8 @@ void buttonRules(Sheet &s, const ThemeData &t)
                      .arg(kTapTarget / 2)
                      .arg(toolPad)
                      .arg(css(c.onSurfaceVariant)));
+    // Icon buttons take the focus by Tab only: a focused one shows where the keyboard is.
+    s.rule(tool + QStringLiteral(":focus"), QStringLiteral("background: %1;").arg(css(c.onSurface, 0.08)));
     s.rule(tool + QStringLiteral(":hover"), QStringLiteral("background: %1;").arg(css(c.onSurface, 0.08)));
     s.rule(tool + QStringLiteral(":pressed"), QStringLiteral("background: %1;").arg(css(c.onSurface, 0.12)));
     s.rule(tool + QStringLiteral(":disabled"), QStringLiteral("color: %1;").arg(css(c.onSurface, 0.38)));
@@ -149,6 +151,7 @@ void chipRules(Sheet &s, const ThemeData &t)
                      .arg(css(ch.foreground), css(ch.border), px(ch.radius))
                      .arg(margin)
                      .arg(visible - 2));
+    s.rule(chip + QStringLiteral(":focus"), QStringLiteral("border-color: %1;").arg(css(t.colors.primary)));
     s.rule(chip + QStringLiteral(":hover"), QStringLiteral("background: %1;").arg(css(t.colors.onSurface, 0.08)));
     s.rule(chip + QStringLiteral(":checked"), QStringLiteral("background: %1; color: %2; border-color: %1; padding-left: 8px;")
                                                   .arg(css(ch.selectedBackground), css(ch.selectedForeground)));

@@ -53,10 +53,12 @@ ChapterBar::ChapterBar(ProfileService *profiles, std::function<void()> onPreviou
     auto *pillRow = new QHBoxLayout(m_pill);
     pillRow->setContentsMargins(4, 0, 4, 0);
     pillRow->setSpacing(4);
+    // Made in the order they stand, which is the order Tab visits them.
     m_previous = makeIconButton(QStringLiteral("bible-prev-chapter"), QStringLiteral("chevron_left"), m_pill);
+    auto *textScale = new TextScaleButtons(profiles, m_pill);
     m_next = makeIconButton(QStringLiteral("bible-next-chapter"), QStringLiteral("chevron_right"), m_pill);
     pillRow->addWidget(m_previous);
-    pillRow->addWidget(new TextScaleButtons(profiles, m_pill));
+    pillRow->addWidget(textScale);
     pillRow->addWidget(m_next);
 
     auto *row = new QHBoxLayout(this);

@@ -19,6 +19,7 @@ constexpr double kArrowSize = 20;
 constexpr int kLeftPadding = 12;
 constexpr int kRightPadding = 6;
 constexpr int kArrowGap = 2;
+constexpr double kFocusRing = 2;
 } // namespace
 
 TranslationButton::TranslationButton(QWidget *parent) : QAbstractButton(parent)
@@ -97,7 +98,15 @@ void TranslationButton::paintEvent(QPaintEvent *)
     const double radius = std::min(kRadius, height() / 2.0);
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 
-    painter.setPen(argbColor(m_panelOpen ? colors.onPrimary : colors.onSecondaryContainer));
+    const QColor foreground = argbColor(m_panelOpen ? colors.onPrimary : colors.onSecondaryContainer);
+    if (hasFocus()) {
+        // It takes the focus by Tab only: a ring in the text's colour shows the keyboard is here.
+        painter.setPen(QPen(foreground, kFocusRing));
+        painter.setBrush(Qt::NoBrush);
+        const double inset = kFocusRing;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
+    }
+    painter.setPen(foreground);
     painter.setFont(materialIconFont(kArrowSize));
     const QRect arrow(width() - kRightPadding - int(kArrowSize), 0, int(kArrowSize), height());
     painter.drawText(arrow, Qt::AlignCenter,

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
@@ -126,6 +128,13 @@ void TranslationPanel::setTranslations(const QStringList &offered, const QString
 
 void TranslationPanel::rebuild()
 {
+    // A chip that holds the keyboard focus hands it on to its successor (or to Done), so the
+    // focus is not lost with the chip.
+    QString focusedKey;
+    for (Chip *chip : std::as_const(m_chips)) {
+        if (chip->hasFocus())
+            focusedKey = chip->objectName();
+    }
     qDeleteAll(m_chips);
     m_chips.clear();
     const QString base = m_open.value(0);
@@ -161,8 +170,32 @@ void TranslationPanel::rebuild()
         });
         addChip(m_compareChips, chip, id);
     }
+    orderTabs();
+    if (!focusedKey.isEmpty()) {
+        const auto same = std::find_if(m_chips.cbegin(), m_chips.cend(),
+                                       [&focusedKey](const Chip *chip) { return chip->objectName() == focusedKey; });
+        QWidget *next = same != m_chips.cend() ? static_cast<QWidget *>(*same) : m_done;
+        next->setFocus(Qt::TabFocusReason);
+    }
     m_baseStrip->updateGeometry();
     m_compareStrip->updateGeometry();
+}
+
+void TranslationPanel::orderTabs()
+{
+    // New chips join the end of the window's Tab chain, after the chapter bar. Tab takes them
+    // where they stand instead, in the place of the Done button (made with the panel): first
+    // every chip after Done, then Done after the base chips.
+    QWidget *previous = m_done;
+    QWidget *lastBase = nullptr;
+    for (Chip *chip : std::as_const(m_chips)) {
+        QWidget::setTabOrder(previous, chip);
+        previous = chip;
+        if (chip->objectName().startsWith(QStringLiteral("translation-base-")))
+            lastBase = chip;
+    }
+    if (lastBase)
+        QWidget::setTabOrder(lastBase, m_done);
 }
 
 void TranslationPanel::retranslate()
@@ -196,6 +229,9 @@ TranslationPanelArea::TranslationPanelArea(TranslationPanel *panel, bool reduced
     m_animation->setEasingCurve(QEasingCurve::Linear);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { applyHeight(value.toInt()); });
+    // The last value comes while the animation still runs: once it has stopped, a panel taller
+    // than the area gets its scroll bar.
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] { applyHeight(height()); });
 }
 
 void TranslationPanelArea::setOpen(bool open)

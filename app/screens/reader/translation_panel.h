@@ -48,6 +48,7 @@ protected:
 private:
     QHBoxLayout *makeRow(QLabel *&label, QScrollArea *&strip, QHBoxLayout *&chips);
     void rebuild();
+    void orderTabs();
     void retranslate();
 
     Actions m_actions;

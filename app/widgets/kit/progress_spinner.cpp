@@ -20,7 +20,12 @@ ProgressSpinner::ProgressSpinner(int diameter, double stroke, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_timer->setInterval(kFrameMs);
-    connect(m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // Nothing is drawn during the delay, so nothing is repainted either: a quick load (the
+    // next chapter) pays for no frames of an empty spinner.
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (isSpinning())
+            update();
+    });
 }
 
 bool ProgressSpinner::isSpinning() const
