@@ -1,5 +1,6 @@
 #include "app/screens/reader/reader_keys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <optional>
@@ -10,6 +11,24 @@ ReaderKeys::ReaderKeys(Actions actions, QWidget *parent) : QWidget(parent), m_ac
 {
     setObjectName(QStringLiteral("reader-keys"));
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void ReaderKeys::takeFocusBackFrom(QWidget *part)
+{
+    part->installEventFilter(this);
+}
+
+bool ReaderKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt sends the hide event before it moves the focus off a hidden widget: taking the focus
+    // now leaves it nothing to move.
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto *part = static_cast<QWidget *>(watched);
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && (focus == part || part->isAncestorOf(focus)))
+            setFocus(Qt::OtherFocusReason);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReaderKeys::keyPressEvent(QKeyEvent *event)

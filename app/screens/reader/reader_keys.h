@@ -24,8 +24,14 @@ public:
 
     explicit ReaderKeys(Actions actions, QWidget *parent = nullptr);
 
+    // When `part` hides with the focus inside it (a bar that a key press on its own button
+    // closes), the focus comes back here instead of moving on to the next control, so the
+    // arrows keep turning chapters.
+    void takeFocusBackFrom(QWidget *part);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Actions m_actions;

@@ -215,6 +215,9 @@ void ReaderScreen::buildWidgets()
     bottom->addWidget(m_actionBar);
     bottom->addWidget(m_chapterBar);
     m_motion = new ChapterBarMotion(m_bottomColumn, m_reducedMotion, m_body);
+    for (QWidget *part : {static_cast<QWidget *>(m_appBar), static_cast<QWidget *>(m_panelArea),
+                          static_cast<QWidget *>(m_actionBar), m_bottomColumn, static_cast<QWidget *>(m_motion)})
+        m_keys->takeFocusBackFrom(part);
 
     m_divider = new QWidget(m_body);
     m_divider->setObjectName(QStringLiteral("reader-side-divider"));

@@ -8,6 +8,9 @@
 
 #include <QScrollBar>
 
+#include <functional>
+#include <vector>
+
 using namespace ostrel;
 using namespace ostrel::test;
 
@@ -108,4 +111,33 @@ TEST_F(ReaderTest, ABaseChosenByKeyboardKeepsTheFocusOnItsChip)
     EXPECT_EQ(QApplication::focusWidget(), key("translation-base-kjv"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), key("translation-panel-done"));
+}
+
+TEST_F(ReaderTest, ABarClosedByItsOwnKeyGivesTheArrowsBack)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> open;
+        const char *button; // pressed with the keyboard; its bar goes away
+    };
+    const std::vector<Case> cases{
+        {"verse actions", [this] { tapVerse("3"); }, "verse-clear-selection"},
+        {"translation panel", [this] { click(key("translation-accordion")); }, "translation-panel-done"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderScreen *reader = open("jhn", 2, {800, 600});
+        c.open();
+        QWidget *button = key(c.button);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+        // The panel slides away first.
+        ASSERT_TRUE(waitUntil([button] { return !button->isVisible(); }, 2000));
+        EXPECT_EQ(QApplication::focusWidget(), key("reader-keys"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        waitLoaded(reader);
+        EXPECT_EQ(reader->chapterNumber(), 3);
+        delete stack; // the next case opens a reader of its own
+    }
 }
