@@ -2,6 +2,7 @@
 
 #include "app/core/async.h"
 #include "app/core/build_settings.h"
+#include "app/core/clock.h"
 #include "app/core/debug_log.h"
 #include "app/core/ids.h"
 #include "app/platform/cloud/usage_client.h"
@@ -19,10 +20,9 @@ UsagePing &UsagePing::instance()
     return *ping;
 }
 
-UsagePing::UsagePing(QString storeFolder, CloudOptions options, Clock *clock)
+UsagePing::UsagePing(QString storeFolder, CloudOptions options)
     : m_storeFolder(std::move(storeFolder))
     , m_client(std::make_unique<UsageClient>(std::move(options)))
-    , m_clock(clock)
 {
 }
 
@@ -52,7 +52,7 @@ QCoro::Task<> UsagePing::runPass(bool signedIn)
         co_await store->setString(kInstallIdKey, installId);
     }
 
-    const Timestamp now = (m_clock ? *m_clock : Clock::instance()).now();
+    const Timestamp now = Clock::instance().now();
     const QString day = usageDayKey(now);
     QList<QPair<QString, QString>> periods;
     if (!store->containsKey(kSentKeyPrefix + u'i'))

@@ -6,7 +6,6 @@
 // the same period is never counted twice for one installation. It needs no sign-in; its
 // failures only reach the debug log.
 
-#include "app/core/clock.h"
 #include "app/platform/cloud/cloud_options.h"
 
 #include <QCoroTask>
@@ -30,9 +29,8 @@ public:
     // The one shared instance: the default preferences folder and the build's cloud settings.
     static UsagePing &instance();
 
-    // An empty folder means the preferences store's default; no clock means Clock::instance().
-    explicit UsagePing(QString storeFolder = {}, CloudOptions options = CloudOptions::fromBuildSettings(),
-                       Clock *clock = nullptr);
+    // An empty folder means the preferences store's default.
+    explicit UsagePing(QString storeFolder = {}, CloudOptions options = CloudOptions::fromBuildSettings());
     ~UsagePing();
     UsagePing(const UsagePing &) = delete;
     UsagePing &operator=(const UsagePing &) = delete;
@@ -48,7 +46,6 @@ private:
 
     QString m_storeFolder;
     std::unique_ptr<UsageClient> m_client;
-    Clock *m_clock;
     bool m_busy = false;
 };
 

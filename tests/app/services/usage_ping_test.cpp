@@ -65,7 +65,7 @@ struct Ping : ::testing::Test {
         CloudOptions options;
         options.projectId = "demo";
         options.databaseUrl = databaseUrl;
-        return std::make_unique<UsagePing>(dir.path(), options, &clock);
+        return std::make_unique<UsagePing>(dir.path(), options);
     }
 
     std::shared_ptr<PreferencesStore> store() { return runTask(PreferencesStore::open(dir.path())); }
