@@ -2,11 +2,12 @@
 
 #include "app/core/async.h"
 #include "app/core/debug_log.h"
-#include "app/core/deadline.h"
 #include "app/platform/cloud/auth_client.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/platform/cloud/cloud_error.h"
 #include "app/platform/cloud/cloud_store.h"
+#include "app/services/user_cloud_layout.h"
+#include "app/services/waiting_for_network.h"
 
 #include <QStringList>
 
@@ -232,10 +233,9 @@ QCoro::Task<AuthResult> AuthService::deleteAccount()
 QCoro::Task<> AuthService::deleteCloudData(QString uid)
 {
     CloudStore &store = m_cloud->store();
-    const QString userPath = QStringLiteral("users/") + uid;
+    const UserCloudLayout layout(uid);
     for (const QString &collection : kUserCollections) {
-        const QList<CloudDocument> documents =
-            co_await store.listDocuments(userPath + u'/' + collection, Deadline::after(CloudStore::kCollectionReadLimit));
+        const QList<CloudDocument> documents = co_await readCollectionWithinLimit(store, layout.collection(collection));
         for (const CloudDocument &document : documents) {
             CloudWriteBatch removal;
             removal.remove(document.path);
@@ -243,7 +243,7 @@ QCoro::Task<> AuthService::deleteCloudData(QString uid)
         }
     }
     CloudWriteBatch account;
-    account.remove(userPath);
+    account.remove(layout.account());
     co_await store.commit(account);
     CloudWriteBatch syncMeta;
     syncMeta.remove(QStringLiteral("syncMeta/") + uid);
