@@ -1,5 +1,7 @@
 #include "app/services/cloud_merge.h"
 
+#include "app/services/user_cloud_layout.h"
+
 #include <QHash>
 
 namespace ostrel {
@@ -34,20 +36,16 @@ QList<DeletionRecord> mergeDeletions(const QList<DeletionRecord> &local, const Q
 
 // Merges one collection. Surviving local items keep their order (some replaced by newer or
 // equally new cloud copies), then cloud items whose ids were not local, in cloud order.
-template <class Item, class TimeOf>
+template <class Item>
 QList<Item> mergeById(const QList<Item> &local, const QList<Item> &cloud, const QString &collection,
-                      const QList<DeletionRecord> &deletions, TimeOf timeOf)
+                      const QList<DeletionRecord> &deletions, Timestamp Item::*timeOf)
 {
     const QHash<QString, Timestamp> deletedAt = deletionTimesOf(deletions, collection);
-    auto covered = [&deletedAt](const Item &item, const Timestamp &itemTime) {
-        const auto found = deletedAt.constFind(item.id);
-        return found != deletedAt.cend() && !found->isBefore(itemTime);
-    };
 
     QList<Item> out;
     QHash<QString, qsizetype> indexOf;
     for (const Item &item : local) {
-        if (covered(item, timeOf(item)))
+        if (isCoveredByDeletion(deletedAt, item.id, item.*timeOf))
             continue;
         const auto found = indexOf.constFind(item.id);
         if (found == indexOf.cend()) {
@@ -60,14 +58,14 @@ QList<Item> mergeById(const QList<Item> &local, const QList<Item> &cloud, const 
     for (const Item &item : cloud) {
         // A covered cloud copy is dropped; a local copy kept because it is newer than the
         // deletion stays (it was edited after the deletion).
-        const Timestamp itemTime = timeOf(item);
-        if (covered(item, itemTime))
+        const Timestamp &itemTime = item.*timeOf;
+        if (isCoveredByDeletion(deletedAt, item.id, itemTime))
             continue;
         const auto found = indexOf.constFind(item.id);
         if (found == indexOf.cend()) {
             indexOf.insert(item.id, out.size());
             out.append(item);
-        } else if (!itemTime.isBefore(timeOf(out[*found]))) {
+        } else if (!itemTime.isBefore(out[*found].*timeOf)) {
             out[*found] = item;
         }
     }
@@ -89,18 +87,24 @@ QHash<QString, Timestamp> deletionTimesOf(const QList<DeletionRecord> &deletions
     return out;
 }
 
+bool isCoveredByDeletion(const QHash<QString, Timestamp> &deletedAt, const QString &itemId, const Timestamp &itemTime)
+{
+    const auto found = deletedAt.constFind(itemId);
+    return found != deletedAt.cend() && !found->isBefore(itemTime);
+}
+
 ProfileData mergeCloudIntoLocal(const CloudSnapshot &snapshot, const ProfileData &local)
 {
     ProfileData merged = local;
     merged.deletedItems = mergeDeletions(local.deletedItems, snapshot.deletions);
-    merged.bookmarks = mergeById(local.bookmarks, snapshot.bookmarks, QStringLiteral("bookmarks"), merged.deletedItems,
-                                 [](const Bookmark &b) { return b.createdAt; });
-    merged.underlines = mergeById(local.underlines, snapshot.underlines, QStringLiteral("underlines"),
-                                  merged.deletedItems, [](const Underline &u) { return u.createdAt; });
-    merged.memos = mergeById(local.memos, snapshot.memos, QStringLiteral("memos"), merged.deletedItems,
-                             [](const VerseMemo &m) { return m.updatedAt; });
-    merged.notes = mergeById(local.notes, snapshot.notes, QStringLiteral("notes"), merged.deletedItems,
-                             [](const Note &n) { return n.updatedAt; });
+    merged.bookmarks = mergeById(local.bookmarks, snapshot.bookmarks, cloudcollection::bookmarks, merged.deletedItems,
+                                 &Bookmark::createdAt);
+    merged.underlines = mergeById(local.underlines, snapshot.underlines, cloudcollection::underlines,
+                                  merged.deletedItems, &Underline::createdAt);
+    merged.memos = mergeById(local.memos, snapshot.memos, cloudcollection::memos, merged.deletedItems,
+                             &VerseMemo::updatedAt);
+    merged.notes = mergeById(local.notes, snapshot.notes, cloudcollection::notes, merged.deletedItems,
+                             &Note::updatedAt);
     merged.readingMarks = mergeReadingMarks(local.readingMarks, snapshot.readingMarks);
     return merged;
 }

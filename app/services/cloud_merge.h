@@ -22,7 +22,8 @@ namespace ostrel {
 ProfileData mergeCloudIntoLocal(const CloudSnapshot &snapshot, const ProfileData &local);
 
 // The latest deletion time of each item id of one collection (the first found on a tie).
-// An item is covered when its time is at or before its id's time here.
 QHash<QString, Timestamp> deletionTimesOf(const QList<DeletionRecord> &deletions, const QString &collection);
+// Whether the item is covered: its id was deleted at or after the item's time.
+bool isCoveredByDeletion(const QHash<QString, Timestamp> &deletedAt, const QString &itemId, const Timestamp &itemTime);
 
 } // namespace ostrel

@@ -94,8 +94,7 @@ private:
         QHash<QString, Timestamp> &kept = m_keptTimes[collection];
         for (const Item &item : items) {
             const Timestamp &time = item.*timeOf;
-            const auto deletion = deletedAt.constFind(item.id);
-            if (deletion != deletedAt.cend() && !deletion->isBefore(time))
+            if (isCoveredByDeletion(deletedAt, item.id, time))
                 continue;
             if (!isDocumentId(item.id))
                 continue; // no document can carry it
