@@ -103,6 +103,28 @@ CloudUser userOfLookup(const PlainJson &answer)
     return out;
 }
 
+// The user of a lookup answer; a malformed answer is a clear AuthError.
+CloudUser lookedUpUser(const PlainJson &answer)
+{
+    try {
+        return userOfLookup(answer);
+    } catch (const AuthError &) {
+        throw;
+    } catch (const StoredDataError &e) {
+        throw malformedAnswer(e);
+    }
+}
+
+// The address of an endpoint of a service, with the API key.
+QUrl serviceUrl(const QUrl &base, const QString &path, const QString &apiKey)
+{
+    QUrl url(base.toString(QUrl::StripTrailingSlash | QUrl::RemoveQuery) + path);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("key"), QString::fromLatin1(QUrl::toPercentEncoding(apiKey)));
+    url.setQuery(query);
+    return url;
+}
+
 } // namespace
 
 StoredSession RestAuthClient::Session::stored() const
@@ -150,11 +172,7 @@ QCoro::Task<PlainJson> RestAuthClient::call(QString method, Json body)
 {
     HttpRequest request;
     request.method = "POST";
-    request.url = QUrl(m_options.authUrl.toString(QUrl::StripTrailingSlash | QUrl::RemoveQuery) +
-                       QStringLiteral("/v1/accounts:") + method);
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("key"), QString::fromLatin1(QUrl::toPercentEncoding(m_options.apiKey)));
-    request.url.setQuery(query);
+    request.url = serviceUrl(m_options.authUrl, QStringLiteral("/v1/accounts:") + method, m_options.apiKey);
     request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     request.body = json::dump(body);
     const HttpResponse response = co_await m_http->send(request, Deadline::never());
@@ -192,13 +210,7 @@ QCoro::Task<CloudUser> RestAuthClient::startSession(PlainJson answer)
     Json lookupBody = Json::object();
     lookupBody["idToken"] = ss(session.idToken);
     const PlainJson details = co_await call(QStringLiteral("lookup"), lookupBody);
-    try {
-        session.user = userOfLookup(details);
-    } catch (const AuthError &) {
-        throw;
-    } catch (const StoredDataError &e) {
-        throw malformedAnswer(e);
-    }
+    session.user = lookedUpUser(details);
     const CloudUser user = session.user;
     co_await setSession(std::move(session));
     co_return user;
@@ -261,14 +273,7 @@ QCoro::Task<CloudUser> RestAuthClient::reloadUser()
     requireSession();
     const quint64 generation = m_generation;
     const PlainJson answer = co_await callAsUser(QStringLiteral("lookup"), Json::object());
-    CloudUser user;
-    try {
-        user = userOfLookup(answer);
-    } catch (const AuthError &) {
-        throw;
-    } catch (const StoredDataError &e) {
-        throw malformedAnswer(e);
-    }
+    const CloudUser user = lookedUpUser(answer);
     if (generation == m_generation && m_session && m_session->user.uid == user.uid) {
         m_session->user = user;
         co_await m_sessions->save(m_session->stored());
@@ -357,10 +362,7 @@ QCoro::Task<QString> RestAuthClient::renewIdToken()
     const quint64 generation = m_generation;
     HttpRequest request;
     request.method = "POST";
-    request.url = QUrl(m_options.tokenUrl.toString(QUrl::StripTrailingSlash | QUrl::RemoveQuery) + QStringLiteral("/v1/token"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("key"), QString::fromLatin1(QUrl::toPercentEncoding(m_options.apiKey)));
-    request.url.setQuery(query);
+    request.url = serviceUrl(m_options.tokenUrl, QStringLiteral("/v1/token"), m_options.apiKey);
     request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")}};
     request.body = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(requireSession().refreshToken);
     const HttpResponse response = co_await m_http->send(request, Deadline::never());
