@@ -9,17 +9,12 @@ namespace ostrel {
 namespace {
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 constexpr qint64 kMicrosPerMs = 1000;
-
-qint64 floorMs(qint64 micros)
-{
-    return micros >= 0 ? micros / kMicrosPerMs : -((-micros + kMicrosPerMs - 1) / kMicrosPerMs);
-}
 } // namespace
 
 QList<QDateTime> upcomingSlots(const QTimeZone &zone, Timestamp now, const QList<DayTime> &times)
 {
     const qint64 nowMicros = now.microsSinceEpoch();
-    const QDate today = QDateTime::fromMSecsSinceEpoch(floorMs(nowMicros), zone).date();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(now.millisSinceEpoch(), zone).date();
     QList<QDateTime> out;
     for (const DayTime &time : times) {
         if (!time.isValid())

@@ -121,8 +121,12 @@ QString VerseNotifications::verseTranslation(UiLanguage language) const
 QCoro::Task<> VerseNotifications::cancel()
 {
     const bool ready = co_await prepare();
-    if (!ready)
-        co_return;
+    if (ready)
+        co_await cancelAllLogged();
+}
+
+QCoro::Task<> VerseNotifications::cancelAllLogged()
+{
     try {
         co_await m_deps.scheduler->cancelAll();
     } catch (...) {
@@ -164,11 +168,7 @@ QCoro::Task<> VerseNotifications::reschedule(UiLanguage language)
             co_return;
     }
     const QList<QDateTime> instants = upcomingSlots(zone, Clock::instance().now(), prefs.activeTimes());
-    try {
-        co_await m_deps.scheduler->cancelAll();
-    } catch (...) {
-        debugLog(QStringLiteral("Notification cancel skipped: ") + errorText(std::current_exception()));
-    }
+    co_await cancelAllLogged();
     if (isStale(run))
         co_return;
 

@@ -61,6 +61,8 @@ public:
 private:
     QCoro::Task<bool> initialize();
     QCoro::Task<> cancel();
+    // Cancels every scheduled reminder; a failure is logged and the caller goes on.
+    QCoro::Task<> cancelAllLogged();
     void onResponse(const QString &payload);
     bool isStale(quint64 run) const { return run != m_generation; }
     DailyVersePicker &picker() const;
