@@ -179,21 +179,26 @@ double ChapterBlock::layOut(double width, double cellWidth)
     m_rowHeight = std::max(cellRect().height(), m_textHeight);
     m_height = m_rowHeight + kBelowRow;
 
-    for (VersePiece &piece : m_pieces) {
-        piece.rects.clear();
-        const int end = piece.start + piece.length;
-        for (int i = 0; i < m_layout->lineCount(); ++i) {
-            const QTextLine line = m_layout->lineAt(i);
-            const int from = std::max(piece.start, line.textStart());
-            const int to = std::min(end, line.textStart() + line.textLength());
-            if (from >= to)
-                continue;
-            const double x1 = line.cursorToX(from);
-            const double x2 = line.cursorToX(to);
-            piece.rects.append(QRectF(textX + std::min(x1, x2), i * m_lineHeight, std::abs(x2 - x1), m_lineHeight));
-        }
-    }
+    for (VersePiece &piece : m_pieces)
+        piece.rects = rangeRects(piece.start, piece.start + piece.length);
     return m_height;
+}
+
+QList<QRectF> ChapterBlock::rangeRects(int from, int to) const
+{
+    const double textX = m_cellWidth + kCellGap;
+    QList<QRectF> rects;
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        const int a = std::max(from, line.textStart());
+        const int b = std::min(to, line.textStart() + line.textLength());
+        if (a >= b)
+            continue;
+        const double x1 = line.cursorToX(a);
+        const double x2 = line.cursorToX(b);
+        rects.append(QRectF(textX + std::min(x1, x2), i * m_lineHeight, std::abs(x2 - x1), m_lineHeight));
+    }
+    return rects;
 }
 
 QRectF ChapterBlock::rowRect() const
@@ -293,20 +298,9 @@ void ChapterBlock::paint(QPainter *painter, QPointF origin, const BlockColors &c
 
     QList<QTextLayout::FormatRange> overlays;
     if (selectFrom != selectTo) {
-        const int from = std::min(selectFrom, selectTo);
-        const int to = std::max(selectFrom, selectTo);
-        for (int i = 0; i < m_layout->lineCount(); ++i) {
-            const QTextLine line = m_layout->lineAt(i);
-            const int a = std::max(from, line.textStart());
-            const int b = std::min(to, line.textStart() + line.textLength());
-            if (a >= b)
-                continue;
-            const double x1 = line.cursorToX(a);
-            const double x2 = line.cursorToX(b);
-            painter->fillRect(QRectF(origin.x() + textX + std::min(x1, x2), origin.y() + i * m_lineHeight,
-                                     std::abs(x2 - x1), m_lineHeight),
-                              colors.selection);
-        }
+        const QList<QRectF> selected = rangeRects(std::min(selectFrom, selectTo), std::max(selectFrom, selectTo));
+        for (const QRectF &rect : selected)
+            painter->fillRect(rect.translated(origin), colors.selection);
     }
     for (const VersePiece &piece : m_pieces) {
         if (piece.kind != PieceKind::speaker)

@@ -112,6 +112,8 @@ public:
 
 private:
     ChapterBlock() = default;
+    // Where the text from `from` to `to` stands, one rect per line it takes, in block coordinates.
+    QList<QRectF> rangeRects(int from, int to) const;
 
     Kind m_kind = Kind::verse;
     int m_verseIndex = -1;
