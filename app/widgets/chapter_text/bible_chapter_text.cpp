@@ -64,7 +64,6 @@ void BibleChapterText::build()
     std::vector<std::unique_ptr<ChapterBlock>> blocks;
     blocks.reserve(m_verses.size() + 8);
     m_rowBlocks.assign(m_verses.size(), -1);
-    m_bookmarked.assign(m_verses.size(), false);
     for (int i = 0; i < m_verses.size(); ++i)
         verseBlock(i, blocks);
     m_column->setColors({m_styles.verseText.qcolor(), m_styles.verseNumber.qcolor(), m_styles.speaker.qcolor(),
@@ -79,9 +78,9 @@ void BibleChapterText::verseBlock(int index, std::vector<std::unique_ptr<Chapter
     const Verse &verse = m_verses[index];
     for (const VerseHeading &heading : verse.headings)
         blocks.push_back(headingSpan(heading));
-    m_bookmarked[index] = m_bookmarkedFor && m_bookmarkedFor(verse.number);
+    const bool bookmarked = m_bookmarkedFor && m_bookmarkedFor(verse.number);
     m_rowBlocks[index] = int(blocks.size());
-    blocks.push_back(verseText(index, m_bookmarked[index]));
+    blocks.push_back(verseText(index, bookmarked));
 }
 
 std::unique_ptr<ChapterBlock> BibleChapterText::verseText(int index, bool bookmarked) const
@@ -113,10 +112,8 @@ void BibleChapterText::refreshAt(int index)
     const QString &number = m_verses[index].number;
     m_column->setBackground(m_rowBlocks[index], m_highlightFor ? m_highlightFor(number) : std::nullopt);
     const bool bookmarked = m_bookmarkedFor && m_bookmarkedFor(number);
-    if (bookmarked != m_bookmarked[index]) {
-        m_bookmarked[index] = bookmarked;
+    if (bookmarked != m_column->block(m_rowBlocks[index])->bookmarked())
         m_column->replaceBlock(m_rowBlocks[index], verseText(index, bookmarked));
-    }
 }
 
 void BibleChapterText::setOperations(HighlightFor highlightFor, BookmarkedFor bookmarkedFor)

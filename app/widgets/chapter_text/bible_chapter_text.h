@@ -103,7 +103,6 @@ private:
     ChapterTextStyles m_styles;
     double m_scale = 1;
     std::vector<int> m_rowBlocks; // the block of each verse's row
-    std::vector<bool> m_bookmarked;
     VerseColumn *m_column;
     bool m_focusTried = false;
     bool m_focused = false;
