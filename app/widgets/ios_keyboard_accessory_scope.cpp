@@ -86,12 +86,6 @@ void IosKeyboardAccessoryScope::move(int delta)
 
 void IosKeyboardAccessoryScope::dismiss()
 {
-    for (const FieldEntry &entry : std::as_const(m_fields)) {
-        if (holdsFocus(entry.focusNode)) {
-            if (QWidget *focus = QApplication::focusWidget())
-                focus->clearFocus();
-        }
-    }
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
 }
