@@ -77,8 +77,7 @@ NotePage::NotePage(NoteTextController *controller, const TextStyle &baseStyle, C
     m_scrollAnimation->setDuration(kRevealMs);
     m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
 
-    m_lastText = controller->text();
-    connect(controller, &NoteTextController::valueChanged, this, &NotePage::textChanged);
+    connect(controller, &NoteTextController::textChanged, this, &NotePage::textChanged);
     connect(m_field, &QTextEdit::cursorPositionChanged, this, &NotePage::scheduleFollowCaret);
 
     m_field->setPlaceholderText(AppCopyScope::of(this).noteHint());
@@ -416,9 +415,6 @@ void NotePage::photoChanged(int index, const NotePhoto &photo)
 
 void NotePage::textChanged()
 {
-    if (!m_controller || m_controller->text() == m_lastText)
-        return;
-    m_lastText = m_controller->text();
     relayout();
     scheduleRevealCaret();
 }
@@ -436,7 +432,8 @@ void NotePage::relayout()
     double lowest = std::max(m_lowestStored, m_lowestLive);
     for (const NotePhoto &photo : std::as_const(m_photos))
         lowest = std::max(lowest, (photo.y + photo.height) * w);
-    const double text = noteTextHeight(m_lastText, m_field->scaledFontSize(), m_field->lineHeightFactor());
+    const double text = noteTextHeight(m_controller ? m_controller->text() : QString(), m_field->scaledFontSize(),
+                                       m_field->lineHeightFactor());
     const int height = int(std::ceil(notePageHeight(viewport()->height(), text, lowest)));
     if (m_canvas->height() != height)
         m_canvas->resize(int(w), height);

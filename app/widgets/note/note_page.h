@@ -130,7 +130,6 @@ private:
     double m_lowestLive = 0;
     QList<LiveStroke> m_live;
     QList<PointerId> m_stylusPointers;
-    QString m_lastText;
     bool m_revealScheduled = false;
     bool m_followScheduled = false;
 };

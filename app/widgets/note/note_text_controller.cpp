@@ -156,6 +156,7 @@ void NoteTextController::onContentsChange(int position, int charsRemoved, int ch
     m_lastText = text;
     m_drawn.reset();
     emit spansChanged(edit.start, std::max(edit.newEnd, edit.start + 1));
+    emit textChanged();
     emit valueChanged();
 }
 

@@ -80,6 +80,8 @@ public:
     const QList<NoteSpan> &drawnSpans() const;
 
 signals:
+    // The text changed (a move of the caret or the selection is no change of the text).
+    void textChanged();
     // The text or the selection changed, or a command changed only the typing style.
     void valueChanged();
     // How the text in [from, to) is drawn may have changed.

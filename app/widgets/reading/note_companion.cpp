@@ -63,12 +63,11 @@ NoteCompanion::NoteCompanion(Inputs inputs, QWidget *parent)
     m_linkedBase = m_linked;
     const NoteSheet sheet = m_note ? openNoteSheet(m_note->content, m_note->spans, m_note->title) : NoteSheet{};
     m_controller = new NoteTextController(sheet.text, sheet.spans, this);
-    m_lastText = m_controller->text();
-    connect(m_controller, &NoteTextController::valueChanged, this, &NoteCompanion::valueChanged);
 
     m_saveTimer = Clock::instance().createTimer(this);
     m_saveTimer->setSingleShot(true);
     connect(m_saveTimer, &ClockTimer::timeout, this, &NoteCompanion::persist);
+    connect(m_controller, &NoteTextController::textChanged, this, &NoteCompanion::scheduleSave);
 
     m_failure = new QLabel;
     m_failure->setObjectName(QStringLiteral("note-save-failed"));
@@ -88,6 +87,9 @@ NoteCompanion::NoteCompanion(Inputs inputs, QWidget *parent)
     actions.onUnderline = [this] { toggleUnderline(); };
     actions.onUndo = [this] { m_page->undo(); };
     m_formatBar = new NoteFormatBar(m_controller->typingStyle(), m_tool, false, std::move(actions));
+    // The tool bar shows the typing style, whoever changed it.
+    connect(m_controller, &NoteTextController::valueChanged, this,
+            [this] { m_formatBar->setStyle(m_controller->typingStyle()); });
 
     NotePage::Callbacks callbacks;
     callbacks.onInkChanged = [this](const Handwriting &ink) { inkChanged(ink); };
@@ -191,16 +193,6 @@ void NoteCompanion::showSaveFailure(const QString &reason)
 }
 
 // ---- changes
-
-void NoteCompanion::valueChanged()
-{
-    m_formatBar->setStyle(m_controller->typingStyle());
-    // A move of the caret or the selection changes nothing to save.
-    if (m_controller->text() == m_lastText)
-        return;
-    m_lastText = m_controller->text();
-    scheduleSave();
-}
 
 void NoteCompanion::inkChanged(const Handwriting &ink)
 {

@@ -88,7 +88,6 @@ private:
     QCoro::Task<> watchSave(QCoro::Task<SaveResult> save);
     void showSaveFailure(const QString &reason);
     void scheduleSave();
-    void valueChanged();
     void inkChanged(const Handwriting &ink);
     void chooseTool(NoteTool tool);
     void chooseColor(std::optional<qint64> colorValue);
@@ -105,7 +104,6 @@ private:
     NoteTool m_tool = NoteTool::text;
     qint64 m_inkColor;
     bool m_dirty = false;
-    QString m_lastText;
     QString m_saveFailure;
 
     NoteTextController *m_controller;

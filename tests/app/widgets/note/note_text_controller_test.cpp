@@ -111,12 +111,14 @@ TEST_F(NoteFieldTest, MovingTheCaretOrSelectingKeepsTheSpansAndIsNoEdit)
     open("Hello world", {underlined(0, 5)});
     QSignalSpy edits(controller, &NoteTextController::spansChanged);
     QSignalSpy values(controller, &NoteTextController::valueChanged);
+    QSignalSpy texts(controller, &NoteTextController::textChanged);
     caretTo(3);
     select(1, 4);
     EXPECT_EQ(controller->selection(), (TextSelection{1, 4}));
     EXPECT_EQ(controller->text(), "Hello world");
     EXPECT_EQ(controller->spans(), QList<NoteSpan>{underlined(0, 5)});
     EXPECT_EQ(edits.count(), 0);
+    EXPECT_EQ(texts.count(), 0);
     EXPECT_GT(values.count(), 0) << "a caret move is a change of the value";
 }
 
@@ -125,7 +127,9 @@ TEST_F(NoteFieldTest, TypedTextTakesOnlyTheTypingStyle)
     // Inside an underline with plain typing: the underline is cut around the new text.
     open("abcdefghij", {underlined(2, 8)});
     caretTo(5);
+    QSignalSpy texts(controller, &NoteTextController::textChanged);
     QTest::keyClicks(field, "X");
+    EXPECT_EQ(texts.count(), 1);
     EXPECT_EQ(controller->text(), "abcdeXfghij");
     EXPECT_EQ(controller->spans(), (QList<NoteSpan>{underlined(2, 5), underlined(6, 9)}));
     EXPECT_TRUE(drawnAt(4).fontUnderline());
