@@ -22,8 +22,11 @@ constexpr int kStoredAhead = 512;
 constexpr qint64 kSpritePixels = 1 << 20;
 constexpr qint64 kAllSpritePixels = 16 << 20;
 
+// The pixels a stroke through `points` may touch; an empty rectangle without points.
 QRect boundsOf(const QList<QPointF> &points, double width)
 {
+    if (points.isEmpty())
+        return {};
     double left = points.first().x();
     double right = left;
     double top = points.first().y();
@@ -36,6 +39,24 @@ QRect boundsOf(const QList<QPointF> &points, double width)
     }
     const double reach = width / 2 + kAntialiasMargin;
     return QRectF(QPointF(left - reach, top - reach), QPointF(right + reach, bottom + reach)).toAlignedRect();
+}
+
+QPainterPath pathThrough(const QList<QPointF> &points)
+{
+    QPainterPath path(points.first());
+    for (qsizetype i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
+    return path;
+}
+
+// A live stroke's points on a page `pageWidth` wide: live points are in page space.
+QList<QPointF> livePixels(const LiveStroke &stroke, double pageWidth)
+{
+    QList<QPointF> points;
+    points.reserve(stroke.points.size());
+    for (const InkPoint &p : stroke.points)
+        points.append(QPointF(p.x * pageWidth, p.y * pageWidth));
+    return points;
 }
 
 quint64 strokeKey(const InkStroke &stroke, bool legacyPad)
@@ -87,26 +108,7 @@ void NoteInkLayer::liveExtended(const LiveStroke &stroke, const InkPoint &previo
 
 void NoteInkLayer::liveEnded(const LiveStroke &stroke)
 {
-    update(strokeBounds(stroke).toAlignedRect());
-}
-
-QRectF NoteInkLayer::strokeBounds(const LiveStroke &stroke) const
-{
-    if (stroke.points.isEmpty())
-        return {};
-    const double w = std::max(1, width());
-    double left = stroke.points.first().x * w;
-    double right = left;
-    double top = stroke.points.first().y * w;
-    double bottom = top;
-    for (const InkPoint &p : stroke.points) {
-        left = std::min(left, p.x * w);
-        right = std::max(right, p.x * w);
-        top = std::min(top, p.y * w);
-        bottom = std::max(bottom, p.y * w);
-    }
-    const double reach = stroke.width / 2 + kAntialiasMargin;
-    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-reach, -reach, reach, reach);
+    update(boundsOf(livePixels(stroke, std::max(1, width())), stroke.width));
 }
 
 void NoteInkLayer::resizeEvent(QResizeEvent *event)
@@ -129,13 +131,8 @@ void NoteInkLayer::paintEvent(QPaintEvent *event)
         return;
     const double w = std::max(1, width());
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const LiveStroke &stroke : *m_live) {
-        QList<QPointF> points;
-        points.reserve(stroke.points.size());
-        for (const InkPoint &p : stroke.points)
-            points.append(QPointF(p.x * w, p.y * w));
-        paintStroke(painter, points, stroke.colorValue, stroke.width);
-    }
+    for (const LiveStroke &stroke : *m_live)
+        paintStroke(painter, livePixels(stroke, w), stroke.colorValue, stroke.width);
 }
 
 void NoteInkLayer::renderStored(const QRect &area)
@@ -224,12 +221,9 @@ std::optional<NoteInkLayer::Sprite> NoteInkLayer::makeSprite(const QList<QPointF
     QPainter painter(&sprite.image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-bounds.topLeft());
-    QPainterPath path(points.first());
-    for (qsizetype i = 1; i < points.size(); ++i)
-        path.lineTo(points[i]);
     QColor opaque = color;
     opaque.setAlpha(255);
-    painter.strokePath(path, QPen(opaque, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.strokePath(pathThrough(points), QPen(opaque, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     return sprite;
 }
 
@@ -237,12 +231,9 @@ void NoteInkLayer::paintStroke(QPainter &painter, const QList<QPointF> &points, 
 {
     if (points.size() < 2)
         return;
-    QPainterPath path(points.first());
-    for (qsizetype i = 1; i < points.size(); ++i)
-        path.lineTo(points[i]);
     // One path, stroked once: where a translucent stroke crosses itself it is covered once.
-    painter.strokePath(path, QPen(noteInkColor(colorValue, m_brightness), width, Qt::SolidLine, Qt::RoundCap,
-                                  Qt::RoundJoin));
+    painter.strokePath(pathThrough(points), QPen(noteInkColor(colorValue, m_brightness), width, Qt::SolidLine,
+                                                 Qt::RoundCap, Qt::RoundJoin));
 }
 
 } // namespace ostrel

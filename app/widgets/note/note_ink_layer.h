@@ -71,7 +71,6 @@ private:
     void renderStored(const QRect &area);
     std::optional<Sprite> makeSprite(const QList<QPointF> &points, const QRect &bounds, qint64 colorValue,
                                      double width) const;
-    QRectF strokeBounds(const LiveStroke &stroke) const;
 
     const Handwriting *m_ink = nullptr;
     const QList<LiveStroke> *m_live = nullptr;
