@@ -51,22 +51,17 @@ NoteFormatBar::NoteFormatBar(const NoteStyle &style, NoteTool tool, bool compact
     m_row = new QHBoxLayout(content);
     m_row->setContentsMargins(4, 0, 4, 0);
     m_row->setSpacing(0);
-    m_keyboard = addButton(QStringLiteral("note-keyboard"), QStringLiteral("keyboard"), [this] {
-        if (m_actions.onTool)
-            m_actions.onTool(NoteTool::text);
-    });
-    m_pen = addButton(QStringLiteral("note-pen"), QStringLiteral("edit"), [this] {
-        if (m_actions.onTool)
-            m_actions.onTool(NoteTool::pen);
-    });
-    m_highlighter = addButton(QStringLiteral("note-highlighter"), QStringLiteral("highlight"), [this] {
-        if (m_actions.onTool)
-            m_actions.onTool(NoteTool::highlighter);
-    });
-    m_eraser = addButton(QStringLiteral("note-eraser"), QStringLiteral("auto_fix_normal"), [this] {
-        if (m_actions.onTool)
-            m_actions.onTool(NoteTool::eraser);
-    });
+    const auto choose = [this](NoteTool tool) {
+        return [this, tool] {
+            if (m_actions.onTool)
+                m_actions.onTool(tool);
+        };
+    };
+    m_keyboard = addButton(QStringLiteral("note-keyboard"), QStringLiteral("keyboard"), choose(NoteTool::text));
+    m_pen = addButton(QStringLiteral("note-pen"), QStringLiteral("edit"), choose(NoteTool::pen));
+    m_highlighter =
+        addButton(QStringLiteral("note-highlighter"), QStringLiteral("highlight"), choose(NoteTool::highlighter));
+    m_eraser = addButton(QStringLiteral("note-eraser"), QStringLiteral("auto_fix_normal"), choose(NoteTool::eraser));
     m_styleButton = new NoteStyleButton;
     m_styleButton->setObjectName(QStringLiteral("note-style"));
     connect(m_styleButton, &QAbstractButton::clicked, this,
