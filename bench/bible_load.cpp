@@ -5,7 +5,7 @@
 
 #include "app/core/asset_source.h"
 #include "app/models/book_codes.h"
-#include "app/services/bible_service.h"
+#include "app/services/bible/bible_service.h"
 
 #include <QElapsedTimer>
 

@@ -12,7 +12,7 @@
 #include "bench/bench_support.h"
 
 #include "app/core/asset_source.h"
-#include "app/services/bible_service.h"
+#include "app/services/bible/bible_service.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/app_text_styles.h"
 #include "app/theme/text_format_bridge.h"

@@ -5,10 +5,11 @@
 #include "bench/bench_support.h"
 
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/platform/cloud/rest_values.h"
-#include "app/services/cloud_snapshot_reader.h"
-#include "app/services/push_batches.h"
-#include "app/services/push_steps.h"
+#include "app/services/cloud/cloud_snapshot_reader.h"
+#include "app/services/cloud/push_batches.h"
+#include "app/services/cloud/push_steps.h"
 
 #include <QElapsedTimer>
 

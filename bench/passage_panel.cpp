@@ -6,7 +6,7 @@
 #include "bench/bench_support.h"
 
 #include "app/core/asset_source.h"
-#include "app/services/bible_service.h"
+#include "app/services/bible/bible_service.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/passage/reader_passage_panel.h"

@@ -6,7 +6,7 @@
 #include "bench/ui_thread_time.h"
 
 #include "app/platform/preferences_store.h"
-#include "app/services/profile_service.h"
+#include "app/services/profiles/profile_service.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // ostrel: the desktop program. Everything it shows lives in the app library.
 
-#include "app/main.h"
+#include "app/ostrel_app.h"
 
 int main(int argc, char **argv)
 {

@@ -7,6 +7,7 @@
 // Optional getters give std::nullopt when the key is absent or null, and throw on any
 // other type. Integers reject 1.0; floating numbers accept integers.
 
+#include "app/core/json_types.h"
 #include "app/core/stored_data_error.h"
 
 #include <QString>
@@ -22,10 +23,6 @@
 
 namespace ostrel {
 
-// Writers use the ordered form so keys come out in their fixed order.
-using Json = nlohmann::ordered_json;
-// Large read-only documents (whole-translation bundles) use the faster unordered form.
-using PlainJson = nlohmann::json;
 
 // A missing key or a value of another type than the reader needs.
 class JsonTypeError : public StoredDataError {

@@ -9,7 +9,7 @@
 //   AppCopyScope::depend(page, [page](const AppCopy &copy) { page->retranslate(copy); });
 
 #include "app/l10n/app_copy.h"
-#include "app/ui/scope.h"
+#include "app/widget_tree/scope.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // One chapter of the primary translation and its parts. Read-only records: made by these
 // parsers or by the bundle builders, never written back.
 
-#include "app/core/json.h"
+#include "app/core/json_types.h"
 
 #include <QList>
 #include <QString>

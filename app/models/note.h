@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/json.h"
+#include "app/core/json_types.h"
 #include "app/core/timestamp.h"
 #include "app/models/handwriting.h"
 #include "app/models/note_photo.h"

@@ -1,4 +1,5 @@
 #include "app/models/note_span.h"
+#include "app/core/json.h"
 
 #include "app/models/record_json.h"
 

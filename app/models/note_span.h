@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/core/json.h"
+#include "app/core/json_types.h"
+
+#include <QtGlobal>
 
 #include <optional>
 

@@ -1,4 +1,5 @@
 #include "app/models/profile_data.h"
+#include "app/core/json.h"
 
 #include "app/models/record_json.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/json.h"
+#include "app/core/json_types.h"
 #include "app/models/bookmark.h"
 #include "app/models/deletion_record.h"
 #include "app/models/note.h"

@@ -1,4 +1,5 @@
 #include "app/models/underline.h"
+#include "app/core/json.h"
 
 #include "app/core/ids.h"
 #include "app/models/record_json.h"

@@ -1,4 +1,5 @@
 #include "app/models/verse_memo.h"
+#include "app/core/json.h"
 
 #include "app/models/record_json.h"
 

@@ -1,4 +1,5 @@
 #include "app/models/verse_reference.h"
+#include "app/core/json.h"
 
 #include "app/models/record_json.h"
 

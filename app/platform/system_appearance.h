@@ -12,7 +12,7 @@
 //      gtk-application-prefer-dark-theme, gtk-theme-name, gtk-enable-animations.
 // Without any of these: light, and motion as usual.
 
-#include "app/ui/brightness.h"
+#include "app/widget_tree/brightness.h"
 
 #include <QProcessEnvironment>
 

@@ -5,7 +5,7 @@
 // ThemeApplier (theme_applier.h) turns a theme into the look of the running app.
 
 #include "app/theme/text_style.h"
-#include "app/ui/brightness.h"
+#include "app/widget_tree/brightness.h"
 
 #include <QString>
 #include <QtGlobal>

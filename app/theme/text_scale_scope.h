@@ -4,7 +4,7 @@
 // with the theme, so widgets that size text themselves (rather than through the application
 // font or the style sheet) scale it the same way.
 
-#include "app/ui/scope.h"
+#include "app/widget_tree/scope.h"
 
 class QWidget;
 

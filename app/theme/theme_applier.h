@@ -17,7 +17,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/text_scale_scope.h"
-#include "app/ui/scope.h"
+#include "app/widget_tree/scope.h"
 
 #include <QPalette>
 #include <QString>

@@ -5,7 +5,7 @@
 // navigation rail carries its own). Dependants hear of a change of showButton only: a new
 // onOpenMenu is picked up at the next press without a rebuild.
 
-#include "app/ui/scope.h"
+#include "app/widget_tree/scope.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 //   new IosKeyboardField(bodyEdit, 1);
 //   scope->move(+1);
 
-#include "app/ui/scope.h"
+#include "app/widget_tree/scope.h"
 
 #include <QList>
 #include <QObject>

@@ -7,7 +7,7 @@
 //   KeyboardScope::provide(this, {true, 280});
 //   KeyboardScope::depend(pane, [pane](const KeyboardState &) { pane->relayout(); });
 
-#include "app/ui/scope.h"
+#include "app/widget_tree/scope.h"
 
 class QWidget;
 

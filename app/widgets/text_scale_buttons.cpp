@@ -1,7 +1,7 @@
 #include "app/widgets/text_scale_buttons.h"
 
 #include "app/core/async.h"
-#include "app/services/profile_service.h"
+#include "app/services/profiles/profile_service.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/widgets/text_scale.h"
 

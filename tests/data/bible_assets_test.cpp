@@ -1,6 +1,7 @@
 // Loads every shipped Bible asset and checks that it is whole and agrees with its index.
 
 #include "app/models/bible_chapter.h"
+#include "app/core/json.h"
 #include "app/models/bible_index.h"
 #include "app/models/book_codes.h"
 #include "tests/support/file_bytes.h"

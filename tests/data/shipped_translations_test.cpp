@@ -2,8 +2,8 @@
 
 #include "app/core/asset_source.h"
 #include "app/models/verse_reference.h"
-#include "app/services/bible_service.h"
-#include "app/services/parallel_chapter_loader.h"
+#include "app/services/bible/bible_service.h"
+#include "app/services/bible/parallel_chapter_loader.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "app/platform/cloud/keychain_session_store.h"
+#include "app/core/json.h"
 
 #include "app/core/completion.h"
 #include "app/core/debug_log.h"

@@ -1,4 +1,5 @@
 #include "app/platform/cloud/rest_auth_client.h"
+#include "app/core/json.h"
 
 #include "app/core/clock.h"
 #include "app/platform/cloud/auth_error_codes.h"

@@ -7,7 +7,7 @@
 
 
 #include "app/core/completion.h"
-#include "app/core/json.h"
+#include "app/core/json_types.h"
 #include "app/platform/cloud/auth_client.h"
 #include "app/platform/cloud/cloud_options.h"
 #include "app/platform/cloud/session_store.h"

@@ -3,7 +3,7 @@
 // The document database's public REST interface, over CloudHttp. Requests carry the
 // signed-in user's ID token; an answer 401 renews the token once and sends again.
 
-#include "app/core/json.h"
+#include "app/core/json_types.h"
 #include "app/platform/cloud/cloud_options.h"
 #include "app/platform/cloud/cloud_store.h"
 

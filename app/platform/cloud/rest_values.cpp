@@ -1,4 +1,5 @@
 #include "app/platform/cloud/rest_values.h"
+#include "app/core/json.h"
 
 #include "app/core/stored_data_error.h"
 #include "app/platform/cloud/cloud_error.h"

@@ -5,7 +5,7 @@
 //   {"mapValue": {"fields": {...}}}, {"arrayValue": {"values": [...]}}
 // Integers travel as text, so 64-bit values keep every digit.
 
-#include "app/core/json.h"
+#include "app/core/json_types.h"
 #include "app/platform/cloud/cloud_value.h"
 
 #include <QList>

@@ -1,4 +1,5 @@
 #include "app/platform/cloud/session_store.h"
+#include "app/core/json.h"
 
 namespace ostrel {
 

@@ -3,7 +3,7 @@
 // Where the authentication client keeps the signed-in session between runs. The refresh
 // token is a secret: a store keeps it only where the system keeps secrets.
 
-#include "app/core/json.h"
+#include "app/core/json_types.h"
 #include "app/platform/cloud/cloud_user.h"
 
 #include <QCoroTask>

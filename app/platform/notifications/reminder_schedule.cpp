@@ -1,4 +1,5 @@
 #include "app/platform/notifications/reminder_schedule.h"
+#include "app/core/json.h"
 
 #include "app/core/timestamp.h"
 #include "app/platform/notifications/atomic_file.h"

@@ -8,7 +8,7 @@
 //    "slots": [{"at": "2024-05-01T10:30:00.000Z", "id": 4100, "title": "Psalms 23:1",
 //               "body": "...", "payload": "web|psa|23|1"}]}
 
-#include "app/core/json.h"
+#include "app/core/json_types.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "app/screens/reader/translation_button.h"
 #include "app/screens/reader/translation_list.h"
 #include "app/screens/reader/translation_panel.h"
-#include "app/ui/alive.h"
+#include "app/widget_tree/alive.h"
 
 namespace ostrel {
 

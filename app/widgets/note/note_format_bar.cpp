@@ -3,7 +3,7 @@
 #include "app/core/async.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/theme/theme_applier.h"
-#include "app/ui/alive.h"
+#include "app/widget_tree/alive.h"
 #include "app/widgets/kit/icons.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/sideways_wheel.h"

@@ -11,7 +11,7 @@
 // It never takes a pointer: events pass to the text below.
 
 #include "app/models/handwriting.h"
-#include "app/ui/brightness.h"
+#include "app/widget_tree/brightness.h"
 
 #include <QHash>
 #include <QImage>

@@ -4,7 +4,7 @@
 // (rgb 0x000000 or 0x2C2C2C) follows the theme: black on light, near-white on dark, and a
 // translucent default ink (the highlighter) becomes a yellow highlight.
 
-#include "app/ui/brightness.h"
+#include "app/widget_tree/brightness.h"
 
 #include <QColor>
 #include <QtGlobal>

@@ -6,7 +6,7 @@
 // whose drawing changed are redrawn.
 
 #include "app/theme/text_style.h"
-#include "app/ui/brightness.h"
+#include "app/widget_tree/brightness.h"
 
 #include <QPointer>
 #include <QSyntaxHighlighter>

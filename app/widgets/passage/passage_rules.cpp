@@ -1,7 +1,7 @@
 #include "app/widgets/passage/passage_rules.h"
 
 #include "app/l10n/book_names.h"
-#include "app/services/bible_service.h"
+#include "app/services/bible/bible_service.h"
 
 #include <algorithm>
 #include <cmath>

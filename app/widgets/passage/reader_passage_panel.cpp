@@ -1,7 +1,7 @@
 #include "app/widgets/passage/reader_passage_panel.h"
 
 #include "app/l10n/app_copy_scope.h"
-#include "app/services/bible_service.h"
+#include "app/services/bible/bible_service.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"

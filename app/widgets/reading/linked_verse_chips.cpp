@@ -1,6 +1,6 @@
 #include "app/widgets/reading/linked_verse_chips.h"
 
-#include "app/services/bible_service.h"
+#include "app/services/bible/bible_service.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/chips.h"
 #include "app/widgets/kit/icons.h"

@@ -22,7 +22,7 @@
 
 #include "app/models/note.h"
 #include "app/models/note_tool.h"
-#include "app/services/save_state.h"
+#include "app/services/profiles/save_state.h"
 #include "app/widgets/reading/note_pane_save.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "app/widgets/reading/note_for_passage.h"
 
-#include "app/services/profile_service.h"
+#include "app/services/profiles/profile_service.h"
 
 #include <algorithm>
 

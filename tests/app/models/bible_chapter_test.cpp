@@ -1,4 +1,5 @@
 #include "app/models/bible_chapter.h"
+#include "app/core/json.h"
 
 #include <QFile>
 

@@ -1,4 +1,5 @@
 #include "app/models/bible_index.h"
+#include "app/core/json.h"
 
 #include "app/core/build_settings.h"
 #include "app/models/book_codes.h"

@@ -1,4 +1,5 @@
 #include "app/models/profile_data_encoder.h"
+#include "app/core/json.h"
 
 #include <QSet>
 

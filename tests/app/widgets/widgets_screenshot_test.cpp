@@ -3,8 +3,8 @@
 
 #include "tests/support/memory_asset_source.h"
 #include "app/l10n/app_copy_scope.h"
-#include "app/services/bible_service.h"
-#include "app/services/profile_service.h"
+#include "app/services/bible/bible_service.h"
+#include "app/services/profiles/profile_service.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/app_menu_button_slot.h"
 #include "app/widgets/app_menu_scope.h"

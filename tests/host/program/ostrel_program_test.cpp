@@ -1,7 +1,7 @@
 // Runs the built ostrel on the offscreen platform, with its preferences in a folder of the
 // test's own, until it has drawn the first chapter.
 
-#include "app/services/profile_service.h"
+#include "app/services/profiles/profile_service.h"
 #include "tests/support/run_task.h"
 
 #include <QProcess>

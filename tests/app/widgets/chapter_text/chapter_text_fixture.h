@@ -5,7 +5,7 @@
 
 #include "app/core/asset_source.h"
 #include "app/models/bible_chapter.h"
-#include "app/services/bible_service.h"
+#include "app/services/bible/bible_service.h"
 #include "app/widgets/chapter_text/bible_chapter_text.h"
 #include "app/widgets/chapter_text/chapter_region.h"
 #include "app/widgets/chapter_text/verse_column.h"

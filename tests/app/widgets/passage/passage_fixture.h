@@ -4,7 +4,7 @@
 
 #include "app/core/asset_source.h"
 #include "app/l10n/app_copy_scope.h"
-#include "app/services/bible_service.h"
+#include "app/services/bible/bible_service.h"
 #include "app/widgets/passage/book_list.h"
 #include "app/widgets/passage/chapter_grid.h"
 #include "app/widgets/passage/reader_passage_panel.h"

@@ -2,8 +2,8 @@
 // this test program types and quits; this test reads what it left on disk.
 
 #include "app/l10n/app_copy_scope.h"
-#include "app/services/bible_service.h"
-#include "app/services/profile_service.h"
+#include "app/services/bible/bible_service.h"
+#include "app/services/profiles/profile_service.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"

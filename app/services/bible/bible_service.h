@@ -1,0 +1,76 @@
+#pragma once
+
+// The one source of Bible text: the current translation, its index, and its chapters with a
+// cache. The shared instance is observable: `changed()` follows every switch of translation.
+//
+// Overlapping calls: a load stores its result only when its translation is still the current
+// one and no switch began in between, so a slow load of an earlier translation can never put
+// its books or text under a later one. Its caller still gets its own result or error.
+
+#include "app/core/asset_source.h"
+#include "app/core/json_types.h"
+#include "app/models/bible_chapter.h"
+#include "app/models/bible_index.h"
+#include "app/services/bible/bible_assets.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace ostrel {
+
+struct VerseReference;
+
+class BibleService : public QObject {
+    Q_OBJECT
+public:
+    // Reads through the given asset source, or the app's shared one when none is given.
+    explicit BibleService(AssetSource *assets = nullptr, QObject *parent = nullptr);
+    ~BibleService() override;
+
+    static BibleService &instance();
+
+    const std::optional<BibleIndex> &index() const { return m_index; }
+    const QString &translation() const { return m_translation; }
+
+    // Switches the current translation (unknown ids become "hlv"); notifies after the new
+    // index has loaded. The same id with an index loaded does nothing.
+    QCoro::Task<> useTranslation(QString id);
+    // The index of the current translation, loaded when missing.
+    QCoro::Task<BibleIndex> loadIndex();
+    // A chapter of the current translation, from the cache when it holds it.
+    QCoro::Task<Chapter> loadChapter(QString bookId, qint64 chapter);
+
+    // Whether the translation's data ships with the app: the index for "hlv", the bundle and
+    // its catalog for the others.
+    bool isAvailable(const QString &id) const;
+
+    std::optional<BookMeta> getBookById(const QString &bookId) const;
+    // "<short name> <chapter>:<verse>", the book id standing in for an unknown book.
+    QString formatReference(const VerseReference &reference) const;
+    QList<BookMeta> oldTestamentBooks() const;
+    QList<BookMeta> newTestamentBooks() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Loaded;
+    QCoro::Task<std::shared_ptr<const Loaded>> loadTranslation(QString id);
+    // The current translation's data, loaded and stored (while still current) when missing.
+    QCoro::Task<std::shared_ptr<const Loaded>> ensureLoaded();
+    bool isCurrent(quint64 generation, const QString &id) const;
+    AssetSource &assets() const;
+
+    AssetSource *m_assets;
+    std::optional<BibleIndex> m_index;
+    QString m_translation;
+    std::shared_ptr<const Loaded> m_loaded; // bundle and catalog of the current translation
+    QHash<QString, Chapter> m_chapters;
+    quint64 m_generation = 0; // advances on every switch, so late loads can tell they are stale
+};
+
+} // namespace ostrel

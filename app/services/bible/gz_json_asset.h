@@ -1,0 +1,26 @@
+#pragma once
+
+// Reading a translation bundle: a JSON object stored gzip-compressed or plain, under its
+// ".gz" name or without it.
+
+#include "app/core/asset_source.h"
+#include "app/core/json_types.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+
+namespace ostrel {
+
+// Bytes that begin with the gzip magic (and are at least 3 long) are gunzipped; others are
+// returned as they are. Throws StoredDataError on a damaged stream.
+QByteArray gunzipIfCompressed(const QByteArray &bytes);
+
+// The bytes stored at the asset path, gunzipped when compressed. When the path ends in ".gz"
+// and cannot be read, the same path without ".gz" is tried.
+QCoro::Task<QByteArray> loadGzAsset(QString path, AssetSource *source = nullptr);
+
+// The JSON object stored at the asset path, read as loadGzAsset does. Throws when the
+// content is not a JSON object.
+QCoro::Task<PlainJson> loadGzJsonAsset(QString path, AssetSource *source = nullptr);
+
+} // namespace ostrel

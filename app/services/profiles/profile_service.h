@@ -1,0 +1,179 @@
+#pragma once
+
+// The local reader profiles of this installation and the reading data of the active one.
+// It is the only writer of that data. Every change builds a changed copy of the active data
+// and puts it in place before its first wait, so changes started without waiting all apply,
+// in call order; then it awaits the save and notifies (`partsChanged()` saying what changed,
+// then `changed()`), except for the reading position, which is saved without a notification.
+//
+// Every save's outcome reaches its caller (a SaveResult) and the save state, which a screen
+// shows. A change whose save failed stays in memory and goes to disk with the next save that
+// succeeds. Only the records that changed are encoded again (ProfileDataEncoder).
+//
+// Stored under "user_profiles" (the profile list), "active_profile_id" and
+// "profile_data_" + id (one profile's data) in the preferences store.
+
+#include "app/models/highlight_color.h"
+#include "app/models/note.h"
+#include "app/models/profile_data.h"
+#include "app/models/profile_data_encoder.h"
+#include "app/models/reading_position.h"
+#include "app/models/user_profile.h"
+#include "app/models/verse_reference.h"
+#include "app/services/profiles/save_state.h"
+#include "app/services/profiles/verse_index.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ostrel {
+
+class BibleService;
+class PreferencesStore;
+
+// What selectProfile did.
+struct SelectResult {
+    enum class Status {
+        selected,
+        notFound,   // no profile has the id; nothing changed
+        unreadable, // its stored data does not parse; nothing changed
+        notSaved,   // selected, but the choice could not be saved yet
+    };
+    Status status = Status::selected;
+    QString reason; // why, unless selected
+
+    bool operator==(const SelectResult &) const = default;
+};
+
+// What createProfile did: the new profile, which stays in the list even when its save failed.
+struct CreateResult {
+    UserProfile profile;
+    SaveResult save;
+};
+
+class ProfileService : public QObject {
+    Q_OBJECT
+public:
+    // What a notification is about, so that a screen redraws only that.
+    enum class Change {
+        profile = 0x01, // the profile list or which profile is active (its data comes with it)
+        bookmarks = 0x02,
+        highlights = 0x04,
+        notes = 0x08,
+        readMarks = 0x10,
+        fontSize = 0x20,
+    };
+    Q_DECLARE_FLAGS(Changes, Change)
+    Q_FLAG(Changes)
+    // Everything of the active profile's data.
+    static constexpr Changes kAllData = {Change::bookmarks, Change::highlights, Change::notes, Change::readMarks,
+                                         Change::fontSize};
+
+    static inline const QString kProfilesKey = QStringLiteral("user_profiles");
+    static inline const QString kActiveProfileKey = QStringLiteral("active_profile_id");
+    static inline const QString kDataKeyPrefix = QStringLiteral("profile_data_");
+    // Where an unreadable profile list is kept so that nothing of it is lost.
+    static inline const QString kUnreadableProfilesKey = QStringLiteral("user_profiles.unreadable");
+    static const QStringList kAvatarColors;
+
+    // The store folder (empty: the store's default) and the service whose book names title
+    // notes made from old memos (none: the shared instance).
+    explicit ProfileService(QString storeFolder = {}, BibleService *bible = nullptr, QObject *parent = nullptr);
+    ~ProfileService() override;
+
+    QCoro::Task<> initialize();
+
+    QList<UserProfile> profiles() const { return m_profiles; }
+    const std::optional<UserProfile> &activeProfile() const { return m_activeProfile; }
+    // The active data; a held pointer stays valid and unchanged whatever happens next.
+    std::shared_ptr<const ProfileData> activeData() const { return m_activeData; }
+
+    // Makes the profile active. A profile that is found and readable becomes active even when
+    // the choice cannot be saved (notSaved, with the reason).
+    QCoro::Task<SelectResult> selectProfile(QString id);
+    QCoro::Task<CreateResult> createProfile(QString name, std::optional<QString> avatarColor = std::nullopt);
+    QCoro::Task<SaveResult> updateProfile(UserProfile profile);
+    QCoro::Task<SaveResult> deleteProfile(QString id);
+    QCoro::Task<SaveResult> logout();
+
+    // Whether the changes made so far are on disk; saveStateChanged() tells when this changes.
+    const SaveState &saveState() const { return m_saveState; }
+
+    QList<Bookmark> bookmarks() const;
+    QList<Underline> underlines() const;
+    QList<Note> notes() const;
+    // These answer in constant time, however many records the profile holds.
+    bool isBookmarked(const VerseReference &reference) const;
+    std::optional<Bookmark> getBookmark(const VerseReference &reference) const;
+    // Every bookmark of the verse, in list order.
+    QList<Bookmark> bookmarksOf(const VerseReference &reference) const;
+    std::optional<Underline> getUnderline(const VerseReference &reference) const;
+    bool isChapterRead(const QString &bookId, int chapter) const;
+
+    // Each gives the outcome of its save; one that changes nothing gives a saved result.
+    QCoro::Task<SaveResult> addBookmark(VerseReference reference);
+    QCoro::Task<SaveResult> removeBookmark(QString bookmarkId);
+    QCoro::Task<SaveResult> addUnderline(VerseReference reference, HighlightColor color);
+    QCoro::Task<SaveResult> removeUnderline(VerseReference reference);
+    QCoro::Task<SaveResult> addNote(Note note);
+    QCoro::Task<SaveResult> updateNote(Note note);
+    QCoro::Task<SaveResult> deleteNote(QString noteId);
+    QCoro::Task<SaveResult> setChapterRead(QString bookId, int chapter, bool read);
+    QCoro::Task<SaveResult> updateFontSize(double fontSize);
+    QCoro::Task<SaveResult> updateReadingPosition(ReadingPosition position);
+    QCoro::Task<SaveResult> applyMergedData(ProfileData data);
+
+Q_SIGNALS:
+    void changed();
+    // Sent just before each changed(): what it is about.
+    void partsChanged(ProfileService::Changes parts);
+    void saveStateChanged();
+
+private:
+    struct LoadedData {
+        ProfileData data;
+        bool migrated = false; // old memos became notes: the data must be written back
+    };
+
+    QCoro::Task<> loadProfiles();
+    QCoro::Task<> loadActiveProfile();
+    // Throws StoredDataError when the stored data does not parse.
+    LoadedData loadProfileData(const QString &id) const;
+    std::function<QString(const VerseReference &)> noteTitleMaker() const;
+    // Awaits a store write and gives its outcome to the save state, the log ("<what> not
+    // saved: <reason>") and the caller.
+    QCoro::Task<SaveResult> save(QCoro::Task<> write, QString what);
+    QCoro::Task<SaveResult> saveProfiles();
+    QCoro::Task<SaveResult> saveActiveProfileData(QString what);
+    // Replaces the active data, saves it and (unless told not to) notifies.
+    QCoro::Task<SaveResult> commit(ProfileData data, Changes parts, QString what, bool notify = true);
+    void setActive(std::optional<UserProfile> profile, std::shared_ptr<const ProfileData> data);
+    void setActiveData(std::shared_ptr<const ProfileData> data, Changes parts);
+    void notify(Changes parts);
+    void setSaveState(SaveState state);
+    QList<DeletionRecord> rememberDeletion(QList<DeletionRecord> records, const QString &collection,
+                                           const QString &itemId) const;
+
+    QString m_storeFolder;
+    BibleService *m_bible;
+    std::shared_ptr<PreferencesStore> m_store;
+    QList<UserProfile> m_profiles;
+    std::optional<UserProfile> m_activeProfile;
+    std::shared_ptr<const ProfileData> m_activeData;
+    // Kept in step with m_activeData.
+    VerseIndex<Bookmark> m_bookmarksByVerse;
+    VerseIndex<Underline> m_underlinesByVerse;
+    QHash<QString, bool> m_readByChapter; // "gen:1" -> the first mark's read flag
+    ProfileDataEncoder m_encoder;
+    SaveState m_saveState;
+    int m_savesRunning = 0;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ProfileService::Changes)
+
+} // namespace ostrel

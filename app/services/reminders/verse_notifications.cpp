@@ -1,0 +1,197 @@
+#include "app/services/reminders/verse_notifications.h"
+
+#include "app/core/async.h"
+#include "app/core/build_settings.h"
+#include "app/core/clock.h"
+#include "app/l10n/languages.h"
+#include "app/platform/notifications/desktop_notification_scheduler.h"
+#include "app/services/reminders/daily_verse_picker.h"
+#include "app/services/reminders/reminder_zone.h"
+#include "app/services/reminders/upcoming_slots.h"
+#include "app/services/reminders/verse_notification_prefs.h"
+#include "app/services/reminders/verse_open_bus.h"
+
+#include <exception>
+
+namespace ostrel {
+
+namespace {
+
+// Completes the run's completion however the run ends, so a newer run waiting on it goes on.
+struct RunEnd {
+    std::shared_ptr<Completion<bool>> done;
+    ~RunEnd() { done->complete(true); }
+};
+
+QString notificationTitle(const DailyVerse &verse)
+{
+    return verse.bookName + u' ' + QString::number(verse.chapter) + u':' + verse.number;
+}
+
+} // namespace
+
+VerseNotifications::VerseNotifications(Dependencies dependencies) : m_deps(std::move(dependencies))
+{
+    if (!m_deps.makeRandom)
+        m_deps.makeRandom = [] { return std::make_unique<SystemRandomSource>(); };
+}
+
+VerseNotifications &VerseNotifications::instance()
+{
+    static VerseNotifications *notifications = new VerseNotifications( // lives for the whole process
+        Dependencies{std::make_shared<DesktopNotificationScheduler>(), {}, nullptr, nullptr, {}, {}});
+    return *notifications;
+}
+
+DailyVersePicker &VerseNotifications::picker() const
+{
+    return m_deps.picker ? *m_deps.picker : DailyVersePicker::shared();
+}
+
+VerseOpenBus &VerseNotifications::bus() const
+{
+    return m_deps.bus ? *m_deps.bus : verseOpenBus();
+}
+
+QCoro::Task<bool> VerseNotifications::prepare()
+{
+    if (m_initialized)
+        co_return true;
+    // Callers that overlap share one preparation, so the launching verse opens once.
+    if (const std::shared_ptr<Completion<bool>> running = m_preparing)
+        co_return co_await *running;
+    const std::shared_ptr<Completion<bool>> mine = m_preparing = std::make_shared<Completion<bool>>();
+    const bool ready = co_await initialize();
+    m_preparing.reset();
+    mine->complete(ready);
+    co_return ready;
+}
+
+QCoro::Task<bool> VerseNotifications::initialize()
+{
+    try {
+        const NotificationSettings settings{QString::fromUtf8(build::notificationAppName),
+                                            QString::fromUtf8(build::notificationAumid),
+                                            QString::fromUtf8(build::notificationActivatorId)};
+        NotificationScheduler::TapHandler onTap = [this](const QString &payload) { onResponse(payload); };
+        auto initializing = m_deps.scheduler->initialize(settings, std::move(onTap));
+        const bool ready = co_await initializing;
+        if (!ready) {
+            // The service refused: stay unprepared, so the next call asks again.
+            debugLog(QStringLiteral("Notifications unavailable: the notification service did not start"));
+            co_return false;
+        }
+        if (const std::optional<QString> launch = co_await m_deps.scheduler->launchPayload())
+            onResponse(*launch);
+        m_initialized = true;
+        co_return true;
+    } catch (...) {
+        debugLog(QStringLiteral("Notifications unavailable: ") + errorText(std::current_exception()));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> VerseNotifications::requestPermission()
+{
+    try {
+        co_return co_await prepare();
+    } catch (...) {
+        debugLog(QStringLiteral("Notification permission skipped: ") + errorText(std::current_exception()));
+    }
+    co_return false;
+}
+
+void VerseNotifications::onResponse(const QString &payload)
+{
+    if (std::optional<DailyVerse> verse = DailyVerse::fromPayload(payload))
+        bus().open(std::move(*verse));
+}
+
+QString VerseNotifications::verseTranslation(UiLanguage language) const
+{
+    if (language == UiLanguage::nw)
+        return translation::kHlv;
+    for (const QString &id : {translation::kBsb, translation::kWeb, translation::kKjv}) {
+        if (picker().ships(id))
+            return id;
+    }
+    return translation::kBsb;
+}
+
+QCoro::Task<> VerseNotifications::cancel()
+{
+    const bool ready = co_await prepare();
+    if (ready)
+        co_await cancelAllLogged();
+}
+
+QCoro::Task<> VerseNotifications::cancelAllLogged()
+{
+    try {
+        co_await m_deps.scheduler->cancelAll();
+    } catch (...) {
+        debugLog(QStringLiteral("Notification cancel skipped: ") + errorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> VerseNotifications::reschedule(UiLanguage language)
+{
+    const quint64 run = ++m_generation;
+    const std::shared_ptr<Completion<bool>> previous = m_lastRunDone;
+    m_lastRunDone = std::make_shared<Completion<bool>>();
+    const RunEnd end{m_lastRunDone};
+
+    const VerseNotificationPrefs prefs = co_await loadVersePrefs(m_deps.storeFolder);
+    if (isStale(run))
+        co_return;
+    if (!prefs.enabled) {
+        if (previous)
+            co_await *previous;
+        if (!isStale(run))
+            co_await cancel();
+        co_return;
+    }
+
+    const bool ready = co_await prepare();
+    if (isStale(run) || !ready)
+        co_return;
+    const QString deviceZone = co_await deviceTimeZone(m_deps.deviceZone);
+    if (isStale(run))
+        co_return;
+    // QTimeZone reads the system's time-zone database on demand; nothing is loaded up front.
+    const QTimeZone zone = reminderZone(reminderZoneName(language, prefs.customTimes, deviceZone));
+
+    // The schedule is touched only once an older run has let go of it.
+    if (previous) {
+        co_await *previous;
+        if (isStale(run))
+            co_return;
+    }
+    const QList<QDateTime> instants = upcomingSlots(zone, Clock::instance().now(), prefs.activeTimes());
+    co_await cancelAllLogged();
+    if (isStale(run))
+        co_return;
+
+    const std::unique_ptr<RandomSource> random = m_deps.makeRandom();
+    const QString translation = verseTranslation(language);
+    for (qsizetype i = 0; i < instants.size(); ++i) {
+        const std::optional<DailyVerse> verse = co_await picker().pick(*random, translation);
+        if (isStale(run))
+            co_return;
+        if (!verse)
+            continue; // this slot's id stays unused
+        ScheduledNotification notification{kFirstId + int(i), notificationTitle(*verse), verse->text,
+                                           verse->payload(), instants[i]};
+        bool scheduled = true;
+        try {
+            co_await m_deps.scheduler->schedule(std::move(notification));
+        } catch (...) {
+            debugLog(QStringLiteral("Verse notification was not scheduled: ") + errorText(std::current_exception()));
+            scheduled = false;
+        }
+        if (!scheduled || isStale(run))
+            co_return;
+    }
+}
+
+} // namespace ostrel
