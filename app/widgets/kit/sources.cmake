@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   alert_dialog.cpp
   alert_dialog.h
   answer.cpp
@@ -19,6 +19,10 @@ target_sources(app PRIVATE
   page_app_bar.h
   progress_spinner.cpp
   progress_spinner.h
+  radio_choice_dialog.cpp
+  radio_choice_dialog.h
+  segmented_control.cpp
+  segmented_control.h
   sideways_wheel.cpp
   sideways_wheel.h
   snack_bar.cpp

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   admin_screen.cpp
   admin_screen.h
   admin_session.cpp

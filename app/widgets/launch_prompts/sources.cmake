@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   launch_prompts.cpp
   launch_prompts.h
   prompt_copy.cpp

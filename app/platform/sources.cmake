@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   preferences_file.cpp
   preferences_file.h
   preferences_store.cpp

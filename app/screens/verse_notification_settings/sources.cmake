@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   time_row.cpp
   time_row.h
   verse_notification_settings_screen.cpp

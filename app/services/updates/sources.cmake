@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   version_config.cpp
   version_config.h
   version_config_store.cpp
