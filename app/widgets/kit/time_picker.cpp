@@ -26,6 +26,7 @@ TimePicker::TimePicker(QTime initial, const Texts &texts, QWidget *parent) : Ale
 
     addAction(texts.cancel, QStringLiteral("time-picker-cancel"), ActionKind::text, [this] { dismissOverlay(this); });
     addAction(texts.ok, QStringLiteral("time-picker-ok"), ActionKind::filled, [this] { accept(); });
+    // The overlay gives the keys to the field: ready to type the hour, Tab reaches the buttons.
     setFocusProxy(m_field);
 }
 
@@ -59,10 +60,7 @@ QCoro::Task<std::optional<QTime>> TimePicker::show(QWidget *over, QTime initial,
     DialogOptions options;
     options.objectName = QStringLiteral("time-picker-dialog");
     options.maxWidth = 360;
-    ModalOverlay *overlay = host->openDialog(picker, options);
-    // Ready to type the hour; Tab reaches the buttons.
-    picker->field()->setFocus(Qt::OtherFocusReason);
-    return awaitAnswer<QTime>(overlay->answer());
+    return host->showDialog<QTime>(picker, options);
 }
 
 } // namespace ostrel
