@@ -27,6 +27,12 @@ ostrel_sources(app
   sideways_wheel.h
   snack_bar.cpp
   snack_bar.h
+  switch_row.cpp
+  switch_row.h
+  time_picker.cpp
+  time_picker.h
+  toggle_switch.cpp
+  toggle_switch.h
   wrap_layout.cpp
   wrap_layout.h
 )
