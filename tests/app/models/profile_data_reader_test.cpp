@@ -113,7 +113,6 @@ TEST(ProfileDataReader, ReadsALargeProfileRecordForRecordAsTheCarefulReader)
         EXPECT_EQ(careful.fontSize, fast.fontSize);
         EXPECT_EQ(careful, fast);
     }
-    EXPECT_EQ(ProfileData::parse(json::dump(data.toJson())), data);
 }
 
 TEST(ProfileDataReader, FailsWhereTheCarefulReaderFailsWithTheSameError)

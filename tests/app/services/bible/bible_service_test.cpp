@@ -281,6 +281,7 @@ TEST_F(Service, ADamagedBundleFallsBackToThePrimaryText)
     EXPECT_EQ(service.translation(), "web");
 
     assets.put("assets/bible/index.json", "{");
+    assets.clearTextCache();
     EXPECT_THROW(runTask(service.useTranslationOrPrimary("hlv")), BibleLoadError); // nothing to fall back to
 }
 

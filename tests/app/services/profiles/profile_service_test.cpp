@@ -508,7 +508,7 @@ TEST_F(Profiles, TheReadingPositionIsWrittenOnceScrollingRests)
     runTask(service->selectProfile(other.id));
     runTask(std::move(left));
     EXPECT_EQ(storedData(p.id).lastPosition->scrollOffset, 1300.0);
-    EXPECT_FALSE(storedData(other.id).lastPosition.has_value());
+    EXPECT_FALSE(store()->containsKey(ProfileService::kDataKeyPrefix + other.id));
     runTask(service->selectProfile(p.id));
     EXPECT_EQ(service->activeData()->lastPosition->scrollOffset, 1300.0);
 }
