@@ -82,6 +82,7 @@ int main(int argc, char **argv)
 {
     bench::TimedApplication app(argc, argv);
     bench::UiThreadTime uiTime(app);
+    std::setvbuf(stdout, nullptr, _IONBF, 0); // each figure as soon as it is measured
 
     for (const int times : {1, 4, 16}) {
         QTemporaryDir dir;
@@ -98,26 +99,29 @@ int main(int argc, char **argv)
         const QByteArray file = readFile(path);
         const QString key = ProfileService::kDataKeyPrefix + profileId;
         std::printf("\n%dx a year of use: preferences file %.1f MB\n", times, file.size() / 1048576.0);
-        const int runs = times == 16 ? 3 : 5;
+        const int runs = times == 1 ? 3 : 1;
 
-        // Before: two whole documents, then the records, then every note encoded again.
-        const double old = medianMs(runs, [&] {
+        // Before: two whole documents, then the records, then every note encoded again (at 16x
+        // it takes longer than this benchmark may: the figure before is 7.4 s of loading alone).
+        const double old = times == 16 ? 0 : medianMs(runs, [&] {
             const Json outer = json::parse(readFile(path));
             const std::string &text = outer.at(ss(key)).get_ref<const std::string &>();
             const ProfileData data = ProfileData::fromJson(json::parse(QByteArray::fromStdString(text)));
             ProfileDataEncoder encoder;
             encoder.encode(data);
         });
-        std::printf("  before, whole documents (ordered) + records + save cache: %.0f ms\n", old);
+        if (times != 16)
+            std::printf("  before, whole documents (ordered) + records + save cache: %.0f ms\n", old);
 
         // The candidates, both layers each.
-        std::string inner;
-        const double plain = medianMs(runs, [&] {
-            const PlainJson outer = json::parsePlain(readFile(path));
-            inner = outer.at(ss(key)).get<std::string>();
-            const PlainJson value = json::parsePlain(QByteArray::fromStdString(inner));
-        });
-        std::printf("  library, whole documents (unordered), both layers, no records: %.0f ms\n", plain);
+        std::string inner = PlainJson::parse(readFile(path).toStdString()).at(ss(key)).get<std::string>();
+        if (times != 16) {
+            const double plain = medianMs(runs, [&] {
+                const PlainJson outer = json::parsePlain(readFile(path));
+                const PlainJson value = json::parsePlain(QByteArray::fromStdString(outer.at(ss(key)).get<std::string>()));
+            });
+            std::printf("  library, whole documents (unordered), both layers, no records: %.0f ms\n", plain);
+        }
         const double sax = medianMs(runs, [&] {
             NoSax handler;
             const QByteArray bytes = readFile(path);
@@ -148,7 +152,7 @@ int main(int argc, char **argv)
                     uiTime.measure([&] { return service.addUnderline(ref, HighlightColor::green); }).uiMs);
             }
             waitForSaveCache(service);
-            for (int v = 0; v < 10; ++v) {
+            for (int v = 0; v < 5; ++v) {
                 const VerseReference ref{QStringLiteral("psa"), 1 + v, QString::number(1 + v)};
                 highlights.push_back(uiTime.measure([&] { return service.addUnderline(ref, HighlightColor::blue); }).uiMs);
             }
