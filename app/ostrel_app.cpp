@@ -167,7 +167,8 @@ QCoro::Task<> OstrelApp::openReader()
     BibleService &bible = BibleService::instance();
     const QString stored = normalizeTranslation(m_settings.bibleTranslation());
     try {
-        auto task = bible.useTranslation(bible.isAvailable(stored) ? stored : translation::kHlv);
+        // A damaged bundle falls back to the primary text rather than an empty reader.
+        auto task = bible.useTranslationOrPrimary(bible.isAvailable(stored) ? stored : translation::kHlv);
         co_await task;
     } catch (const std::exception &error) {
         debugLog(QStringLiteral("Translation not loaded: ") + QString::fromUtf8(error.what()));

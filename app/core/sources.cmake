@@ -17,6 +17,8 @@ ostrel_sources(app
   async.h
   completion.h
   deadline.h
+  fast_json.cpp
+  fast_json.h
   ids.cpp
   ids.h
   random_source.h
