@@ -1,10 +1,20 @@
 ostrel_sources(app
+  account_link_dialog.cpp
+  account_link_dialog.h
+  account_link_guide.cpp
+  account_link_guide.h
+  account_link_texts.cpp
+  account_link_texts.h
   app_menu_button_slot.cpp
   app_menu_button_slot.h
   app_menu_scope.cpp
   app_menu_scope.h
+  brand_logo.cpp
+  brand_logo.h
   content_width.cpp
   content_width.h
+  copyright_statement.cpp
+  copyright_statement.h
   elided_label.cpp
   elided_label.h
   ios_keyboard_accessory_scope.cpp
@@ -13,10 +23,16 @@ ostrel_sources(app
   ios_keyboard_field.h
   keyboard_scope.cpp
   keyboard_scope.h
+  link_account_form.cpp
+  link_account_form.h
+  profile_avatar.cpp
+  profile_avatar.h
   scroll_into_view.cpp
   scroll_into_view.h
   text_scale.cpp
   text_scale.h
   text_scale_buttons.cpp
   text_scale_buttons.h
+  wrapped_label.cpp
+  wrapped_label.h
 )
