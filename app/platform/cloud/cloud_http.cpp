@@ -13,6 +13,8 @@ namespace ostrel {
 
 namespace {
 
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
 // Failures of the connection itself, as against an HTTP answer with an error status.
 bool isTransportError(QNetworkReply::NetworkError error)
 {
@@ -83,23 +85,33 @@ QCoro::Task<HttpResponse> CloudHttp::send(HttpRequest request, Deadline deadline
     });
     timer->start(deadline.remaining(m_timeLimit));
 
-    // Cut off as soon as the answer announces or reaches more than the cap, so a huge or
-    // endless answer never fills memory.
+    // The answer is taken in as it arrives, through a small read buffer (the network is not
+    // read further until it is emptied), and cut off as soon as it announces or reaches
+    // more than the cap: a huge or endless answer never fills memory.
     bool tooLarge = false;
+    QByteArray body;
     const qint64 cap = m_maxAnswerBytes;
-    auto checkSize = [&tooLarge, reply, cap](qint64 received, qint64 announced) {
-        if (tooLarge || (received <= cap && announced <= cap))
-            return;
+    reply->setReadBufferSize(kReadBufferBytes);
+    auto cutOff = [&tooLarge, reply] {
         tooLarge = true;
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [checkSize, reply] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&tooLarge, cutOff, reply, cap] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        checkSize(0, length.isValid() ? length.toLongLong() : -1);
+        if (!tooLarge && length.isValid() && length.toLongLong() > cap)
+            cutOff();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, checkSize);
+    auto takeIn = [&tooLarge, &body, cutOff, reply, cap] {
+        if (tooLarge)
+            return;
+        body += reply->readAll();
+        if (body.size() > cap)
+            cutOff();
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, takeIn);
 
     co_await reply;
+    takeIn();
     timer->stop();
     reply->disconnect(); // the handlers above point into this frame
 
@@ -117,7 +129,7 @@ QCoro::Task<HttpResponse> CloudHttp::send(HttpRequest request, Deadline deadline
         response.errorText = QStringLiteral("The %1 request failed: %2").arg(endpoint, transportFailureText(reply->error()));
     } else {
         response.status = status.toInt();
-        response.body = reply->readAll();
+        response.body = std::move(body);
     }
     co_return response;
 }

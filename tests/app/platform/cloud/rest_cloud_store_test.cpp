@@ -259,7 +259,8 @@ TEST_F(Store, BrokenAnswersQuoteNothingOfThemselves)
 }
 
 // An answer larger than the cap is cut off while it streams in, whether it announces its
-// length or not: memory never holds more than about the cap.
+// length or not, so the rest is never sent (only what the kernel's socket buffers on
+// loopback take up, tens of MiB, goes out before the client hangs up).
 TEST_F(Store, AnAnswerPastTheCapIsCutOffAsItArrives)
 {
     constexpr qint64 kMiB = 1024 * 1024;
@@ -267,13 +268,13 @@ TEST_F(Store, AnAnswerPastTheCapIsCutOffAsItArrives)
     for (const bool announced : {true, false}) {
         SCOPED_TRACE(announced ? "announced" : "not announced");
         const qint64 before = server.streamedBytes();
-        server.reply(StandInReply::stream(64 * kMiB, announced));
+        server.reply(StandInReply::stream(256 * kMiB, announced));
         const std::optional<CloudError> error = failureOf(store->listDocuments("users/u1/notes", Deadline::never()));
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->code(), "resource-exhausted");
         EXPECT_EQ(error->message(), "The answer to the collection read request was larger than 1 MiB");
         drainEvents(20);
-        EXPECT_LT(server.streamedBytes() - before, 32 * kMiB) << "the rest was never sent";
+        EXPECT_LT(server.streamedBytes() - before, 128 * kMiB) << "the rest was never sent";
     }
 }
 
