@@ -208,8 +208,7 @@ TEST_F(Auth, TransportFailuresAndMalformedAnswers)
     track(client->signInAnonymously(), &silent);
     ASSERT_TRUE(server.waitForRequests(int(server.requests().size()) + 1));
     clock.advance(CloudHttp::kDefaultTimeLimit);
-    drainEvents(20);
-    ASSERT_TRUE(silent.done);
+    ASSERT_TRUE(waitUntil([&] { return silent.done; }));
     EXPECT_EQ(silent.error->code(), "network-request-failed");
 }
 

@@ -340,8 +340,7 @@ TEST_F(Store, SilentServerHitsTheTimeLimitAndTheDeadline)
     clock.advance(CloudHttp::kDefaultTimeLimit - std::chrono::seconds(1));
     EXPECT_FALSE(read.done);
     clock.advance(std::chrono::seconds(1));
-    drainEvents(20);
-    ASSERT_TRUE(read.done);
+    ASSERT_TRUE(waitUntil([&] { return read.done; }));
     EXPECT_EQ(read.error->code(), "deadline-exceeded");
 
     // A collection read ends at its deadline, within a page that never comes.
@@ -351,8 +350,7 @@ TEST_F(Store, SilentServerHitsTheTimeLimitAndTheDeadline)
     track(store->listDocuments("users/u1/notes", Deadline::after(std::chrono::seconds(10))), &list);
     ASSERT_TRUE(server.waitForRequests(3));
     clock.advance(std::chrono::seconds(10));
-    drainEvents(20);
-    ASSERT_TRUE(list.done);
+    ASSERT_TRUE(waitUntil([&] { return list.done; }));
     EXPECT_EQ(list.error->code(), "deadline-exceeded");
 }
 
