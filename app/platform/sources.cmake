@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   preferences_file.cpp
   preferences_file.h
   preferences_store.cpp
@@ -7,6 +7,8 @@ target_sources(app PRIVATE
   process_clock.h
   system_appearance.cpp
   system_appearance.h
+  url_launcher.cpp
+  url_launcher.h
   view_insets.cpp
   view_insets.h
 )
