@@ -159,7 +159,9 @@ QCoro::Task<QString> slowText(Completion<QString> answer)
 
 QCoro::Task<> askText(SingleFlight<QString> *flight, Completion<QString> answer, QStringList *seen)
 {
-    seen->append(co_await flight->run([answer] { return slowText(answer); }));
+    // Built before the co_await: a temporary inside a co_await expression is destroyed twice.
+    auto text = flight->run([answer] { return slowText(answer); });
+    seen->append(co_await text);
 }
 
 } // namespace
