@@ -12,11 +12,12 @@ ostrel_sources(app
   cloud_snapshot_reader.h
   firestore_sync_service.cpp
   firestore_sync_service.h
+  push_baseline.cpp
+  push_baseline.h
   push_batches.cpp
   push_batches.h
   push_steps.cpp
   push_steps.h
-  restore_chain.h
   sync_result.h
   user_cloud_layout.cpp
   user_cloud_layout.h

@@ -631,6 +631,7 @@ QCoro::Task<SaveResult> ProfileService::applyMergedData(ProfileData data)
 {
     if (!m_activeProfile)
         co_return SaveResult{};
+    Q_EMIT mergedDataApplied();
     std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker());
     ProfileData next = migrated ? std::move(*migrated) : std::move(data);
     const Changes parts = m_activeData ? changedParts(*m_activeData, next) : kAllData;

@@ -155,6 +155,9 @@ Q_SIGNALS:
     // Sent just before each changed(): what it is about.
     void partsChanged(ProfileService::Changes parts);
     void saveStateChanged();
+    // applyMergedData was called: the data is replaced as a whole, not edited record by
+    // record (the cloud sync then compares everything again). Sent as the call starts.
+    void mergedDataApplied();
 
 private:
     struct LoadedData {

@@ -3,6 +3,7 @@
 #include "tests/support/run_task.h"
 
 #include <QCoroTask>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +148,33 @@ TEST(SingleFlight, AFailureReachesEveryCallerOnALaterTurn)
     test::drainEvents();
     EXPECT_EQ(seen, (std::vector<std::string>{"offline", "offline"}));
     EXPECT_FALSE(flight.running());
+}
+
+namespace {
+
+QCoro::Task<QString> slowText(Completion<QString> answer)
+{
+    co_return co_await answer;
+}
+
+QCoro::Task<> askText(SingleFlight<QString> *flight, Completion<QString> answer, QStringList *seen)
+{
+    // Built before the co_await: a temporary inside a co_await expression is destroyed twice.
+    auto text = flight->run([answer] { return slowText(answer); });
+    seen->append(co_await text);
+}
+
+} // namespace
+
+TEST(SingleFlight, EveryCallerGetsTheWholeValue)
+{
+    SingleFlight<QString> flight;
+    Completion<QString> answer;
+    QStringList seen;
+    askText(&flight, answer, &seen);
+    askText(&flight, answer, &seen);
+    askText(&flight, answer, &seen);
+    answer.complete(QStringLiteral("id-new"));
+    test::drainEvents();
+    EXPECT_EQ(seen, (QStringList{"id-new", "id-new", "id-new"}));
 }
