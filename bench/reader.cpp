@@ -15,6 +15,7 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/chapter_text/chapter_region.h"
@@ -104,7 +105,7 @@ struct Bench {
         stack = new PageStack(reader, &window);
         window.layout()->addWidget(stack);
         stack->show();
-        spin([reader] { return !reader->isLoading(); });
+        spin([reader] { return !reader->session()->isLoading(); });
         window.repaint();
         return reader;
     }
@@ -132,7 +133,7 @@ void nextChapters(Bench &bench)
         bench.window.repaint();
         painted.push_back(ms(timer));
         QObject::disconnect(connection);
-        if (reader->chapterNumber() != chapter || reader->columns()->texts().size() != 3)
+        if (reader->session()->chapterNumber() != chapter || reader->columns()->texts().size() != 3)
             std::printf("warning: Psalm %d did not show in three columns\n", chapter);
         QCoreApplication::processEvents();
     }

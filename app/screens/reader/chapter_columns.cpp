@@ -22,14 +22,14 @@ constexpr int kMissingGap = 12;
 // that the text is missing.
 class TranslationColumn : public QWidget {
 public:
-    TranslationColumn(const QString &id, bool header, QWidget *parent) : QWidget(parent)
+    TranslationColumn(const QString &id, const QString &header, QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("parallel-column-") + id);
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(kColumnPadding, 0, kColumnPadding, 0);
         m_layout->setSpacing(0);
-        if (header) {
-            auto *label = new QLabel(chipLabel(id), this);
+        if (!header.isEmpty()) {
+            auto *label = new QLabel(header, this);
             label->setObjectName(QStringLiteral("parallel-column-label"));
             label->setContentsMargins(0, 4, 0, 4);
             followTextStyle(
@@ -120,7 +120,8 @@ void ChapterColumns::setColumns(QList<Column> columns, int chapterNumber, std::o
     const bool sideways = m_columns.size() >= 3;
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &column = m_columns[i];
-        auto *widget = new TranslationColumn(column.id, headers, m_content);
+        const QString label = column.label.isEmpty() ? chipLabel(column.id) : column.label;
+        auto *widget = new TranslationColumn(column.id, headers ? label : QString(), m_content);
         if (column.chapter) {
             BibleChapterText *text = makeText(column, i == 0);
             widget->setText(text);

@@ -31,6 +31,7 @@ public:
     struct Column {
         QString id;
         std::optional<Chapter> chapter; // none: no text on this device
+        QString label;                  // the header's text when several columns show
     };
 
     struct Operations {

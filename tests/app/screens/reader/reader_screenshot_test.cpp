@@ -6,8 +6,10 @@
 #include "tests/app/screens/reader/reader_fixture.h"
 
 #include "app/screens/reader/chapter_bar_motion.h"
+#include "app/screens/reader/verse_action_bar.h"
 #include "tests/support/screenshots.h"
 
+#include <QLabel>
 #include <QScrollBar>
 
 using namespace ostrel;
@@ -108,6 +110,19 @@ TEST_F(ReaderScreenshotTest, KoreanTexts)
         tapVerse("2");
         click(key("translation-accordion"));
         shot("korean", dark);
+        // What shows is in Korean: the bars, the panel and the missing text's column.
+        const AppCopy korean(UiLanguage::ko);
+        EXPECT_EQ(key<QLabel>("verse-selected-count")->text(), korean.selectedCount(1));
+        EXPECT_EQ(key<VerseActionButton>("verse-copy")->text(), korean.copyVerse());
+        EXPECT_EQ(key("bible-next-chapter")->toolTip(), korean.next());
+        EXPECT_EQ(key<QLabel>("translation-missing", "krv")->text(), korean.translationMissing());
+        EXPECT_EQ(key<QLabel>("parallel-column-label", "krv")->text(), "\uAC1C\uC5ED\uD55C\uAE00");
+        QStringList panelTexts;
+        for (QLabel *label : key("translation-panel")->findChildren<QLabel *>())
+            panelTexts.append(label->text());
+        EXPECT_TRUE(panelTexts.contains(korean.readerMainTranslation())) << panelTexts.join('|').toStdString();
+        EXPECT_TRUE(panelTexts.contains(korean.readerCompareWith()));
+        EXPECT_NE(korean.readerMainTranslation(), AppCopy(UiLanguage::en).readerMainTranslation());
         delete stack;
     }
 }
