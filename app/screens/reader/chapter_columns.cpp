@@ -5,6 +5,7 @@
 #include "app/screens/reader/reader_layout.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
+#include "app/widget_tree/retire.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,7 +155,7 @@ void ChapterColumns::refocus(std::optional<QString> focusVerse, int focusSeq)
     BibleChapterText *old = m_baseText;
     BibleChapterText *text = makeText(m_columns.first(), true);
     delete column->layout()->replaceWidget(old, text); // the old text's layout item is ours
-    delete old;
+    retireWidget(old);
     m_baseText = text;
     text->show();
 }
@@ -163,9 +164,10 @@ void ChapterColumns::clear()
 {
     m_baseText = nullptr;
     m_columns.clear();
-    // The old texts go at once: their taps must not reach the reader once it moved on.
+    // The old texts leave at once, so their taps no longer reach the reader; they are deleted
+    // once the event loop is back (a tap of theirs may be what moved the reader on).
     for (QWidget *widget : std::as_const(m_columnWidgets))
-        delete widget;
+        retireWidget(widget);
     m_columnWidgets.clear();
     while (QLayoutItem *item = m_row->takeAt(0))
         delete item;

@@ -22,6 +22,7 @@
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"
 #include "app/widget_tree/alive.h"
+#include "app/widget_tree/retire.h"
 #include "app/widgets/keyboard_scope.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
@@ -331,7 +332,8 @@ void ReaderScreen::updateSidePanel()
         // The focus may sit in its search field: it comes back to the reader's keys.
         if (m_sidePanel->isAncestorOf(QApplication::focusWidget()))
             m_keys->setFocus(Qt::OtherFocusReason);
-        delete m_sidePanel;
+        retireWidget(m_sidePanel);
+        m_sidePanel = nullptr;
     }
     m_divider->setVisible(sidePanelShown());
     updateBottomBars();
@@ -648,7 +650,10 @@ void ReaderScreen::closeNote()
     m_biblePane->setParent(m_body);
     m_biblePane->show();
     m_content = m_biblePane;
-    delete m_workspace;
+    // Later: the close button that asked for this is still handling its click.
+    retireWidget(m_workspace);
+    m_workspace = nullptr;
+    m_notePane = nullptr;
     // The focus may have been in the note: it comes back to the reader's keys.
     m_keys->setFocus(Qt::OtherFocusReason);
     m_appBar->setNoteOpen(false);

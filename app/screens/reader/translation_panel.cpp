@@ -5,6 +5,7 @@
 #include "app/screens/reader/reader_layout.h"
 #include "app/theme/theme_roles.h"
 #include "app/theme/theme_applier.h"
+#include "app/widget_tree/retire.h"
 #include "app/widgets/kit/chips.h"
 #include "app/widgets/kit/icons.h"
 #include "app/widgets/kit/sideways_wheel.h"
@@ -138,7 +139,9 @@ void TranslationPanel::rebuild()
         if (chip->hasFocus())
             focusedKey = chip->objectName();
     }
-    qDeleteAll(m_chips);
+    // Later: the chip whose press changed the list is still handling its click.
+    for (Chip *chip : std::as_const(m_chips))
+        retireWidget(chip);
     m_chips.clear();
     const QString base = m_open.value(0);
     const auto addChip = [this](QHBoxLayout *row, Chip *chip, const QString &id) {

@@ -7,6 +7,7 @@
 #include "app/widgets/passage/reader_passage_panel.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -276,3 +277,32 @@ TEST_F(ReaderTest, WideWindowsShowTheBookListBesideTheText)
     EXPECT_EQ(panel->chapter(), 3);
 }
 
+TEST_F(ReaderTest, AControlWhosePressRemovesItOutlivesItsOwnClick)
+{
+    struct Case {
+        const char *name;
+        const char *prepare; // pressed first
+        const char *control;
+    };
+    const Case cases[] = {
+        {"the note pane's close button", "reader-open-note", "readingNoteClose"},
+        {"a base chip, which makes the panel's chips anew", "translation-accordion", "translation-base-kjv"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderScreen *reader = open("jhn", 1);
+        click(key(c.prepare));
+        QPointer<QAbstractButton> control = key<QAbstractButton>(c.control);
+        ASSERT_NE(control, nullptr);
+        // Connected after the reader's own handler: it runs once that handler has returned.
+        bool aliveAfterHandler = false;
+        QObject::connect(control, &QAbstractButton::clicked, [&] { aliveAfterHandler = !control.isNull(); });
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        EXPECT_TRUE(aliveAfterHandler);
+        waitLoaded(reader);
+        EXPECT_FALSE(control && reader->isAncestorOf(control)); // gone from the page at once
+        flushDeletes();
+        EXPECT_TRUE(control.isNull());
+        delete stack;
+    }
+}
