@@ -161,3 +161,43 @@ TEST_F(ReaderTest, OnlyTheBaseColumnSelectsAndEveryColumnShowsTheTint)
         EXPECT_TRUE(column->background(block).has_value());
     }
 }
+
+TEST_F(ReaderTest, ThePrimaryTranslationIsLabelledAsTheTextItHolds)
+{
+    struct Case {
+        const char *name;
+        bool shippedIndex; // the primary slot holds the World English Bible and its index says so
+        QString label;
+        QString tooltip;
+        QStringList base;
+        QStringList compare;
+    };
+    const Case cases[] = {
+        {"the Norvan text", false, "HLV", "Ostrel (HLV 2015)", {"hlv*", "web", "kjv"}, {"web", "kjv"}},
+        {"the same text as a bundle", true, "WEB", "World English Bible", {"hlv*", "kjv"}, {"kjv"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shippedIndex) {
+            // A source of its own: the labels are read once per source.
+            useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/web/web.json.gz",
+                             "assets/bible/web/catalog_entry.json", "assets/bible/kjv/kjv.json.gz",
+                             "assets/bible/kjv/catalog_entry.json"});
+            useShippedIndex();
+        }
+        ReaderScreen *reader = open("gen", 1);
+        EXPECT_EQ(key<ElidedLabel>("translation-current")->text(), c.label);
+        click(key("translation-accordion"));
+        EXPECT_EQ(key<Chip>("translation-base-hlv")->text(), c.label);
+        EXPECT_EQ(key<Chip>("translation-base-hlv")->toolTip(), c.tooltip);
+        EXPECT_EQ(chipKeys(reader, "translation-base-"), c.base);
+        EXPECT_EQ(chipKeys(reader, "translation-chip-"), c.compare);
+        // A compared column is headed by the same label.
+        click(key("translation-chip-kjv"));
+        waitLoaded(reader);
+        EXPECT_EQ(key<QLabel>("parallel-column-label", "hlv")->text(), c.label);
+        EXPECT_EQ(key<ElidedLabel>("translation-current")->text(), c.label + " +KJV");
+        delete stack;
+        stack = nullptr;
+    }
+}
