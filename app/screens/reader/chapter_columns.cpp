@@ -6,6 +6,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
 #include "app/widget_tree/retire.h"
+#include "app/widgets/chapter_text/verse_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,8 @@ namespace ostrel {
 namespace {
 
 constexpr int kColumnPadding = 4;
+// Room kept above and below the verse cursor when it is scrolled into view.
+constexpr int kCursorMargin = 24;
 constexpr int kMissingGap = 12;
 
 // One translation's column: its label when several are open, then its text or the message
@@ -99,13 +102,62 @@ ChapterColumns::ChapterColumns(Operations operations, QWidget *parent)
 BibleChapterText *ChapterColumns::makeText(const Column &column, bool base)
 {
     const double size = m_wide ? kWideReaderFontSize : kReaderFontSize;
+    BibleChapterText *text = nullptr;
     if (!base) {
-        return new BibleChapterText(column.chapter->verses, size, m_operations.highlightFor,
-                                    m_operations.bookmarkedFor, {}, {}, false, std::nullopt, m_wide);
+        text = new BibleChapterText(column.chapter->verses, size, m_operations.highlightFor, m_operations.bookmarkedFor,
+                                    {}, {}, false, std::nullopt, m_wide);
+    } else {
+        text = new BibleChapterText(column.chapter->verses, size, m_operations.highlightFor,
+                                    m_operations.bookmarkedFor, m_operations.onVerseTap, m_operations.onFootnoteTap,
+                                    true, m_focusVerse, m_wide, focusKey(m_chapterNumber, m_focusSeq));
+        text->setCursorVerse(m_cursorVerse);
+        text->column()->setNumberCellToolTip(m_numberCellToolTip);
     }
-    return new BibleChapterText(column.chapter->verses, size, m_operations.highlightFor, m_operations.bookmarkedFor,
-                                m_operations.onVerseTap, m_operations.onFootnoteTap, true, m_focusVerse, m_wide,
-                                focusKey(m_chapterNumber, m_focusSeq));
+    connect(text->column(), &VerseColumn::textSelectionStarted, this, &ChapterColumns::textSelectionStarted);
+    return text;
+}
+
+void ChapterColumns::setCursorVerse(const std::optional<QString> &number)
+{
+    m_cursorVerse = number;
+    if (!m_baseText)
+        return;
+    m_baseText->setCursorVerse(number);
+    if (!number)
+        return;
+    const QRect row = m_baseText->verseRowRect(*number);
+    if (row.isEmpty())
+        return;
+    // In view, with a little of the verses around, clear of the bars floating over the list.
+    const QPoint top = m_baseText->mapTo(m_content, row.topLeft());
+    const int below = m_row->contentsMargins().bottom();
+    const int visibleHeight = viewport()->height() - below;
+    const int value = verticalScrollBar()->value();
+    if (top.y() < value + kCursorMargin)
+        verticalScrollBar()->setValue(top.y() - kCursorMargin);
+    else if (top.y() + row.height() > value + visibleHeight - kCursorMargin)
+        verticalScrollBar()->setValue(top.y() + row.height() - visibleHeight + kCursorMargin);
+}
+
+std::optional<QString> ChapterColumns::firstVisibleVerse() const
+{
+    if (!m_baseText)
+        return std::nullopt;
+    const int top = verticalScrollBar()->value() - m_baseText->mapTo(m_content, QPoint()).y();
+    return m_baseText->firstVerseBelow(top + kCursorMargin / 2);
+}
+
+void ChapterColumns::clearTextSelections()
+{
+    for (BibleChapterText *text : texts())
+        text->column()->clearSelection();
+}
+
+void ChapterColumns::setNumberCellToolTip(const QString &text)
+{
+    m_numberCellToolTip = text;
+    if (m_baseText)
+        m_baseText->column()->setNumberCellToolTip(text);
 }
 
 void ChapterColumns::setColumns(QList<Column> columns, int chapterNumber, std::optional<QString> focusVerse,

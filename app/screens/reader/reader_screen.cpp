@@ -33,6 +33,7 @@
 #include "app/widgets/reading/note_for_passage.h"
 #include "app/widgets/reading/reading_workspace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -136,6 +137,19 @@ void ReaderScreen::buildWidgets()
     m_keys = new ReaderKeys({[this](int direction) { goToChapter(m_session->chapterNumber() + direction); },
                              [this](QAbstractSlider::SliderAction scroll) {
                                  m_columns->verticalScrollBar()->triggerAction(scroll);
+                             },
+                             [this](int steps, bool extend) { return moveVerseCursor(steps, extend); },
+                             [this] { toggleVerseAtCursor(); },
+                             [this] {
+                                 if (m_selection->isEmpty() && !m_selection->cursor())
+                                     return false;
+                                 m_selection->clear();
+                                 m_selection->removeCursor();
+                                 return true;
+                             },
+                             [this] {
+                                 return QList<QWidget *>{m_appBar, m_sidePanel.data(), m_biblePane,
+                                                         m_workspace.data(), m_bottomColumn};
                              }},
                             this);
     setFocusPolicy(Qt::StrongFocus);
@@ -206,11 +220,18 @@ void ReaderScreen::buildWidgets()
     AppCopyScope::depend(m_failed, [this](const AppCopy &copy) { m_failed->setText(copy.chapterFailed()); });
     m_columns = new ChapterColumns({[this](const QString &number) { return highlight(number); },
                                     [this](const QString &number) { return m_selection->isBookmarked(number); },
-                                    [this](const QString &number) { m_selection->toggle(number); },
+                                    [this](const QString &number) {
+                                        // One kind of selection at a time: verses, or a dragged text.
+                                        m_columns->clearTextSelections();
+                                        m_selection->toggle(number);
+                                    },
                                     [this](const Footnote &footnote) { showFootnote(footnote); }},
                                    states);
     m_columns->verticalScrollBar()->setSingleStep(40);
+    m_columns->setNumberCellToolTip(AppCopyScope::of(this).verseKeys());
+    AppCopyScope::depend(m_columns, [this](const AppCopy &copy) { m_columns->setNumberCellToolTip(copy.verseKeys()); });
     connect(m_columns, &ChapterColumns::scrolled, this, &ReaderScreen::onScroll);
+    connect(m_columns, &ChapterColumns::textSelectionStarted, this, [this] { m_selection->clear(); });
     m_paneStates->addWidget(loading);
     m_paneStates->addWidget(m_failed);
     m_paneStates->addWidget(m_columns);
@@ -239,6 +260,16 @@ void ReaderScreen::buildWidgets()
                           static_cast<QWidget *>(m_actionBar), m_bottomColumn, static_cast<QWidget *>(m_motion)})
         m_keys->takeFocusBackFrom(part);
 
+    // Ctrl+C copies the selected verses in their copy form (a dragged text copies itself: the
+    // two never stand at once).
+    m_copyVerses = new QAction(this);
+    m_copyVerses->setObjectName(QStringLiteral("reader-copy-verses"));
+    m_copyVerses->setShortcut(QKeySequence::Copy);
+    m_copyVerses->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_copyVerses->setEnabled(false);
+    connect(m_copyVerses, &QAction::triggered, this, [this] { m_selection->copyVerses(); });
+    addAction(m_copyVerses);
+
     m_divider = new QWidget(m_body);
     m_divider->setObjectName(QStringLiteral("reader-side-divider"));
     setThemeRole(m_divider, ThemeRole::vDivider);
@@ -255,6 +286,8 @@ void ReaderScreen::connectSession()
             [this] { m_columns->refocus(m_session->focusVerse(), m_session->focusSeq()); });
     connect(m_selection, &VerseSelection::changed, this, &ReaderScreen::selectionChanged);
     connect(m_selection, &VerseSelection::message, this, &ReaderScreen::showMessage);
+    connect(m_selection, &VerseSelection::cursorMoved, this,
+            [this](const std::optional<QString> &, const std::optional<QString> &to) { m_columns->setCursorVerse(to); });
     if (ProfileService *profiles = m_session->profiles()) {
         connect(profiles, &ProfileService::partsChanged, this,
                 [this](ProfileService::Changes parts) { profileChanged(int(parts)); });
@@ -472,6 +505,7 @@ void ReaderScreen::selectionChanged(const QStringList &numbers)
     for (const QString &number : numbers)
         m_columns->refreshVerse(number);
     m_actionBar->setState(m_selection->count(), m_selection->allBookmarked());
+    m_copyVerses->setEnabled(!m_selection->isEmpty());
     if (m_selection->isEmpty() != m_actionBar->isHidden()) {
         updateBottomBars();
         layOutBody();
@@ -489,6 +523,33 @@ std::optional<QColor> ReaderScreen::highlight(const QString &number) const
     if (const std::optional<Underline> underline = profiles->getUnderline(m_session->referenceOf(number)))
         return argbColor(AppTheme::getHighlightColor(highlightColorName(underline->color), theme.brightness));
     return std::nullopt;
+}
+
+bool ReaderScreen::moveVerseCursor(int steps, bool extend)
+{
+    if (!m_selection->cursor()) {
+        // Without a cursor the arrows scroll; extending starts at the first verse in view.
+        const std::optional<QString> first = m_columns->firstVisibleVerse();
+        if (!extend || !first)
+            return false;
+        m_selection->placeCursor(*first);
+        steps = 0;
+    }
+    if (extend)
+        m_columns->clearTextSelections();
+    return m_selection->moveCursor(steps, extend);
+}
+
+void ReaderScreen::toggleVerseAtCursor()
+{
+    if (!m_selection->cursor()) {
+        const std::optional<QString> first = m_columns->firstVisibleVerse();
+        if (!first)
+            return;
+        m_selection->placeCursor(*first);
+    }
+    m_columns->clearTextSelections();
+    m_selection->toggleAtCursor();
 }
 
 void ReaderScreen::showMessage(const QString &text)
@@ -633,6 +694,10 @@ void ReaderScreen::showWorkspace()
     m_appBar->setNoteOpen(true);
     updateSidePanel();
     updateChrome();
+    // Typing goes into the note: the page hands the focus it is given to the note's text.
+    setFocusProxy(pane->textField());
+    if (isVisible())
+        pane->focusText();
 }
 
 void ReaderScreen::closeNote()
@@ -646,6 +711,7 @@ void ReaderScreen::closeNote()
     }
     m_noteOpen = false;
     m_bibleVisible = true;
+    setFocusProxy(m_keys);
     // The Bible pane comes back out of the workspace before it goes.
     m_biblePane->setParent(m_body);
     m_biblePane->show();
@@ -690,6 +756,7 @@ void ReaderScreen::addSelectedToNote()
         if (!self || !self->m_notePane)
             return;
         self->m_notePane->insertBlock(taken->block, taken->reference);
+        self->m_notePane->textField()->setFocus(Qt::OtherFocusReason);
         self->showMessage(AppCopyScope::of(self).versesInserted());
     });
 }
@@ -768,7 +835,10 @@ void ReaderScreen::showEvent(QShowEvent *event)
     updateCanGoBack();
     if (!m_focusTaken) {
         m_focusTaken = true;
-        m_keys->setFocus(Qt::OtherFocusReason);
+        if (m_notePane)
+            m_notePane->focusText();
+        else
+            m_keys->setFocus(Qt::OtherFocusReason);
     }
 }
 

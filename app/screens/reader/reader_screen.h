@@ -22,6 +22,7 @@
 
 #include <optional>
 
+class QAction;
 class QLabel;
 class QStackedLayout;
 
@@ -93,6 +94,8 @@ private:
     void profileChanged(int parts);
     void selectionChanged(const QStringList &numbers);
     std::optional<QColor> highlight(const QString &number) const;
+    bool moveVerseCursor(int steps, bool extend);
+    void toggleVerseAtCursor();
     void showMessage(const QString &text);
 
     void goToChapter(int number);
@@ -148,6 +151,7 @@ private:
     VerseActionBar *m_actionBar = nullptr;
     ChapterBar *m_chapterBar = nullptr;
     ChapterBarMotion *m_motion = nullptr;
+    QAction *m_copyVerses = nullptr;
 };
 
 } // namespace ostrel
