@@ -390,6 +390,7 @@ void ReaderScreen::updateBottomBars()
     m_chapterBar->setTopLine(!selecting);
     m_motion->setShown(!barFloats() || m_barVisible || selecting);
     watchPresses(!m_motion->isShown());
+    placeMessage();
 }
 
 void ReaderScreen::setBarVisible(bool visible)
@@ -420,6 +421,7 @@ void ReaderScreen::layOutBody()
     const bool selecting = !m_selection->isEmpty();
     m_columns->setBarFloats(barFloats(), barFloats() && selecting ? m_actionBar->sizeHint().height() : 0);
     m_panelArea->setPaneHeight(m_biblePane->height());
+    placeMessage();
 }
 
 void ReaderScreen::watchPresses(bool watch)
@@ -554,7 +556,19 @@ void ReaderScreen::toggleVerseAtCursor()
 
 void ReaderScreen::showMessage(const QString &text)
 {
-    OverlayHost::of(this)->showSnackBar(text);
+    m_message = OverlayHost::of(this)->showSnackBar(text);
+    placeMessage();
+}
+
+void ReaderScreen::placeMessage()
+{
+    // Above the bottom bars: the message never covers the chapter bar's buttons.
+    if (!m_message)
+        return;
+    int inset = 0;
+    if (m_motion->isVisible() && m_motion->isShown() && m_motion->height() > 0)
+        inset = std::max(0, m_message->parentWidget()->height() - m_motion->mapTo(m_message->parentWidget(), QPoint()).y());
+    m_message->setBottomInset(inset);
 }
 
 // ---- moves

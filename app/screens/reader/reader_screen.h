@@ -36,6 +36,7 @@ class ReaderAppBar;
 class ReaderKeys;
 class ReaderPassagePanel;
 class ReaderSession;
+class SnackBar;
 class ReadingWorkspace;
 class ProgressSpinner;
 class TranslationPanelArea;
@@ -97,6 +98,7 @@ private:
     bool moveVerseCursor(int steps, bool extend);
     void toggleVerseAtCursor();
     void showMessage(const QString &text);
+    void placeMessage();
 
     void goToChapter(int number);
     void selectPassage(const BookMeta &book, int chapter);
@@ -152,6 +154,7 @@ private:
     ChapterBar *m_chapterBar = nullptr;
     ChapterBarMotion *m_motion = nullptr;
     QAction *m_copyVerses = nullptr;
+    QPointer<SnackBar> m_message;
 };
 
 } // namespace ostrel

@@ -5,6 +5,7 @@
 #include "app/screens/reader/translation_button.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/kit/chips.h"
+#include "tests/support/screenshots.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,6 +193,8 @@ TEST_F(ReaderTest, ThePrimaryTranslationIsLabelledAsTheTextItHolds)
         EXPECT_EQ(key<Chip>("translation-base-hlv")->toolTip(), c.tooltip);
         EXPECT_EQ(chipKeys(reader, "translation-base-"), c.base);
         EXPECT_EQ(chipKeys(reader, "translation-chip-"), c.compare);
+        drainEvents(250); // the panel stands open
+        saveScreenshot(window, QString("reader-compare-row-") + (c.shippedIndex ? "shipped-index" : "norvan-index"));
         // A compared column is headed by the same label.
         click(key("translation-chip-kjv"));
         waitLoaded(reader);
