@@ -1,0 +1,14 @@
+ostrel_sources(app
+  preferences_file.cpp
+  preferences_file.h
+  preferences_store.cpp
+  preferences_store.h
+  process_clock.cpp
+  process_clock.h
+  system_appearance.cpp
+  system_appearance.h
+  url_launcher.cpp
+  url_launcher.h
+  view_insets.cpp
+  view_insets.h
+)

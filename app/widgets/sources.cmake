@@ -1,0 +1,22 @@
+ostrel_sources(app
+  app_menu_button_slot.cpp
+  app_menu_button_slot.h
+  app_menu_scope.cpp
+  app_menu_scope.h
+  content_width.cpp
+  content_width.h
+  elided_label.cpp
+  elided_label.h
+  ios_keyboard_accessory_scope.cpp
+  ios_keyboard_accessory_scope.h
+  ios_keyboard_field.cpp
+  ios_keyboard_field.h
+  keyboard_scope.cpp
+  keyboard_scope.h
+  scroll_into_view.cpp
+  scroll_into_view.h
+  text_scale.cpp
+  text_scale.h
+  text_scale_buttons.cpp
+  text_scale_buttons.h
+)
