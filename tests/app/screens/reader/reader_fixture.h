@@ -119,6 +119,17 @@ protected:
         return button && button->panelOpen();
     }
 
+    // The shown widget with the key anywhere in the window (sheets included).
+    template <class T = QWidget>
+    T *shown(const QString &name) const
+    {
+        for (T *widget : window->findChildren<T *>(name)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
     ChapterRegion *verseCell(const QString &number) const { return key<ChapterRegion>("verse-" + number); }
 
     void click(QWidget *widget)

@@ -36,16 +36,6 @@ protected:
         QTest::keyClicks(focus(), text);
         drainEvents();
     }
-
-    template <class T = QWidget>
-    T *shown(const QString &name) const
-    {
-        for (T *widget : window->findChildren<T *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(ReaderKeyboardTest, TypingGoesIntoTheNoteAsTheNotePaneOpens)

@@ -48,16 +48,6 @@ protected:
         SnackBar *bar = OverlayHost::of(window)->currentSnackBar();
         return bar && bar->isVisible() ? bar->text() : QString();
     }
-
-    template <class T = QWidget>
-    T *shown(const QString &name) const
-    {
-        for (T *widget : window->findChildren<T *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(ReaderNavigationTest, PickerIsTheSidePanelWhenWideAndTheSheetWhenNarrow)
