@@ -36,17 +36,6 @@ namespace {
 
 constexpr QSize kLargestWindow{1280, 720};
 
-// The UI language shown: the stored one once the user has chosen; Korean only for the
-// confirmed administrator, whom this entry cannot know yet.
-UiLanguage shownLanguage(const AppSettings &settings)
-{
-    if (!settings.languageChosen() || !settings.uiLanguage())
-        return UiLanguage::en;
-    if (*settings.uiLanguage() == UiLanguage::ko)
-        return UiLanguage::en;
-    return *settings.uiLanguage();
-}
-
 // Calls `onPainted` once, after the widget's next paint has been delivered.
 class PaintWatcher : public QObject {
 public:
@@ -143,7 +132,7 @@ void OstrelApp::applyLook()
                       (mode == ThemeMode::system && SystemAppearance().brightness() == Brightness::dark);
     const double scale = textScaleFor(readingFontSize(m_profiles.activeData().get()));
     ThemeApplier::apply(m_window, dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), scale);
-    AppCopyScope::provide(m_window, AppCopy(shownLanguage(m_settings)));
+    AppCopyScope::provide(m_window, AppCopy(m_settings.shownLanguage(false)));
 }
 
 QCoro::Task<> OstrelApp::chooseProfile()
@@ -157,7 +146,7 @@ QCoro::Task<> OstrelApp::chooseProfile()
             co_return;
         debugLog(QStringLiteral("Profile not opened: ") + result.reason);
     }
-    const QString name = AppCopy(shownLanguage(m_settings)).readerName();
+    const QString name = AppCopy(m_settings.shownLanguage(false)).readerName();
     const CreateResult made = co_await m_profiles.createProfile(name);
     co_await m_profiles.selectProfile(made.profile.id);
 }

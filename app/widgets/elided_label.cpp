@@ -40,6 +40,12 @@ bool ElidedLabel::isElided() const
     return textWidth(font(), m_text) > contentsRect().width() + 0.5;
 }
 
+void ElidedLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
 QSize ElidedLabel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
@@ -62,7 +68,7 @@ void ElidedLabel::paintEvent(QPaintEvent *)
     const QRect area = contentsRect();
     painter.setPen(palette().color(QPalette::WindowText));
     const QString shown = isElided() ? fontMetrics().elidedText(m_text, Qt::ElideRight, area.width()) : m_text;
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(area, m_alignment, shown);
 }
 
 void ElidedLabel::changeEvent(QEvent *event)

@@ -17,6 +17,8 @@ public:
     void setText(const QString &text);
     // Whether the whole text does not fit and shows cut.
     bool isElided() const;
+    // Left and vertically centred unless set otherwise.
+    void setAlignment(Qt::Alignment alignment);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,6 +29,7 @@ protected:
 
 private:
     QString m_text;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 } // namespace ostrel

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   app_settings.cpp
   app_settings.h
 )

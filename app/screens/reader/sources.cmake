@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   chapter_bar.cpp
   chapter_bar.h
   chapter_bar_motion.cpp

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   linked_verse_chips.cpp
   linked_verse_chips.h
   note_companion.cpp

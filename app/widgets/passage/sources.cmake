@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   book_list.cpp
   book_list.h
   book_strip.cpp

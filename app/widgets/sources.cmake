@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   app_menu_button_slot.cpp
   app_menu_button_slot.h
   app_menu_scope.cpp

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   alert_dialog.cpp
   alert_dialog.h
   answer.cpp
@@ -15,8 +15,14 @@ target_sources(app PRIVATE
   overlay_host.h
   page_stack.cpp
   page_stack.h
+  page_app_bar.cpp
+  page_app_bar.h
   progress_spinner.cpp
   progress_spinner.h
+  radio_choice_dialog.cpp
+  radio_choice_dialog.h
+  segmented_control.cpp
+  segmented_control.h
   sideways_wheel.cpp
   sideways_wheel.h
   snack_bar.cpp

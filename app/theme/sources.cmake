@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   app_fonts.cpp
   app_fonts.h
   app_text_styles.cpp

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   auth_client.cpp
   auth_client.h
   auth_error_codes.cpp

@@ -1,4 +1,4 @@
-target_sources(ostrel_base PRIVATE
+ostrel_sources(ostrel_base
   atomic_file.cpp
   atomic_file.h
   freedesktop_notifications.cpp
@@ -6,7 +6,7 @@ target_sources(ostrel_base PRIVATE
   reminder_schedule.cpp
   reminder_schedule.h
 )
-target_sources(app PRIVATE
+ostrel_sources(app
   autostart_entry.cpp
   autostart_entry.h
   desktop_notification_scheduler.cpp

@@ -1,4 +1,4 @@
-target_sources(ostrel_base PRIVATE
+ostrel_sources(ostrel_base
   clock.cpp
   clock.h
   debug_log.cpp
@@ -11,7 +11,7 @@ target_sources(ostrel_base PRIVATE
   timestamp.cpp
   timestamp.h
 )
-target_sources(app PRIVATE
+ostrel_sources(app
   asset_source.cpp
   asset_source.h
   async.h

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   app_copy.cpp
   app_copy.h
   app_copy_scope.cpp

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   account_document.cpp
   account_document.h
   admin_access.cpp

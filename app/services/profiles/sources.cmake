@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   profile_service.cpp
   profile_service.h
   save_state.h

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   local_line_server.cpp
   local_line_server.h
   preferences_file.cpp
@@ -13,6 +13,8 @@ target_sources(app PRIVATE
   single_instance.h
   system_appearance.cpp
   system_appearance.h
+  url_launcher.cpp
+  url_launcher.h
   view_insets.cpp
   view_insets.h
 )

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   daily_verse.cpp
   daily_verse.h
   daily_verse_picker.cpp

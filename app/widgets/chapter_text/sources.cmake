@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   bible_chapter_text.cpp
   bible_chapter_text.h
   chapter_block.cpp

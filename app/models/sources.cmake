@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   bible_chapter.cpp
   bible_chapter.h
   bible_index.cpp

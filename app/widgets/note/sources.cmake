@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   drawn_spans.cpp
   drawn_spans.h
   note_color_dot.cpp

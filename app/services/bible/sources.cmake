@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   bible_assets.cpp
   bible_assets.h
   bible_service.cpp

@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   alive.h
   brightness.h
   scope.cpp

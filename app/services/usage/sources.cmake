@@ -1,4 +1,4 @@
-target_sources(app PRIVATE
+ostrel_sources(app
   usage_keys.cpp
   usage_keys.h
   usage_ping.cpp
