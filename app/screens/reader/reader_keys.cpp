@@ -23,7 +23,13 @@ ReaderKeys::ReaderKeys(Actions actions, QWidget *parent) : QWidget(parent), m_ac
 {
     setObjectName(QStringLiteral("reader-keys"));
     setFocusPolicy(Qt::StrongFocus);
-    connect(qApp, &QApplication::focusChanged, this, &ReaderKeys::focusChanged);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &ReaderKeys::focusChanged);
+}
+
+ReaderKeys::~ReaderKeys()
+{
+    // A child that goes with us may hold the focus: its move would reach members already gone.
+    disconnect(m_focusConnection);
 }
 
 void ReaderKeys::takeFocusBackFrom(QWidget *part)
