@@ -49,7 +49,9 @@ public:
         const std::shared_ptr<Outcome> outcome = co_await shared;
         if (outcome->error)
             std::rethrow_exception(outcome->error);
-        co_return *outcome->value;
+        // A copy for each caller: QCoro 0.8 moves from a plain lvalue given to co_return, and
+        // every caller of the run shares this value.
+        co_return T(*outcome->value);
     }
 
 private:

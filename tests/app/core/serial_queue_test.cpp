@@ -3,6 +3,7 @@
 #include "tests/support/run_task.h"
 
 #include <QCoroTask>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +148,33 @@ TEST(SingleFlight, AFailureReachesEveryCallerOnALaterTurn)
     test::drainEvents();
     EXPECT_EQ(seen, (std::vector<std::string>{"offline", "offline"}));
     EXPECT_FALSE(flight.running());
+}
+
+namespace {
+
+QCoro::Task<QString> slowText(Completion<QString> gate)
+{
+    co_return co_await gate;
+}
+
+QCoro::Task<> askText(SingleFlight<QString> *flight, Completion<QString> gate, QStringList *seen)
+{
+    auto run = flight->run([gate] { return slowText(gate); });
+    seen->append(co_await run);
+}
+
+} // namespace
+
+TEST(SingleFlight, EveryCallerGetsTheWholeValue)
+{
+    // A value that a move would empty: each caller must get its own copy.
+    SingleFlight<QString> flight;
+    Completion<QString> answer;
+    QStringList seen;
+    askText(&flight, answer, &seen);
+    askText(&flight, answer, &seen);
+    askText(&flight, answer, &seen);
+    answer.complete(QStringLiteral("shared words"));
+    test::drainEvents();
+    EXPECT_EQ(seen, QStringList(3, QStringLiteral("shared words")));
 }
