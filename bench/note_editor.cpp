@@ -97,12 +97,7 @@ int main(int argc, char **argv)
     bench::startProfile(profiles, std::move(data));
 
     QWidget window;
-    bench::prepareWindow(window, 1000, 800);
-    AppCopyScope::provide(&window, AppCopy(UiLanguage::en));
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    window.show();
-    QCoreApplication::processEvents();
+    QVBoxLayout *layout = bench::showPageWindow(window, 1000, 800);
 
     std::printf("Note editor: 20,000 characters, 300 strokes, 4 x 100 KB photos; profile of 1,000 bookmarks, "
                 "1,000 highlights, 201 notes\n");

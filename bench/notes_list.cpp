@@ -70,12 +70,7 @@ int main(int argc, char **argv)
     bench::startProfile(profiles, thousandNotes(random));
 
     QWidget window;
-    bench::prepareWindow(window, 1000, 800);
-    AppCopyScope::provide(&window, AppCopy(UiLanguage::en));
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    window.show();
-    QCoreApplication::processEvents();
+    QVBoxLayout *layout = bench::showPageWindow(window, 1000, 800);
 
     std::printf("Notes list: 1,000 notes of 2,000 characters, 3 linked verses each, window 1000 x 800\n");
     std::vector<double> shown;

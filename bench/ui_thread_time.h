@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 namespace ostrel::bench {
@@ -29,6 +30,9 @@ public:
     using Base::Base;
 
     qint64 busyNs() const { return m_busyNs; }
+    // The longest single event since the last reset: the longest the UI thread was held at once.
+    qint64 longestEventNs() const { return m_longestNs; }
+    void resetLongestEvent() { m_longestNs = 0; }
 
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -37,7 +41,9 @@ public:
         QElapsedTimer timer;
         timer.start();
         const bool result = deliver(receiver, event);
-        m_busyNs += timer.nsecsElapsed();
+        const qint64 spent = timer.nsecsElapsed();
+        m_busyNs += spent;
+        m_longestNs = std::max(m_longestNs, spent);
         return result;
     }
 
@@ -51,6 +57,7 @@ private:
     }
 
     qint64 m_busyNs = 0;
+    qint64 m_longestNs = 0;
     int m_depth = 0;
 };
 

@@ -12,7 +12,6 @@
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"
 #include "app/widget_tree/alive.h"
-#include "app/widgets/app_menu_button_slot.h"
 #include "app/widgets/content_width.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/kit/icons.h"
@@ -20,6 +19,7 @@
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/kit/swipe_to_delete_row.h"
 #include "app/widgets/kit/virtual_list.h"
+#include "app/widgets/tab_page_frame.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -48,12 +48,9 @@ NotesScreen::NotesScreen(NotesInputs inputs, QWidget *parent)
     setObjectName(QStringLiteral("notes-screen"));
     m_session = new NotesSession(inputs.profiles, this);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_bar = new PageAppBar(QString(), this);
-    m_bar->setLeading(new AppMenuButtonSlot);
-    column->addWidget(m_bar);
+    const TabPageFrame frame = makeTabPageFrame(this);
+    QVBoxLayout *column = frame.column;
+    m_bar = frame.bar;
 
     VirtualList::Delegate delegate;
     delegate.create = [this](int) { return makeRow(); };

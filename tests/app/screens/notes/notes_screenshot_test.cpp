@@ -50,22 +50,9 @@ Handwriting underlineInk()
     return {{wave, circle}, "page"};
 }
 
-struct Look {
-    const char *name;
-    bool dark;
-    UiLanguage language;
-};
-
-const Look kLooks[] = {{"light", false, UiLanguage::en}, {"dark", true, UiLanguage::en}, {"ko", false, UiLanguage::ko}};
 
 class NotesScreenshotTest : public NotesTest {
 protected:
-    void useLook(const Look &look)
-    {
-        ThemeApplier::apply(window, look.dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
-        AppCopyScope::provide(window, AppCopy(look.language));
-    }
-
     void addSixNotes(bool korean)
     {
         const auto at = [](const char *t) { return Timestamp::parse(QString::fromLatin1(t)); };
@@ -95,7 +82,7 @@ protected:
 
 TEST_F(NotesScreenshotTest, ListWithNotesAndEmpty)
 {
-    for (const Look &look : kLooks) {
+    for (const ScreenLook &look : kScreenLooks) {
         SCOPED_TRACE(look.name);
         useLook(look);
         openList({800, 600});
@@ -116,7 +103,7 @@ TEST_F(NotesScreenshotTest, ListWithNotesAndEmpty)
 
 TEST_F(NotesScreenshotTest, EditorWithTextInkAndTwoPhotos)
 {
-    for (const Look &look : kLooks) {
+    for (const ScreenLook &look : kScreenLooks) {
         SCOPED_TRACE(look.name);
         useLook(look);
         const bool korean = look.language == UiLanguage::ko;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace ostrel;
 using namespace ostrel::test;
@@ -154,4 +155,18 @@ TEST_F(ListTest, TabWalksDownTheRowsAndScrollsThemIntoView)
     list->verticalScrollBar()->setValue(6000);
     drainEvents();
     EXPECT_EQ(list->widgetFor("row-25"), focused);
+}
+
+TEST_F(ListTest, LeavesASidewaysSwipeToWhatHoldsIt)
+{
+    setCount(100);
+    const auto wheel = [this](QPoint delta) {
+        QWheelEvent event(QPointF(50, 50), list->viewport()->mapToGlobal(QPointF(50, 50)), delta, delta,
+                          Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(wheel({-120, 0})) << "tab pages around the list turn on it";
+    EXPECT_TRUE(wheel({0, -120}));
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
 }
