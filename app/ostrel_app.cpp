@@ -31,17 +31,6 @@ namespace {
 
 constexpr QSize kLargestWindow{1280, 720};
 
-// The UI language shown: the stored one once the user has chosen; Korean only for the
-// confirmed administrator, whom this entry cannot know yet.
-UiLanguage shownLanguage(const AppSettings &settings)
-{
-    if (!settings.languageChosen() || !settings.uiLanguage())
-        return UiLanguage::en;
-    if (*settings.uiLanguage() == UiLanguage::ko)
-        return UiLanguage::en;
-    return *settings.uiLanguage();
-}
-
 // Calls `onPainted` once, after the widget's next paint has been delivered.
 class PaintWatcher : public QObject {
 public:
@@ -121,7 +110,7 @@ void OstrelApp::applyLook()
                       (mode == ThemeMode::system && SystemAppearance().brightness() == Brightness::dark);
     const double scale = textScaleFor(readingFontSize(m_profiles.activeData().get()));
     ThemeApplier::apply(m_window, dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), scale);
-    AppCopyScope::provide(m_window, AppCopy(shownLanguage(m_settings)));
+    AppCopyScope::provide(m_window, AppCopy(m_settings.shownLanguage(false)));
 }
 
 QCoro::Task<> OstrelApp::chooseProfile()
@@ -135,7 +124,7 @@ QCoro::Task<> OstrelApp::chooseProfile()
             co_return;
         debugLog(QStringLiteral("Profile not opened: ") + result.reason);
     }
-    const QString name = AppCopy(shownLanguage(m_settings)).readerName();
+    const QString name = AppCopy(m_settings.shownLanguage(false)).readerName();
     const CreateResult made = co_await m_profiles.createProfile(name);
     co_await m_profiles.selectProfile(made.profile.id);
 }
@@ -178,7 +167,8 @@ QCoro::Task<> OstrelApp::openReader()
     BibleService &bible = BibleService::instance();
     const QString stored = normalizeTranslation(m_settings.bibleTranslation());
     try {
-        auto task = bible.useTranslation(bible.isAvailable(stored) ? stored : translation::kHlv);
+        // A damaged bundle falls back to the primary text rather than an empty reader.
+        auto task = bible.useTranslationOrPrimary(bible.isAvailable(stored) ? stored : translation::kHlv);
         co_await task;
     } catch (const std::exception &error) {
         debugLog(QStringLiteral("Translation not loaded: ") + QString::fromUtf8(error.what()));

@@ -5,6 +5,7 @@
 #include "bench/bench_support.h"
 #include "bench/ui_thread_time.h"
 
+#include "app/core/async.h"
 #include "app/platform/preferences_store.h"
 #include "app/services/profiles/profile_service.h"
 
@@ -87,15 +88,31 @@ int main(int argc, char **argv)
         }
         print("addUnderline + save on 1000 bookmarks, 1000 highlights, 200 notes (4 x 100 KB photos)", times, 20);
 
+        // Scrolling Psalm 119 for 5 s: a position every 16 ms, as the reader reports them.
         auto store = bench::run(PreferencesStore::open(dir.path()));
+        bench::run(service.updateReadingPosition(ReadingPosition::create(QStringLiteral("psa"), 119)));
         const int writesBefore = store->writeCount();
-        std::vector<QCoro::Task<SaveResult>> burst;
-        for (int i = 0; i < 100; ++i)
-            burst.push_back(service.updateReadingPosition(
-                ReadingPosition::create(QStringLiteral("gen"), 1, std::nullopt, i * 10.0)));
-        for (auto &task : burst)
-            bench::run(std::move(task));
-        std::printf("100 reading-position saves in one burst: %d disk write(s)\n", store->writeCount() - writesBefore);
+        QElapsedTimer scrolling;
+        scrolling.start();
+        int positions = 0;
+        while (scrolling.elapsed() < 5000) {
+            fireAndForget(service.updateReadingPosition(ReadingPosition::create(
+                              QStringLiteral("psa"), 119, std::nullopt, 16.0 * ++positions)),
+                          QStringLiteral("Position: "));
+            QElapsedTimer frame;
+            frame.start();
+            while (frame.elapsed() < 16)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 16 - int(frame.elapsed()));
+        }
+        const int whileScrolling = store->writeCount() - writesBefore;
+        QElapsedTimer rest;
+        rest.start();
+        while (rest.elapsed() < 2 * ProfileService::kPositionQuietTime.count())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::printf("scrolling Psalm 119 for 5 s (%d positions): %d preferences-file write(s) while scrolling, %d "
+                    "once it rested (at most one per %lld ms quiet period; before: one after another the whole time)\n",
+                    positions, whileScrolling, store->writeCount() - writesBefore - whileScrolling,
+                    qlonglong(ProfileService::kPositionQuietTime.count()));
     }
 
     {

@@ -1,5 +1,6 @@
 # Settings of the build. Every value can be set at configure time with -D<NAME>=...;
 # the defaults are placeholders or empty. No secret belongs here as a default.
+set(OSTREL_PLATFORM_NAME "linux" CACHE STRING "Platform name of this build: the usage ping sends it and the version document's entry of that name is this build's release")
 set(OSTREL_ADMIN_EMAIL "" CACHE STRING "Administrator e-mail address (empty: nobody is administrator)")
 set(OSTREL_DEFAULT_LICENSE_URL "https://creativecommons.org/licenses/by-nc-nd/4.0/" CACHE STRING "Default licence page of a translation")
 set(OSTREL_DEFAULT_PUBLISHER_URL "https://example.org/" CACHE STRING "Default publisher page of a translation")

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ostrel {
 
@@ -44,22 +45,65 @@ const J &requireObject(const J &value, const std::string &what)
 }
 
 namespace detail {
+// The fast parser's views (fast_json.h) are values; the library's nodes are found by address.
 template <class J>
-const J *find(const J &obj, std::string_view key)
+constexpr bool isView = std::is_same_v<J, FastJson>;
+
+// The value under the key: a pointer into the document, or for a view an optional view.
+template <class J>
+auto find(const J &obj, std::string_view key)
 {
     if (!obj.is_object())
         throw JsonTypeError(std::string(key), "a field of an object");
-    auto it = obj.find(key);
-    if (it == obj.end())
-        return nullptr;
-    return &*it;
+    if constexpr (isView<J>) {
+        return obj.field(key);
+    } else {
+        auto it = obj.find(key);
+        return it == obj.end() ? static_cast<const J *>(nullptr) : &*it;
+    }
 }
+
+template <class J>
+QString text(const J &v)
+{
+    if constexpr (isView<J>)
+        return v.text();
+    else
+        return qs(v.template get_ref<const std::string &>());
+}
+template <class J>
+qint64 integer(const J &v)
+{
+    if constexpr (isView<J>)
+        return v.integer();
+    else
+        return v.template get<qint64>();
+}
+template <class J>
+double number(const J &v)
+{
+    if constexpr (isView<J>)
+        return v.number();
+    else
+        return v.template get<double>();
+}
+template <class J>
+bool boolean(const J &v)
+{
+    if constexpr (isView<J>)
+        return v.boolean();
+    else
+        return v.template get<bool>();
+}
+// What a required object or array getter gives: a reference into the document, or a view.
+template <class J>
+using Held = std::conditional_t<isView<J>, J, const J &>;
 } // namespace detail
 
 template <class J>
 bool has(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     return v && !v->is_null();
 }
 
@@ -67,123 +111,123 @@ bool has(const J &obj, std::string_view key)
 template <class J>
 std::optional<QString> optString(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || v->is_null())
         return std::nullopt;
     if (!v->is_string())
         throw JsonTypeError(std::string(key), "a string");
-    return qs(v->template get_ref<const std::string &>());
+    return detail::text(*v);
 }
 
 template <class J>
 QString reqString(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || !v->is_string())
         throw JsonTypeError(std::string(key), "a string");
-    return qs(v->template get_ref<const std::string &>());
+    return detail::text(*v);
 }
 
 // Integer (no decimal point, no exponent)
 template <class J>
 std::optional<qint64> optInt(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || v->is_null())
         return std::nullopt;
     if (!v->is_number_integer())
         throw JsonTypeError(std::string(key), "an integer");
-    return v->template get<qint64>();
+    return detail::integer(*v);
 }
 
 template <class J>
 qint64 reqInt(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || !v->is_number_integer())
         throw JsonTypeError(std::string(key), "an integer");
-    return v->template get<qint64>();
+    return detail::integer(*v);
 }
 
 // Floating number (integers accepted)
 template <class J>
 std::optional<double> optDouble(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || v->is_null())
         return std::nullopt;
     if (!v->is_number())
         throw JsonTypeError(std::string(key), "a number");
-    return v->template get<double>();
+    return detail::number(*v);
 }
 
 template <class J>
 double reqDouble(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || !v->is_number())
         throw JsonTypeError(std::string(key), "a number");
-    return v->template get<double>();
+    return detail::number(*v);
 }
 
 // Boolean
 template <class J>
 std::optional<bool> optBool(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || v->is_null())
         return std::nullopt;
     if (!v->is_boolean())
         throw JsonTypeError(std::string(key), "a boolean");
-    return v->template get<bool>();
+    return detail::boolean(*v);
 }
 
 template <class J>
 bool reqBool(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || !v->is_boolean())
         throw JsonTypeError(std::string(key), "a boolean");
-    return v->template get<bool>();
+    return detail::boolean(*v);
 }
 
-// Object: a pointer into the document, nullptr when absent or null.
+// Object: a pointer into the document (an optional view), none when absent or null.
 template <class J>
-const J *optObject(const J &obj, std::string_view key)
+auto optObject(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || v->is_null())
-        return nullptr;
+        return decltype(detail::find(obj, key)){};
     if (!v->is_object())
         throw JsonTypeError(std::string(key), "an object");
     return v;
 }
 
 template <class J>
-const J &reqObject(const J &obj, std::string_view key)
+detail::Held<J> reqObject(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || !v->is_object())
         throw JsonTypeError(std::string(key), "an object");
     return *v;
 }
 
-// Array: a pointer into the document, nullptr when absent or null.
+// Array: a pointer into the document (an optional view), none when absent or null.
 template <class J>
-const J *optArray(const J &obj, std::string_view key)
+auto optArray(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || v->is_null())
-        return nullptr;
+        return decltype(detail::find(obj, key)){};
     if (!v->is_array())
         throw JsonTypeError(std::string(key), "an array");
     return v;
 }
 
 template <class J>
-const J &reqArray(const J &obj, std::string_view key)
+detail::Held<J> reqArray(const J &obj, std::string_view key)
 {
-    const J *v = detail::find(obj, key);
+    const auto v = detail::find(obj, key);
     if (!v || !v->is_array())
         throw JsonTypeError(std::string(key), "an array");
     return *v;

@@ -11,5 +11,7 @@ namespace ostrel {
 using Json = nlohmann::ordered_json;
 // Large read-only documents (whole-translation bundles) use the faster unordered form.
 using PlainJson = nlohmann::json;
+// A view into a document read by the fast parser (fast_json.h): large stored data.
+class FastJson;
 
 } // namespace ostrel

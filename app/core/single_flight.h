@@ -49,9 +49,10 @@ public:
         const std::shared_ptr<Outcome> outcome = co_await shared;
         if (outcome->error)
             std::rethrow_exception(outcome->error);
-        // A copy for each caller: QCoro 0.8 moves from a plain lvalue given to co_return, and
-        // every caller of the run shares this value.
-        co_return T(*outcome->value);
+        // A copy for each caller: QCoro's co_return moves from an lvalue it is given, which
+        // would leave the shared value empty for the callers after the first.
+        T value = *outcome->value;
+        co_return value;
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "app/models/bookmark.h"
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include "app/core/ids.h"
@@ -12,11 +13,24 @@ Bookmark Bookmark::create(VerseReference reference, std::optional<QString> note,
     return {id ? *id : newId(), std::move(reference), createdAt.value_or(Timestamp::now()), std::move(note)};
 }
 
-Bookmark Bookmark::fromJson(const Json &json)
+template <class J>
+static Bookmark parseBookmark(const J &json)
 {
     return {json::reqString(json, "id"), VerseReference::fromJson(json::reqObject(json, "reference")),
             json::reqTime(json, "createdAt"), json::optString(json, "note")};
 }
+
+Bookmark Bookmark::fromJson(const Json &json)
+{
+    return parseBookmark(json);
+}
+
+template <std::same_as<FastJson> J>
+Bookmark Bookmark::fromJson(const J &json)
+{
+    return parseBookmark(json);
+}
+template Bookmark Bookmark::fromJson<FastJson>(const FastJson &);
 
 Json Bookmark::toJson() const
 {

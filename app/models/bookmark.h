@@ -4,6 +4,7 @@
 #include "app/core/timestamp.h"
 #include "app/models/verse_reference.h"
 
+#include <concepts>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,9 @@ struct Bookmark {
                            std::optional<Timestamp> createdAt = std::nullopt);
 
     static Bookmark fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static Bookmark fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const Bookmark &) const = default;

@@ -3,6 +3,7 @@
 #include "app/core/json_types.h"
 #include "app/core/timestamp.h"
 
+#include <concepts>
 #include <QString>
 
 namespace ostrel {
@@ -16,6 +17,9 @@ struct DeletionRecord {
     Timestamp deletedAt;
 
     static DeletionRecord fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static DeletionRecord fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const DeletionRecord &) const = default;

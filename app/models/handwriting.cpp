@@ -1,4 +1,5 @@
 #include "app/models/handwriting.h"
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include "app/models/record_json.h"
@@ -16,12 +17,44 @@ double roundInk(double v)
     return rounded == 0 ? 0.0 : rounded; // -0.00001 rounds to -0.0; written as 0.0
 }
 
-double pointNumber(const Json &list, size_t index)
+template <class J>
+double pointNumber(const J &list, size_t index)
 {
-    const Json &v = list[index];
+    const auto v = list[index];
     if (!v.is_number())
         throw JsonTypeError("points[][" + std::to_string(index) + "]", "a number");
-    return v.get<double>();
+    return json::detail::number(v);
+}
+
+template <class J>
+InkPoint parsePoint(const J &list)
+{
+    if (!list.is_array() || list.size() < 2)
+        throw JsonTypeError("points[]", "an array of at least 2 numbers");
+    return {pointNumber(list, 0), pointNumber(list, 1), list.size() >= 3 ? pointNumber(list, 2) : 0.5};
+}
+
+template <class J>
+InkStroke parseStroke(const J &json)
+{
+    const InkStroke d;
+    InkStroke out{json::optInt(json, "colorValue").value_or(d.colorValue),
+                  json::optDouble(json, "width").value_or(d.width),
+                  json::optString(json, "pointer").value_or(d.pointer),
+                  {}};
+    if (const auto points = json::optArray(json, "points")) {
+        out.points.reserve(qsizetype(points->size()));
+        for (const auto &p : *points)
+            out.points.push_back(parsePoint(p));
+    }
+    return out;
+}
+
+template <class J>
+Handwriting parseHandwriting(const J &json)
+{
+    return {json::optRecordList<InkStroke>(json, "strokes"),
+            json::optString(json, "space").value_or(QStringLiteral("pad"))};
 }
 
 } // namespace
@@ -33,25 +66,27 @@ Json InkPoint::toList() const
 
 InkPoint InkPoint::fromList(const Json &list)
 {
-    if (!list.is_array() || list.size() < 2)
-        throw JsonTypeError("points[]", "an array of at least 2 numbers");
-    return {pointNumber(list, 0), pointNumber(list, 1), list.size() >= 3 ? pointNumber(list, 2) : 0.5};
+    return parsePoint(list);
 }
+
+template <std::same_as<FastJson> J>
+InkPoint InkPoint::fromList(const J &list)
+{
+    return parsePoint(list);
+}
+template InkPoint InkPoint::fromList<FastJson>(const FastJson &);
 
 InkStroke InkStroke::fromJson(const Json &json)
 {
-    const InkStroke d;
-    InkStroke out{json::optInt(json, "colorValue").value_or(d.colorValue),
-                  json::optDouble(json, "width").value_or(d.width),
-                  json::optString(json, "pointer").value_or(d.pointer),
-                  {}};
-    if (const Json *points = json::optArray(json, "points")) {
-        out.points.reserve(qsizetype(points->size()));
-        for (const Json &p : *points)
-            out.points.push_back(InkPoint::fromList(p));
-    }
-    return out;
+    return parseStroke(json);
 }
+
+template <std::same_as<FastJson> J>
+InkStroke InkStroke::fromJson(const J &json)
+{
+    return parseStroke(json);
+}
+template InkStroke InkStroke::fromJson<FastJson>(const FastJson &);
 
 Json InkStroke::toJson() const
 {
@@ -77,9 +112,15 @@ bool Handwriting::isEmpty() const
 
 Handwriting Handwriting::fromJson(const Json &json)
 {
-    return {json::optRecordList<InkStroke>(json, "strokes"),
-            json::optString(json, "space").value_or(QStringLiteral("pad"))};
+    return parseHandwriting(json);
 }
+
+template <std::same_as<FastJson> J>
+Handwriting Handwriting::fromJson(const J &json)
+{
+    return parseHandwriting(json);
+}
+template Handwriting Handwriting::fromJson<FastJson>(const FastJson &);
 
 Json Handwriting::toJson() const
 {

@@ -2,6 +2,7 @@
 
 #include "app/core/json_types.h"
 
+#include <concepts>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -19,6 +20,9 @@ struct InkPoint {
     // Items 0 and 1 are x and y; pressure is item 2 when present, else 0.5. Nothing is
     // rounded. Fewer than 2 items, or a non-number, is a JsonTypeError.
     static InkPoint fromList(const Json &list);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static InkPoint fromList(const J &list);
 
     bool operator==(const InkPoint &) const = default;
 };
@@ -31,6 +35,9 @@ struct InkStroke {
     QList<InkPoint> points;
 
     static InkStroke fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static InkStroke fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const InkStroke &) const = default;
@@ -53,6 +60,9 @@ struct Handwriting {
 
     // "space" is written only for page space; absent reads as "pad".
     static Handwriting fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static Handwriting fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const Handwriting &) const = default;

@@ -1,4 +1,5 @@
 #include "app/models/note.h"
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include "app/core/ids.h"
@@ -44,7 +45,8 @@ Note Note::copyWith(QString newTitle, QString newContent, QList<NoteSpan> newSpa
     return out;
 }
 
-Note Note::fromJson(const Json &json)
+template <class J>
+static Note parseNote(const J &json)
 {
     Note out;
     out.id = json::reqString(json, "id");
@@ -53,13 +55,25 @@ Note Note::fromJson(const Json &json)
     if (json::optArray(json, "linkedVerses"))
         out.linkedVerses = json::optRecordList<VerseReference>(json, "linkedVerses");
     out.spans = json::optRecordList<NoteSpan>(json, "spans");
-    if (const Json *ink = json::optObject(json, "ink"))
+    if (const auto ink = json::optObject(json, "ink"))
         out.ink = Handwriting::fromJson(*ink);
     out.photos = json::optRecordList<NotePhoto>(json, "photos");
     out.createdAt = json::reqTime(json, "createdAt");
     out.updatedAt = json::reqTime(json, "updatedAt");
     return out;
 }
+
+Note Note::fromJson(const Json &json)
+{
+    return parseNote(json);
+}
+
+template <std::same_as<FastJson> J>
+Note Note::fromJson(const J &json)
+{
+    return parseNote(json);
+}
+template Note Note::fromJson<FastJson>(const FastJson &);
 
 Json Note::toJson() const
 {

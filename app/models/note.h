@@ -7,6 +7,7 @@
 #include "app/models/note_span.h"
 #include "app/models/verse_reference.h"
 
+#include <concepts>
 #include <QList>
 #include <QString>
 
@@ -53,6 +54,9 @@ struct Note {
                   std::optional<QList<NotePhoto>> newPhotos = std::nullopt) const;
 
     static Note fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static Note fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const Note &) const = default;

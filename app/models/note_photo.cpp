@@ -1,4 +1,5 @@
 #include "app/models/note_photo.h"
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include "app/models/record_json.h"
@@ -15,7 +16,8 @@ NotePhoto NotePhoto::copyWith(const Changes &changes) const
     return out;
 }
 
-NotePhoto NotePhoto::fromJson(const Json &json)
+template <class J>
+static NotePhoto parseNotePhoto(const J &json)
 {
     const NotePhoto d;
     return {json::optString(json, "id").value_or(QString()),
@@ -25,6 +27,18 @@ NotePhoto NotePhoto::fromJson(const Json &json)
             json::optDouble(json, "height").value_or(d.height),
             json::optString(json, "dataBase64").value_or(QString())};
 }
+
+NotePhoto NotePhoto::fromJson(const Json &json)
+{
+    return parseNotePhoto(json);
+}
+
+template <std::same_as<FastJson> J>
+NotePhoto NotePhoto::fromJson(const J &json)
+{
+    return parseNotePhoto(json);
+}
+template NotePhoto NotePhoto::fromJson<FastJson>(const FastJson &);
 
 Json NotePhoto::toJson() const
 {

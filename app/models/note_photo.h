@@ -2,6 +2,7 @@
 
 #include "app/core/json_types.h"
 
+#include <concepts>
 #include <QString>
 
 #include <optional>
@@ -28,6 +29,9 @@ struct NotePhoto {
 
     // Every key is optional on reading; all six are always written.
     static NotePhoto fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static NotePhoto fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const NotePhoto &) const = default;

@@ -2,6 +2,7 @@
 
 #include "app/core/json_types.h"
 
+#include <concepts>
 #include <QtGlobal>
 
 #include <optional>
@@ -24,6 +25,9 @@ struct NoteSpan {
 
     // "colorValue" and "fontSize" are written only when set.
     static NoteSpan fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static NoteSpan fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const NoteSpan &) const = default;

@@ -1,4 +1,5 @@
 #include "app/models/profile_data.h"
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include "app/models/record_json.h"
@@ -28,7 +29,8 @@ ProfileData ProfileData::copyWith(Changes changes) const
     return out;
 }
 
-ProfileData ProfileData::fromJson(const Json &json)
+template <class J>
+static ProfileData parseProfileData(const J &json)
 {
     ProfileData out;
     out.bookmarks = json::optRecordList<Bookmark>(json, "bookmarks");
@@ -37,11 +39,23 @@ ProfileData ProfileData::fromJson(const Json &json)
     out.notes = json::optRecordList<Note>(json, "notes");
     out.deletedItems = json::optRecordList<DeletionRecord>(json, "deletedItems");
     out.readingMarks = json::optRecordList<ReadingMark>(json, "readingMarks");
-    if (const Json *position = json::optObject(json, "lastPosition"))
+    if (const auto position = json::optObject(json, "lastPosition"))
         out.lastPosition = ReadingPosition::fromJson(*position);
-    out.fontSize = json::optDouble(json, "fontSize").value_or(defaultFontSize);
+    out.fontSize = json::optDouble(json, "fontSize").value_or(ProfileData::defaultFontSize);
     return out;
 }
+
+ProfileData ProfileData::fromJson(const Json &json)
+{
+    return parseProfileData(json);
+}
+
+template <std::same_as<FastJson> J>
+ProfileData ProfileData::fromJson(const J &json)
+{
+    return parseProfileData(json);
+}
+template ProfileData ProfileData::fromJson<FastJson>(const FastJson &);
 
 Json ProfileData::toJson() const
 {
@@ -55,6 +69,21 @@ Json ProfileData::toJson() const
     out["lastPosition"] = lastPosition ? lastPosition->toJson() : Json(nullptr);
     out["fontSize"] = fontSize;
     return out;
+}
+
+ProfileData ProfileData::parse(const QByteArray &utf8, const QString &source)
+{
+    std::optional<FastJsonDocument> document;
+    try {
+        document.emplace(utf8, source);
+    } catch (const JsonSyntaxError &) {
+        const Json value = json::parse(utf8, source);
+        json::requireObject(value, source.toStdString());
+        return fromJson(value);
+    }
+    const FastJson root = document->root();
+    json::requireObject(root, source.toStdString());
+    return fromJson(root);
 }
 
 } // namespace ostrel

@@ -10,6 +10,7 @@
 #include "app/models/underline.h"
 #include "app/models/verse_memo.h"
 
+#include <concepts>
 #include <QList>
 
 #include <optional>
@@ -45,6 +46,12 @@ struct ProfileData {
     ProfileData copyWith(Changes changes) const;
 
     static ProfileData fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static ProfileData fromJson(const J &json);
+    // The data stored as JSON text, in one pass of the fast parser (the careful one gives its
+    // verdict on text the fast one refuses). Fails as fromJson(json::parse(utf8)) would.
+    static ProfileData parse(const QByteArray &utf8, const QString &source = {});
     Json toJson() const;
 
     bool operator==(const ProfileData &) const = default;

@@ -2,16 +2,13 @@
 
 #include "app/models/record_json.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
-
-// The keys the kept texts are found by; a key names at most one record of its list.
-QString recordKey(const Bookmark &b) { return b.id; }
-QString recordKey(const Underline &u) { return u.id; }
-QString recordKey(const VerseMemo &m) { return m.id; }
-QString recordKey(const DeletionRecord &r) { return r.collection + u':' + r.itemId; }
-QString recordKey(const ReadingMark &m) { return m.id(); }
 
 template <class T>
 QByteArray encodeRecord(const T &record)
@@ -52,32 +49,133 @@ void appendJoined(QByteArrayList &out, const QList<QByteArray> &texts)
 
 } // namespace
 
+// Items per block: a change joins one block of about this many items again.
+constexpr qsizetype kBlockItems = 128;
+
 template <class T>
-const QByteArray &ProfileDataEncoder::ListText<T>::text(const QList<T> &list)
+bool ProfileDataEncoder::ListText<T>::isMadeFrom(const QList<T> &list) const
 {
-    if (m_made && list == m_list)
-        return m_text;
-    QHash<QString, Item> items;
-    items.reserve(list.size());
-    QByteArray out;
-    out.reserve(m_text.size() + 256);
-    out.append('[');
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const T &record = list[i];
-        const QString key = recordKey(record);
-        const auto kept = m_items.constFind(key);
-        const QByteArray itemText = kept != m_items.constEnd() && kept->record == record ? kept->text : encodeRecord(record);
-        if (i > 0)
-            out.append(',');
-        out.append(itemText);
-        items.insert(key, Item{record, itemText});
+    // A copied list shares its items: the same items at the same place is the same list.
+    return m_made && list.size() == m_list.size() && list.constData() == m_list.constData();
+}
+
+template <class T>
+void ProfileDataEncoder::ListText<T>::rejoin(qsizetype fromBlock, qsizetype toBlock, qsizetype first, qsizetype end)
+{
+    QList<Block> blocks;
+    for (qsizetype at = first; at < end; at += kBlockItems) {
+        Block block;
+        block.count = std::min(kBlockItems, end - at);
+        qsizetype bytes = block.count;
+        for (qsizetype i = at; i < at + block.count; ++i)
+            bytes += m_itemTexts[i].size();
+        block.text.reserve(bytes);
+        for (qsizetype i = at; i < at + block.count; ++i) {
+            if (i > at)
+                block.text.append(',');
+            block.text.append(m_itemTexts[i]);
+        }
+        blocks.append(std::move(block));
     }
-    out.append(']');
-    m_made = true;
+    m_blocks.remove(fromBlock, toBlock - fromBlock);
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        m_blocks.insert(fromBlock + i, std::move(blocks[i]));
+}
+
+template <class T>
+void ProfileDataEncoder::ListText<T>::update(const QList<T> &list)
+{
+    if (isMadeFrom(list))
+        return;
+    if (!m_made) {
+        m_itemTexts.clear();
+        m_itemTexts.reserve(list.size());
+        for (const T &record : list)
+            m_itemTexts.append(encodeRecord(record));
+        m_blocks.clear();
+        rejoin(0, 0, 0, list.size());
+        m_made = true;
+        m_list = list;
+        return;
+    }
+
+    // The unchanged items at both ends; only those between are looked at further.
+    const QList<T> &old = m_list;
+    const qsizetype oldSize = old.size();
+    const qsizetype newSize = list.size();
+    const qsizetype shorter = std::min(oldSize, newSize);
+    qsizetype head = 0;
+    while (head < shorter && old[head] == list[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && old[oldSize - 1 - tail] == list[newSize - 1 - tail])
+        ++tail;
+    const qsizetype oldEnd = oldSize - tail;
+    const qsizetype newEnd = newSize - tail;
+
+    // Between them, walk both lists: an item equal to the old one keeps its text, one left out
+    // (a removal) is stepped over, anything else is encoded.
+    QList<QByteArray> middle;
+    middle.reserve(newEnd - head);
+    qsizetype o = head;
+    for (qsizetype n = head; n < newEnd; ++n) {
+        if (o + 1 < oldEnd && !(old[o] == list[n]) && old[o + 1] == list[n])
+            ++o; // old[o] was removed
+        if (o < oldEnd && old[o] == list[n]) {
+            middle.append(m_itemTexts[o]);
+            ++o;
+            continue;
+        }
+        middle.append(encodeRecord(list[n]));
+        const bool inserted = o < oldEnd && n + 1 < newEnd && old[o] == list[n + 1];
+        if (o < oldEnd && !inserted)
+            ++o; // replaced
+    }
+    if (middle.size() == oldEnd - head) {
+        for (qsizetype i = 0; i < middle.size(); ++i)
+            m_itemTexts[head + i] = middle[i];
+    } else if (middle.size() + (oldEnd - head) <= 2 * kBlockItems) {
+        m_itemTexts.remove(head, oldEnd - head);
+        for (qsizetype i = 0; i < middle.size(); ++i)
+            m_itemTexts.insert(head + i, middle[i]);
+    } else {
+        m_itemTexts = m_itemTexts.first(head) + middle + m_itemTexts.sliced(oldEnd);
+    }
+
+    // The blocks that held the old items [head, oldEnd) are joined again; an insertion at the
+    // end goes into the last block.
+    qsizetype fromBlock = 0, blockStart = 0;
+    while (fromBlock < m_blocks.size() && blockStart + m_blocks[fromBlock].count <= head &&
+           !(fromBlock == m_blocks.size() - 1 && head == oldSize)) {
+        blockStart += m_blocks[fromBlock].count;
+        ++fromBlock;
+    }
+    qsizetype toBlock = fromBlock, oldItemsEnd = blockStart;
+    while (toBlock < m_blocks.size() && (oldItemsEnd < oldEnd || toBlock == fromBlock)) {
+        oldItemsEnd += m_blocks[toBlock].count;
+        ++toBlock;
+    }
+    rejoin(fromBlock, toBlock, blockStart, oldItemsEnd + (newSize - oldSize));
     m_list = list;
-    m_text = std::move(out);
-    m_items = std::move(items);
-    return m_text;
+}
+
+template <class T>
+void ProfileDataEncoder::ListText<T>::appendTo(QByteArrayList &out, const QList<T> &list)
+{
+    static const QByteArray open = QByteArrayLiteral("[");
+    static const QByteArray close = QByteArrayLiteral("]");
+    update(list);
+    out.append(open);
+    bool first = true;
+    for (const Block &block : std::as_const(m_blocks)) {
+        if (block.count == 0)
+            continue;
+        if (!first)
+            out.append(kComma);
+        out.append(block.text);
+        first = false;
+    }
+    out.append(close);
 }
 
 // Mirrors Note::toJson and Handwriting::toJson key for key, so that only the ink strokes and
@@ -179,23 +277,53 @@ QByteArrayList ProfileDataEncoder::encode(const ProfileData &data)
     QByteArrayList out;
     out.reserve(m_notesText.size() + 16);
     out.append(QByteArrayLiteral("{\"bookmarks\":"));
-    out.append(m_bookmarks.text(data.bookmarks));
+    m_bookmarks.appendTo(out, data.bookmarks);
     out.append(QByteArrayLiteral(",\"underlines\":"));
-    out.append(m_underlines.text(data.underlines));
+    m_underlines.appendTo(out, data.underlines);
     out.append(QByteArrayLiteral(",\"memos\":"));
-    out.append(m_memos.text(data.memos));
+    m_memos.appendTo(out, data.memos);
     out.append(QByteArrayLiteral(",\"notes\":["));
     out.append(m_notesText);
     out.append(QByteArrayLiteral("],\"deletedItems\":"));
-    out.append(m_deletedItems.text(data.deletedItems));
+    m_deletedItems.appendTo(out, data.deletedItems);
     out.append(QByteArrayLiteral(",\"readingMarks\":"));
-    out.append(m_readingMarks.text(data.readingMarks));
+    m_readingMarks.appendTo(out, data.readingMarks);
     out.append(QByteArrayLiteral(",\"lastPosition\":"));
     out.append(data.lastPosition ? encodeRecord(*data.lastPosition) : QByteArrayLiteral("null"));
     out.append(QByteArrayLiteral(",\"fontSize\":"));
     out.append(json::dump(Json(data.fontSize)));
     out.append(QByteArrayLiteral("}"));
     return out;
+}
+
+bool ProfileDataEncoder::prime(const ProfileData &data, double budgetMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto spent = [&] { return double(timer.nsecsElapsed()) / 1e6 >= budgetMs; };
+    m_bookmarks.update(data.bookmarks);
+    m_underlines.update(data.underlines);
+    if (spent())
+        return false;
+    m_memos.update(data.memos);
+    m_deletedItems.update(data.deletedItems);
+    m_readingMarks.update(data.readingMarks);
+    if (m_notesMade && data.notes == m_noteList)
+        return true;
+    if (data.notes.constData() != m_primingNotes.constData() || data.notes.size() != m_primingNotes.size()) {
+        m_primingNotes = data.notes;
+        m_primedNotes = 0;
+    }
+    // Kept by id, where encode() looks for a note's text before it encodes it.
+    for (; m_primedNotes < m_primingNotes.size(); ++m_primedNotes) {
+        if (spent())
+            return false;
+        const Note &note = m_primingNotes[m_primedNotes];
+        const auto kept = m_notes.constFind(note.id);
+        if (kept == m_notes.constEnd() || !(kept->note == note))
+            m_notes.insert(note.id, encodeNote(note, kept == m_notes.constEnd() ? nullptr : &*kept));
+    }
+    return true;
 }
 
 } // namespace ostrel

@@ -1,4 +1,5 @@
 #include "app/models/reading_mark.h"
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include "app/models/record_json.h"
@@ -12,11 +13,24 @@ QString ReadingMark::id() const
     return bookId + u':' + QString::number(chapter);
 }
 
-ReadingMark ReadingMark::fromJson(const Json &json)
+template <class J>
+static ReadingMark parseReadingMark(const J &json)
 {
     return {json::reqString(json, "bookId"), json::reqInt32(json, "chapter"),
             json::optBool(json, "read").value_or(true), json::reqTime(json, "updatedAt")};
 }
+
+ReadingMark ReadingMark::fromJson(const Json &json)
+{
+    return parseReadingMark(json);
+}
+
+template <std::same_as<FastJson> J>
+ReadingMark ReadingMark::fromJson(const J &json)
+{
+    return parseReadingMark(json);
+}
+template ReadingMark ReadingMark::fromJson<FastJson>(const FastJson &);
 
 Json ReadingMark::toJson() const
 {

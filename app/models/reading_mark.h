@@ -3,6 +3,7 @@
 #include "app/core/json_types.h"
 #include "app/core/timestamp.h"
 
+#include <concepts>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,9 @@ struct ReadingMark {
     QString id() const;
 
     static ReadingMark fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static ReadingMark fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const ReadingMark &) const = default;

@@ -1,4 +1,5 @@
 #include "app/models/reading_position.h"
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include "app/models/record_json.h"
@@ -11,11 +12,24 @@ ReadingPosition ReadingPosition::create(QString bookId, int chapter, std::option
     return {std::move(bookId), chapter, std::move(verse), scrollOffset, timestamp.value_or(Timestamp::now())};
 }
 
-ReadingPosition ReadingPosition::fromJson(const Json &json)
+template <class J>
+static ReadingPosition parseReadingPosition(const J &json)
 {
     return {json::reqString(json, "bookId"), json::reqInt32(json, "chapter"), json::optString(json, "verse"),
             json::optDouble(json, "scrollOffset").value_or(0.0), json::reqTime(json, "timestamp")};
 }
+
+ReadingPosition ReadingPosition::fromJson(const Json &json)
+{
+    return parseReadingPosition(json);
+}
+
+template <std::same_as<FastJson> J>
+ReadingPosition ReadingPosition::fromJson(const J &json)
+{
+    return parseReadingPosition(json);
+}
+template ReadingPosition ReadingPosition::fromJson<FastJson>(const FastJson &);
 
 Json ReadingPosition::toJson() const
 {

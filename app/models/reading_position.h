@@ -3,6 +3,7 @@
 #include "app/core/json_types.h"
 #include "app/core/timestamp.h"
 
+#include <concepts>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,9 @@ struct ReadingPosition {
                                   double scrollOffset = 0, std::optional<Timestamp> timestamp = std::nullopt);
 
     static ReadingPosition fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static ReadingPosition fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const ReadingPosition &) const = default;

@@ -83,7 +83,7 @@ Json listJson(const QList<T> &items)
 template <class T, class J>
 QList<T> optRecordList(const J &obj, std::string_view key)
 {
-    const J *array = optArray(obj, key);
+    const auto array = optArray(obj, key);
     if (!array)
         return {};
     return parseList<T>(*array, key, [](const J &item) { return T::fromJson(item); });

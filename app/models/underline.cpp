@@ -1,4 +1,5 @@
 #include "app/models/underline.h"
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include "app/core/ids.h"
@@ -12,11 +13,24 @@ Underline Underline::create(VerseReference reference, HighlightColor color, std:
     return {id ? *id : newId(), std::move(reference), color, createdAt.value_or(Timestamp::now())};
 }
 
-Underline Underline::fromJson(const Json &json)
+template <class J>
+static Underline parseUnderline(const J &json)
 {
     return {json::reqString(json, "id"), VerseReference::fromJson(json::reqObject(json, "reference")),
             highlightColorFromName(json::reqString(json, "color")), json::reqTime(json, "createdAt")};
 }
+
+Underline Underline::fromJson(const Json &json)
+{
+    return parseUnderline(json);
+}
+
+template <std::same_as<FastJson> J>
+Underline Underline::fromJson(const J &json)
+{
+    return parseUnderline(json);
+}
+template Underline Underline::fromJson<FastJson>(const FastJson &);
 
 Json Underline::toJson() const
 {

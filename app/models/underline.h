@@ -5,6 +5,7 @@
 #include "app/models/highlight_color.h"
 #include "app/models/verse_reference.h"
 
+#include <concepts>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,9 @@ struct Underline {
 
     // An unknown colour name reads as yellow.
     static Underline fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static Underline fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const Underline &) const = default;

@@ -1,15 +1,29 @@
 #include "app/models/verse_memo.h"
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include "app/models/record_json.h"
 
 namespace ostrel {
 
-VerseMemo VerseMemo::fromJson(const Json &json)
+template <class J>
+static VerseMemo parseVerseMemo(const J &json)
 {
     return {json::reqString(json, "id"), VerseReference::fromJson(json::reqObject(json, "reference")),
             json::reqString(json, "content"), json::reqTime(json, "createdAt"), json::reqTime(json, "updatedAt")};
 }
+
+VerseMemo VerseMemo::fromJson(const Json &json)
+{
+    return parseVerseMemo(json);
+}
+
+template <std::same_as<FastJson> J>
+VerseMemo VerseMemo::fromJson(const J &json)
+{
+    return parseVerseMemo(json);
+}
+template VerseMemo VerseMemo::fromJson<FastJson>(const FastJson &);
 
 Json VerseMemo::toJson() const
 {

@@ -4,6 +4,7 @@
 #include "app/core/timestamp.h"
 #include "app/models/verse_reference.h"
 
+#include <concepts>
 #include <QString>
 
 namespace ostrel {
@@ -18,6 +19,9 @@ struct VerseMemo {
     Timestamp updatedAt;
 
     static VerseMemo fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static VerseMemo fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const VerseMemo &) const = default;

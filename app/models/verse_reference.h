@@ -2,6 +2,7 @@
 
 #include "app/core/json_types.h"
 
+#include <concepts>
 #include <QHash>
 #include <QString>
 
@@ -21,6 +22,9 @@ struct VerseReference {
     QString id() const;
 
     static VerseReference fromJson(const Json &json);
+    // Read by the fast parser (fast_json.h); a template so that no other JSON converts to it.
+    template <std::same_as<FastJson> J>
+    static VerseReference fromJson(const J &json);
     Json toJson() const;
 
     bool operator==(const VerseReference &) const = default;

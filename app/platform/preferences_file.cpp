@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/stored_data_error.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,14 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include <map>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -187,6 +192,103 @@ QString syncFolder([[maybe_unused]] const QString &folder)
     return {};
 }
 
+
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+void logKept(const QString &key)
+{
+    debugLog(QStringLiteral("Preferences: kept \"%1\" as it is, a value of a kind the store does not hold").arg(key));
+}
+
+// The whole file, with room after its end for the fast parser's padding, so it is not copied.
+QByteArray readPadded(QFile &file)
+{
+    const qint64 size = file.size();
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size) + qsizetype(simdjson::SIMDJSON_PADDING));
+    bytes.resize(qsizetype(size));
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.resize(qsizetype(got));
+    if (file.bytesAvailable() > 0 || !file.atEnd()) // it grew meanwhile
+        bytes += file.readAll();
+    return bytes;
+}
+
+// A text as the store keeps it: UTF-8, with room after its end for the fast parser, which is
+// how a profile's data is read next.
+Utf8Text keptUtf8(std::string_view text)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(text.size()) + qsizetype(simdjson::SIMDJSON_PADDING));
+    bytes.append(text.data(), qsizetype(text.size()));
+    return Utf8Text{{bytes}};
+}
+
+// Reads the file's object with the fast parser, in one pass whose time grows with the file's
+// size. False when the parser refuses the text; the careful reader below gives the verdict then.
+bool readFast(const QByteArray &bytes, std::map<QString, PreferenceValue> &out)
+{
+    simdjson::dom::parser parser;
+    const bool padded = bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    simdjson::dom::object object;
+    if (parser.parse(bytes.constData(), size_t(bytes.size()), !padded).get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    std::map<QString, PreferenceValue> values;
+    for (const simdjson::dom::key_value_pair field : object) {
+        const QString key = QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
+        const simdjson::dom::element v = field.value;
+        std::optional<PreferenceValue> value;
+        switch (v.type()) {
+        case simdjson::dom::element_type::STRING:
+            value = keptUtf8(std::string_view(v));
+            break;
+        case simdjson::dom::element_type::BOOL:
+            value = bool(v);
+            break;
+        case simdjson::dom::element_type::INT64:
+            value = qint64(int64_t(v));
+            break;
+        case simdjson::dom::element_type::DOUBLE:
+            value = double(v);
+            break;
+        case simdjson::dom::element_type::ARRAY: {
+            QStringList list;
+            bool texts = true;
+            for (const simdjson::dom::element item : simdjson::dom::array(v)) {
+                std::string_view text;
+                if (item.get_string().get(text) != simdjson::SUCCESS) {
+                    texts = false;
+                    break;
+                }
+                list.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            }
+            if (texts)
+                value = std::move(list);
+            break;
+        }
+        default:
+            break;
+        }
+        if (!value) {
+            const std::string json = simdjson::minify(v);
+            value = KeptJson{QByteArray(json.data(), qsizetype(json.size()))};
+            logKept(key);
+        }
+        // Keys come sorted from files this store wrote, so each goes in at the end at once.
+        values.insert_or_assign(values.end(), key, std::move(*value));
+    }
+    out = std::move(values);
+    return true;
+}
+
 } // namespace
 
 PreferencesError::PreferencesError(const QString &message) : std::runtime_error(message.toStdString()) {}
@@ -212,14 +314,20 @@ PreferenceValues PreferencesFile::read() const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         throw cannotRead(file.errorString());
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readPadded(file);
     if (file.error() != QFileDevice::NoError)
         throw cannotRead(file.errorString());
     file.close();
 
-    Json doc;
+    std::map<QString, PreferenceValue> fast;
+    if (readFast(bytes, fast))
+        return PreferenceValues(std::move(fast));
+
+    // The careful reader: the fast one refused the text (a number beyond 64 bits, say), or the
+    // file is not a JSON object.
+    PlainJson doc;
     try {
-        doc = json::parse(bytes, m_path);
+        doc = json::parsePlain(bytes, m_path);
         if (!doc.is_object())
             throw StoredDataError({}, "not a JSON object", m_path.toStdString());
     } catch (const StoredDataError &e) {
@@ -235,11 +343,9 @@ PreferenceValues PreferencesFile::read() const
 
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const QString key = qs(it.key());
-        const Json &v = it.value();
+        const PlainJson &v = it.value();
         if (v.is_string()) {
-            // Kept as UTF-8: half the memory of a QString for large texts, and written back as is.
-            const std::string &text = v.get_ref<const std::string &>();
-            values.insert(key, Utf8Text{{QByteArray(text.data(), qsizetype(text.size()))}});
+            values.insert(key, keptUtf8(v.get_ref<const std::string &>()));
         } else if (v.is_boolean()) {
             values.insert(key, v.get<bool>());
         } else if (v.is_number_integer() && !(v.is_number_unsigned() &&
@@ -247,16 +353,26 @@ PreferenceValues PreferencesFile::read() const
             values.insert(key, v.get<qint64>());
         } else if (v.is_number_float()) {
             values.insert(key, v.get<double>());
-        } else if (v.is_array() && std::all_of(v.begin(), v.end(), [](const Json &s) { return s.is_string(); })) {
+        } else if (v.is_array() && std::all_of(v.begin(), v.end(), [](const PlainJson &s) { return s.is_string(); })) {
             QStringList list;
-            for (const Json &s : v)
+            for (const PlainJson &s : v)
                 list.append(qs(s.get<std::string>()));
             values.insert(key, list);
         } else {
-            debugLog(QStringLiteral("Preferences: skipped \"%1\", a value of a kind the store does not hold").arg(key));
+            const std::string json = v.dump();
+            values.insert(key, KeptJson{QByteArray(json.data(), qsizetype(json.size()))});
+            logKept(key);
         }
     }
     return values;
+}
+
+void PreferencesFile::restrictAccess() const
+{
+    const QFileInfo info(m_path);
+    QFile::setPermissions(info.absolutePath(), kOwnerOnlyFolder);
+    if (info.isFile())
+        QFile::setPermissions(m_path, kOwnerOnlyFile);
 }
 
 QStringList PreferencesFile::removeLeftovers()
@@ -284,11 +400,26 @@ bool PreferencesFile::holdLock()
     return m_lock.isLocked() || m_lock.tryLock(0);
 }
 
+QString PreferencesFile::lockHeldElsewhere()
+{
+    if (holdLock() || m_lock.error() != QLockFile::LockFailedError)
+        return {}; // no lock to be had (a read-only folder): the write itself tells why it fails
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (m_lock.getLockInfo(&pid, &host, &app) && pid == QCoreApplication::applicationPid())
+        return {}; // this process: one store per file, so nothing it writes is lost
+    // A live process holds it: writing our copy of the values would undo its saves.
+    return pid > 0 ? QStringLiteral("another running Ostrel (process %1) is using this file").arg(pid)
+                   : QStringLiteral("another running Ostrel is using this file");
+}
+
 QString PreferencesFile::write(const PreferenceValues &values)
 {
-    // Writing without the lock is still safe; holding it keeps a starting process from removing
-    // our copy between its naming and its rename.
-    holdLock();
+    // Holding the lock keeps a starting process from removing our copy between its naming and
+    // its rename, and keeps two running copies of the app from undoing each other's saves.
+    if (QString holder = lockHeldElsewhere(); !holder.isEmpty())
+        return holder;
 
     // QSaveFile writes a temporary file and renames it over the old one only when every byte
     // is written, so a failure or a crash leaves the previous file whole. Unbuffered, and every
@@ -297,6 +428,8 @@ QString PreferencesFile::write(const PreferenceValues &values)
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
+    // The copy that replaces the file carries its permissions: the owner's only.
+    file.setPermissions(kOwnerOnlyFile);
 
     // Large values go out in slices, so the file's text is never whole in memory.
     bool ok = true;
@@ -341,6 +474,8 @@ QString PreferencesFile::write(const PreferenceValues &values)
                         }
                     }
                     m_chunk.append('"');
+                } else if constexpr (std::is_same_v<T, KeptJson>) {
+                    m_chunk.append(v.json);
                 } else if constexpr (std::is_same_v<T, QStringList>) {
                     m_chunk.append('[');
                     for (qsizetype i = 0; i < v.size(); ++i) {

@@ -30,13 +30,22 @@ struct Utf8Text {
     QByteArray joined() const { return pieces.size() == 1 ? pieces.first() : pieces.join(); }
 };
 
-using PreferenceValue = std::variant<QString, bool, qint64, double, QStringList, Utf8Text>;
+// A stored value of a kind the store does not hold (an object, null, a list of numbers...): its
+// JSON text, kept so that the next write puts it back as it was rather than dropping it.
+struct KeptJson {
+    QByteArray json;
+};
+
+using PreferenceValue = std::variant<QString, bool, qint64, double, QStringList, Utf8Text, KeptJson>;
 // Copies share their values, so handing one to a write costs nothing.
 using PreferenceValues = QMap<QString, PreferenceValue>;
 
 // The process that writes the file holds its lock file (the file's name and ".lock") from
 // its first write or its clean-up until the object ends; another process that opens the file
-// meanwhile leaves the folder alone, and takes the lock over once the holder has ended.
+// meanwhile leaves the folder alone and writes nothing (each write fails with the reason, so no
+// one's saves are overwritten), and takes the lock over once the holder has ended.
+//
+// The file is readable by its owner only (0600), in a folder only its owner can enter (0700).
 class PreferencesFile {
 public:
     explicit PreferencesFile(QString path);
@@ -46,10 +55,14 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // The stored values, texts as UTF-8; none when there is no file. A file that is not a JSON
+    // The stored values, texts as UTF-8; none when there is no file. A value of a kind the
+    // store does not hold is kept as its JSON text (and logged). A file that is not a JSON
     // object is kept aside under a new name and reads as none. Throws PreferencesError when the
-    // file cannot be read.
+    // file cannot be read. Reading takes time in proportion to the file's size.
     PreferenceValues read() const;
+
+    // Makes the folder private to its owner (0700) and the file, when there is one, too (0600).
+    void restrictAccess() const;
 
     // Takes the lock and removes the temporary copies ("preferences.json." and six letters)
     // that writes cut off by a crash or a kill left behind, and nothing else; does nothing
@@ -59,10 +72,13 @@ public:
     // Writes every value, atomically and durably: the new file replaces the old one only when
     // it is whole, and this returns only after the file and its name are on disk (the folder is
     // synced too, where the system allows). Gives the reason when the write failed, else empty.
+    // Refuses, writing nothing, while another running process holds the lock.
     QString write(const PreferenceValues &values);
 
 private:
     bool holdLock();
+    // Why another process keeps this one from writing, or empty when nothing does.
+    QString lockHeldElsewhere();
 
     QString m_path;
     QLockFile m_lock;

@@ -1,6 +1,7 @@
 #include "app/platform/preferences_store.h"
 
 #include "app/core/async.h"
+#include "app/core/json.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,9 @@ QHash<QString, std::weak_ptr<PreferencesStore>> &openStores()
 template <class Variant>
 QString kindName(const Variant &value)
 {
-    static const char *const names[] = {"a text", "a boolean", "an integer", "a floating number", "a text list", "a text"};
+    static const char *const names[] = {"a text",      "a boolean", "an integer",
+                                        "a floating number", "a text list", "a text",
+                                        "a value of a kind the store does not hold"};
     return QString::fromLatin1(names[value.index()]);
 }
 
@@ -76,6 +79,7 @@ QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(QString fo
     static const bool writesAtExit = (qAddPostRoutine(&PreferencesStore::writeEveryPendingNow), true);
     Q_UNUSED(writesAtExit);
     auto store = std::make_shared<PreferencesStore>(PassKey{}, path);
+    store->m_file->restrictAccess();
     store->m_values = store->m_file->read();
     store->m_file->removeLeftovers();
     stores.insert(path, store);
@@ -113,6 +117,49 @@ std::optional<QByteArray> PreferencesStore::getUtf8(const QString &key) const
         return text->toUtf8();
     return std::nullopt;
 }
+bool PreferencesStore::containsKey(const QString &key) const
+{
+    const auto it = m_values.constFind(key);
+    return it != m_values.constEnd() && !std::holds_alternative<KeptJson>(*it);
+}
+
+QStringList PreferencesStore::keys() const
+{
+    QStringList out;
+    out.reserve(m_values.size());
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) {
+        if (!std::holds_alternative<KeptJson>(*it))
+            out.append(it.key());
+    }
+    return out;
+}
+
+std::optional<QByteArray> PreferencesStore::storedJson(const QString &key) const
+{
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return std::visit(
+        [](const auto &v) -> QByteArray {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, KeptJson>) {
+                return v.json;
+            } else if constexpr (std::is_same_v<T, Utf8Text>) {
+                return json::dump(Json(ss(QString::fromUtf8(v.joined()))));
+            } else if constexpr (std::is_same_v<T, QString>) {
+                return json::dump(Json(ss(v)));
+            } else if constexpr (std::is_same_v<T, QStringList>) {
+                Json list = Json::array();
+                for (const QString &item : v)
+                    list.push_back(ss(item));
+                return json::dump(list);
+            } else {
+                return json::dump(Json(v));
+            }
+        },
+        *it);
+}
+
 std::optional<bool> PreferencesStore::getBool(const QString &key) const { return get<bool>(key, "a boolean"); }
 std::optional<qint64> PreferencesStore::getInt(const QString &key) const { return get<qint64>(key, "an integer"); }
 std::optional<double> PreferencesStore::getDouble(const QString &key) const
@@ -155,10 +202,10 @@ QCoro::Task<> PreferencesStore::change(QString key, std::optional<Value> value)
         m_values.insert(key, std::move(*value));
     else
         m_values.remove(key);
-    // A named awaiter that does not throw: g++ 12 destroys a temporary awaiter twice when
-    // its await_resume throws (measured with AddressSanitizer).
-    BatchAwaiter awaiter{scheduleWrite()};
-    const QString error = co_await awaiter;
+    // Awaited by name and never throwing: g++ 12 destroys a temporary awaiter twice when its
+    // await_resume throws (measured with AddressSanitizer).
+    const Completion<QString> written = scheduleWrite()->done;
+    const QString error = co_await written;
     if (!error.isEmpty())
         throw PreferencesError(error);
 }
@@ -218,24 +265,19 @@ void PreferencesStore::finishWrite(QString error)
 {
     const std::shared_ptr<WriteBatch> batch = std::move(m_running);
     m_running.reset();
-    complete(batch, std::move(error), true);
+    complete(batch, std::move(error));
     if (m_pending)
         startWriteSoon();
 }
 
-void PreferencesStore::complete(const std::shared_ptr<WriteBatch> &batch, QString error, bool resumeWaiters)
+void PreferencesStore::complete(const std::shared_ptr<WriteBatch> &batch, QString error)
 {
     if (error.isEmpty())
         ++m_writeCount;
     else
-        batch->error = QStringLiteral("Could not save preferences to %1: %2").arg(m_file->path(), error);
-    batch->done = true;
-    if (!resumeWaiters)
-        return;
-    // Changes the resumed callers make join the next write.
-    const auto waiters = std::move(batch->waiters);
-    for (std::coroutine_handle<> waiter : waiters)
-        waiter.resume();
+        error = QStringLiteral("Could not save preferences to %1: %2").arg(m_file->path(), error);
+    // The waiters resume on a later turn; changes they make then join the next write.
+    batch->done.complete(std::move(error));
 }
 
 void PreferencesStore::writePendingNow(bool resumeWaiters)
@@ -253,7 +295,17 @@ void PreferencesStore::writePendingNow(bool resumeWaiters)
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }
-    complete(batch, std::move(error), resumeWaiters);
+    if (!resumeWaiters) {
+        // As the application object goes: no later turn will come, and the waiters' objects
+        // may be gone.
+        if (error.isEmpty())
+            ++m_writeCount;
+        return;
+    }
+    complete(batch, std::move(error));
+    // The resumes (and the completion of the write that ran before) are queued on the
+    // application object: deliver them now, since the caller asked to see the outcome.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 }
 
 void PreferencesStore::writeEveryPendingNow()

@@ -11,6 +11,11 @@
 // Reads answer from memory at once. A setter changes memory at once, before it suspends,
 // then waits for the write that holds the change. A write that fails fails every call
 // waiting on it with the reason; memory keeps the new values and the next write tries again.
+// A waiting call resumes on a later turn of the event loop, never inside the code that ended
+// the write (completion.h).
+//
+// A stored value of a kind the store does not hold (an object, say) is neither read nor lost:
+// it stays in the file as it was, until the app sets or removes its key (see `storedJson`).
 //
 // Writing, threads and durability:
 // - The UI thread only changes memory and hands a copy of the values (shared, so nothing is
@@ -24,13 +29,16 @@
 //   written and synced, then the folder is synced: a crash or a kill mid-write leaves the
 //   previous file whole, and a waiting call resumes, on the UI thread, only once its change
 //   and the file's new name are on disk.
-// - The process whose store is open holds "preferences.json.lock" (another process that opens
-//   the file meanwhile takes the lock over at a write once the holder has ended). On opening,
+// - The process whose store is open holds "preferences.json.lock". Another running process
+//   that opens the file meanwhile writes nothing: each of its writes fails with the reason, so
+//   neither undoes the other's saves; it takes the lock over once the holder has ended. The
+//   file is its owner's only (0600, in a 0700 folder). On opening,
 //   while no other process holds it, the temporary copies that a killed write left behind
 //   ("preferences.json." and six letters) are removed, and nothing else.
 
 #include "app/platform/preferences_file.h"
 
+#include "app/core/completion.h"
 #include "app/core/stored_data_error.h"
 
 #include <QCoroTask>
@@ -83,8 +91,12 @@ public:
     std::optional<qint64> getInt(const QString &key) const;
     std::optional<double> getDouble(const QString &key) const;
     std::optional<QStringList> getStringList(const QString &key) const;
-    bool containsKey(const QString &key) const { return m_values.contains(key); }
-    QStringList keys() const { return m_values.keys(); }
+    // The values the store holds; a value of a kind it does not hold is not listed.
+    bool containsKey(const QString &key) const;
+    QStringList keys() const;
+    // The JSON text of whatever is stored under the key, of any kind: what an unreadable value
+    // looked like, for a copy of it to be kept.
+    std::optional<QByteArray> storedJson(const QString &key) const;
 
     // Each completes once a write holding the change is on disk, or fails with
     // PreferencesError when that write failed. A key may change its type.
@@ -106,7 +118,8 @@ public:
     int writeCount() const { return m_writeCount; }
 
     // Writes the changes still waiting for a write at once, on this thread, after the write
-    // under way; the calls waiting for them resume unless `resumeWaiters` is false. The
+    // under way. With `resumeWaiters` the calls waiting for them have resumed when this returns:
+    // the caller asked to see the outcome now, when the event loop may not turn again. The
     // application object runs this for every open store as it is destroyed, without resuming
     // anyone (their objects may be gone by then): a change made while the app quits, when its
     // event loop no longer runs (a note saved as the app closes), still reaches the disk.
@@ -115,17 +128,10 @@ public:
 private:
     using Value = PreferenceValue;
 
-    // The calls waiting for one write, and its outcome once it has run.
+    // The changes that go to disk in one write: its outcome (empty or the reason it failed)
+    // completes once it has run.
     struct WriteBatch {
-        bool done = false;
-        QString error;
-        std::vector<std::coroutine_handle<>> waiters;
-    };
-    struct BatchAwaiter {
-        std::shared_ptr<WriteBatch> batch;
-        bool await_ready() const noexcept { return batch->done; }
-        void await_suspend(std::coroutine_handle<> handle) { batch->waiters.push_back(handle); }
-        QString await_resume() const { return batch->error; }
+        Completion<QString> done;
     };
 
     QCoro::Task<> change(QString key, std::optional<Value> value);
@@ -133,7 +139,7 @@ private:
     void startWriteSoon();
     void startWrite();
     void finishWrite(QString error);
-    void complete(const std::shared_ptr<WriteBatch> &batch, QString error, bool resumeWaiters);
+    void complete(const std::shared_ptr<WriteBatch> &batch, QString error);
     static void writeEveryPendingNow();
     template <class T>
     std::optional<T> get(const QString &key, const char *expected) const;

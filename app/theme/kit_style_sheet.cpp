@@ -113,6 +113,14 @@ void buttonRules(Sheet &s, const ThemeData &t)
     s.rule(outlined + QStringLiteral(":disabled"),
            QStringLiteral("color: %1; border-color: %2;").arg(css(c.onSurface, 0.38), css(c.onSurface, 0.12)));
 
+    const QString danger = role(ThemeRole::errorButton, "QPushButton");
+    s.rule(danger, QStringLiteral("background: %1; color: %2; border: none; border-radius: %3; padding: 0px 24px;")
+                       .arg(css(c.error), css(c.onError), px(f.radius)));
+    s.rule(danger + QStringLiteral(":hover"), QStringLiteral("background: %1;").arg(mixed(c.error, c.onError, 0.08)));
+    s.rule(danger + QStringLiteral(":pressed"), QStringLiteral("background: %1;").arg(mixed(c.error, c.onError, 0.12)));
+    s.rule(danger + QStringLiteral(":disabled"),
+           QStringLiteral("background: %1; color: %2;").arg(css(c.onSurface, 0.12), css(c.onSurface, 0.38)));
+
     const QString fab = role(ThemeRole::fab, "QPushButton");
     s.rule(fab, QStringLiteral("background: %1; color: %2; border: none; border-radius: 16px; "
                                "min-width: 56px; min-height: 56px; padding: 0px;")
@@ -250,7 +258,9 @@ void surfaceRules(Sheet &s, const ThemeData &t)
                                            .arg(css(c.onSurface), css(c.surface)));
     s.rule(QStringLiteral(".QMenu"), QStringLiteral("background: %1; color: %2; border: 1px solid %3; padding: 4px 0px;")
                                          .arg(css(c.surface), css(c.onSurface), css(c.outline)));
-    s.rule(QStringLiteral(".QMenu::item"), QStringLiteral("padding: 13px 24px 13px 16px; background: transparent;"));
+    // Rows 48 high at the usual text size: 13 + 22 + 13.
+    s.rule(QStringLiteral(".QMenu::item"),
+           QStringLiteral("padding: 13px 24px 13px 16px; min-height: 22px; background: transparent;"));
     s.rule(QStringLiteral(".QMenu::item:selected"),
            QStringLiteral("background: %1;").arg(css(c.surfaceContainerHighest)));
     s.rule(QStringLiteral(".QMenu::item:disabled"), QStringLiteral("color: %1;").arg(css(c.onSurface, 0.38)));

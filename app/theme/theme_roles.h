@@ -33,6 +33,7 @@ inline constexpr char navigationBar[] = "navigationBar";
 inline constexpr char navigationRail[] = "navigationRail";
 inline constexpr char filledButton[] = "filledButton"; // QPushButton; a plain one is a text button
 inline constexpr char outlinedButton[] = "outlinedButton";
+inline constexpr char errorButton[] = "errorButton";   // a filled QPushButton in the error colours: destructive answers
 inline constexpr char fab[] = "fab";
 inline constexpr char chip[] = "chip";
 inline constexpr char input[] = "input";               // a QTextEdit or QPlainTextEdit that is a form field

@@ -22,6 +22,7 @@ AuthError errorOf(const HttpResponse &response)
     case HttpResponse::Failure::none:
         break;
     case HttpResponse::Failure::refused:
+    case HttpResponse::Failure::tooLarge:
         return AuthError(kInternal, response.errorText);
     case HttpResponse::Failure::timedOut:
     case HttpResponse::Failure::network:
@@ -34,13 +35,18 @@ AuthError errorOf(const HttpResponse &response)
     return AuthError(kInternal, QStringLiteral("HTTP status %1").arg(response.status));
 }
 
-AuthError malformedAnswer(const std::exception &e)
+// Names the endpoint and the kind of fault only: a parser's message quotes the body it read,
+// and the body of these answers holds tokens.
+AuthError malformedAnswer(const QString &endpoint, const StoredDataError &e)
 {
-    return AuthError(kInternal, QStringLiteral("Malformed answer of the authentication service: ") + QString::fromUtf8(e.what()));
+    const bool syntax = dynamic_cast<const JsonSyntaxError *>(&e) != nullptr;
+    return AuthError(kInternal, QStringLiteral("Malformed answer of the authentication service to the %1 request: %2")
+                                    .arg(endpoint, syntax ? QStringLiteral("not JSON")
+                                                          : QStringLiteral("fields missing or of the wrong type")));
 }
 
 // The answer's body as a JSON object, or a clear error.
-PlainJson answerObject(const HttpResponse &response)
+PlainJson answerObject(const HttpResponse &response, const QString &endpoint)
 {
     if (response.failure != HttpResponse::Failure::none || response.status != 200)
         throw errorOf(response);
@@ -49,7 +55,7 @@ PlainJson answerObject(const HttpResponse &response)
         json::requireObject(doc, "answer");
         return doc;
     } catch (const StoredDataError &e) {
-        throw malformedAnswer(e);
+        throw malformedAnswer(endpoint, e);
     }
 }
 
@@ -112,7 +118,7 @@ CloudUser lookedUpUser(const PlainJson &answer)
     } catch (const AuthError &) {
         throw;
     } catch (const StoredDataError &e) {
-        throw malformedAnswer(e);
+        throw malformedAnswer(QStringLiteral("accounts:lookup"), e);
     }
 }
 
@@ -172,12 +178,13 @@ RestAuthClient::Session &RestAuthClient::requireSession()
 QCoro::Task<PlainJson> RestAuthClient::call(QString method, Json body)
 {
     HttpRequest request;
+    request.endpoint = QStringLiteral("accounts:") + method;
     request.method = "POST";
     request.url = serviceUrl(m_options.authUrl, QStringLiteral("/v1/accounts:") + method, m_options.apiKey);
     request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     request.body = json::dump(body);
     const HttpResponse response = co_await m_http->send(request, Deadline::never());
-    co_return answerObject(response);
+    co_return answerObject(response, request.endpoint);
 }
 
 QCoro::Task<PlainJson> RestAuthClient::callAsUser(QString method, Json body)
@@ -198,7 +205,7 @@ QCoro::Task<PlainJson> RestAuthClient::callAsUser(QString method, Json body)
     }
 }
 
-QCoro::Task<CloudUser> RestAuthClient::startSession(PlainJson answer)
+QCoro::Task<CloudUser> RestAuthClient::startSession(PlainJson answer, QString method)
 {
     Session session;
     try {
@@ -206,7 +213,7 @@ QCoro::Task<CloudUser> RestAuthClient::startSession(PlainJson answer)
         session.refreshToken = json::reqString(answer, "refreshToken");
         session.idTokenExpiresMicros = expiryMicros(json::optString(answer, "expiresIn"));
     } catch (const StoredDataError &e) {
-        throw malformedAnswer(e);
+        throw malformedAnswer(QStringLiteral("accounts:") + method, e);
     }
     Json lookupBody = Json::object();
     lookupBody["idToken"] = ss(session.idToken);
@@ -247,26 +254,26 @@ QCoro::Task<CloudUser> RestAuthClient::signInAnonymously()
     Json body = Json::object();
     body["returnSecureToken"] = true;
     const PlainJson answer = co_await call(QStringLiteral("signUp"), body);
-    co_return co_await startSession(answer);
+    co_return co_await startSession(answer, QStringLiteral("signUp"));
 }
 
 QCoro::Task<CloudUser> RestAuthClient::createUserWithEmailAndPassword(QString email, QString password)
 {
     const PlainJson answer = co_await call(QStringLiteral("signUp"), emailPasswordBody(email, password));
-    co_return co_await startSession(answer);
+    co_return co_await startSession(answer, QStringLiteral("signUp"));
 }
 
 QCoro::Task<CloudUser> RestAuthClient::linkWithEmailAndPassword(QString email, QString password)
 {
     requireSession();
     const PlainJson answer = co_await callAsUser(QStringLiteral("update"), emailPasswordBody(email, password));
-    co_return co_await startSession(answer);
+    co_return co_await startSession(answer, QStringLiteral("update"));
 }
 
 QCoro::Task<CloudUser> RestAuthClient::signInWithEmailAndPassword(QString email, QString password)
 {
     const PlainJson answer = co_await call(QStringLiteral("signInWithPassword"), emailPasswordBody(email, password));
-    co_return co_await startSession(answer);
+    co_return co_await startSession(answer, QStringLiteral("signInWithPassword"));
 }
 
 QCoro::Task<CloudUser> RestAuthClient::reloadUser()
@@ -295,13 +302,23 @@ QCoro::Task<> RestAuthClient::updateDisplayName(QString displayName)
     const PlainJson answer = co_await callAsUser(QStringLiteral("update"), body);
     if (generation != m_generation || !m_session)
         co_return;
-    m_session->user.displayName = displayName.isEmpty() ? std::nullopt : std::optional(displayName);
     // The service may hand out new tokens with the change.
-    if (const std::optional<QString> token = json::optString(answer, "idToken")) {
-        m_session->idToken = *token;
-        m_session->idTokenExpiresMicros = expiryMicros(json::optString(answer, "expiresIn"));
+    std::optional<QString> token;
+    std::optional<QString> expiresIn;
+    std::optional<QString> refreshToken;
+    try {
+        token = json::optString(answer, "idToken");
+        expiresIn = json::optString(answer, "expiresIn");
+        refreshToken = json::optString(answer, "refreshToken");
+    } catch (const StoredDataError &e) {
+        throw malformedAnswer(QStringLiteral("accounts:update"), e);
     }
-    if (const std::optional<QString> refreshToken = json::optString(answer, "refreshToken"))
+    m_session->user.displayName = displayName.isEmpty() ? std::nullopt : std::optional(displayName);
+    if (token) {
+        m_session->idToken = *token;
+        m_session->idTokenExpiresMicros = expiryMicros(expiresIn);
+    }
+    if (refreshToken)
         m_session->refreshToken = *refreshToken;
     co_await m_sessions->save(m_session->stored());
 }
@@ -336,32 +353,15 @@ QCoro::Task<QString> RestAuthClient::idToken(bool forceRefresh)
 QCoro::Task<QString> RestAuthClient::refresh()
 {
     // Callers that ask while a renewal runs share its outcome.
-    if (m_refreshing) {
-        const Completion<RefreshOutcome> running = *m_refreshing;
-        const RefreshOutcome outcome = co_await running;
-        if (outcome.error)
-            std::rethrow_exception(outcome.error);
-        co_return outcome.idToken;
-    }
-    Completion<RefreshOutcome> done;
-    m_refreshing = done;
-    RefreshOutcome outcome;
-    try {
-        outcome.idToken = co_await renewIdToken();
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    m_refreshing.reset();
-    done.complete(outcome);
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    co_return outcome.idToken;
+    auto renewal = m_renewal.run([this] { return renewIdToken(); });
+    co_return co_await renewal;
 }
 
 QCoro::Task<QString> RestAuthClient::renewIdToken()
 {
     const quint64 generation = m_generation;
     HttpRequest request;
+    request.endpoint = QStringLiteral("token");
     request.method = "POST";
     request.url = serviceUrl(m_options.tokenUrl, QStringLiteral("/v1/token"), m_options.apiKey);
     request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")}};
@@ -371,7 +371,7 @@ QCoro::Task<QString> RestAuthClient::renewIdToken()
     std::optional<AuthError> refused;
     PlainJson answer;
     try {
-        answer = answerObject(response);
+        answer = answerObject(response, request.endpoint);
     } catch (const AuthError &e) {
         if (!isDeadSession(e.code()) || generation != m_generation)
             throw;
@@ -391,7 +391,7 @@ QCoro::Task<QString> RestAuthClient::renewIdToken()
         refreshToken = json::optString(answer, "refresh_token").value_or(m_session->refreshToken);
         expiresIn = json::optString(answer, "expires_in");
     } catch (const StoredDataError &e) {
-        throw malformedAnswer(e);
+        throw malformedAnswer(request.endpoint, e);
     }
     m_session->idToken = idToken;
     m_session->idTokenExpiresMicros = expiryMicros(expiresIn);

@@ -6,14 +6,13 @@
 // the user out. The session is kept in a SessionStore between runs.
 
 
-#include "app/core/completion.h"
 #include "app/core/json_types.h"
+#include "app/core/single_flight.h"
 #include "app/platform/cloud/auth_client.h"
 #include "app/platform/cloud/cloud_options.h"
 #include "app/platform/cloud/session_store.h"
 
 #include <chrono>
-#include <exception>
 #include <memory>
 
 namespace ostrel {
@@ -51,17 +50,14 @@ private:
         StoredSession stored() const;
         static Session restored(const StoredSession &stored);
     };
-    struct RefreshOutcome {
-        QString idToken;
-        std::exception_ptr error;
-    };
 
     // POSTs to the accounts endpoint `method`; throws AuthError.
     QCoro::Task<PlainJson> call(QString method, Json body);
     // The same with the current user's ID token; an expired token is renewed once.
     QCoro::Task<PlainJson> callAsUser(QString method, Json body);
-    // Takes the tokens of a sign-in answer, reads the user's details and makes it current.
-    QCoro::Task<CloudUser> startSession(PlainJson answer);
+    // Takes the tokens of the answer to accounts:`method`, reads the user's details and makes
+    // the user current.
+    QCoro::Task<CloudUser> startSession(PlainJson answer, QString method);
     // Keeps the session (or none), saves it, and reports a change of user.
     QCoro::Task<> setSession(std::optional<Session> session);
     QCoro::Task<QString> refresh();
@@ -73,7 +69,7 @@ private:
     std::unique_ptr<SessionStore> m_sessions;
     std::optional<Session> m_session;
     quint64 m_generation = 0; // grows with every new session, so a late answer is not applied to another
-    std::optional<Completion<RefreshOutcome>> m_refreshing;
+    SingleFlight<QString> m_renewal;
 };
 
 } // namespace ostrel

@@ -6,6 +6,7 @@
 #include "app/platform/cloud/cloud_http.h"
 #include "app/platform/cloud/rest_values.h"
 
+#include <QSet>
 #include <QUrlQuery>
 
 namespace ostrel {
@@ -55,15 +56,21 @@ CloudStoreError errorOfTransport(const HttpResponse &response)
         return CloudStoreError(QStringLiteral("deadline-exceeded"), response.errorText);
     case HttpResponse::Failure::refused:
         return CloudStoreError(QStringLiteral("failed-precondition"), response.errorText);
+    case HttpResponse::Failure::tooLarge:
+        return CloudStoreError(QStringLiteral("resource-exhausted"), response.errorText);
     default:
         return CloudStoreError(QStringLiteral("unavailable"), response.errorText);
     }
 }
 
-CloudStoreError malformedAnswer(const char *what, const std::exception &e)
+// Names the request and the kind of fault only: a parser's message quotes the body it read.
+CloudStoreError malformedAnswer(const char *what, const StoredDataError &e)
 {
-    return CloudStoreError(QStringLiteral("internal"), QStringLiteral("Malformed answer of the database to %1: %2")
-                                                           .arg(QLatin1String(what), QString::fromUtf8(e.what())));
+    const bool syntax = dynamic_cast<const JsonSyntaxError *>(&e) != nullptr;
+    return CloudStoreError(QStringLiteral("internal"),
+                           QStringLiteral("Malformed answer of the database to %1: %2")
+                               .arg(QLatin1String(what), syntax ? QStringLiteral("not JSON")
+                                                                : QStringLiteral("fields missing or of the wrong type")));
 }
 
 const QByteArray kJson = QByteArrayLiteral("application/json");
@@ -121,7 +128,7 @@ CloudDocument RestCloudStore::parseDocument(const PlainJson &doc, const char *wh
         const QString name = json::reqString(doc, "name");
         const QString root = resourceName(QString());
         if (!name.startsWith(root))
-            throw StoredDataError("name", "document name outside the project: " + name.toStdString());
+            throw StoredDataError("name", "document name outside the project");
         return CloudDocument{name.mid(root.size()), fromRestFields(json::optObject(doc, "fields"))};
     } catch (const StoredDataError &e) {
         throw malformedAnswer(what, e);
@@ -131,6 +138,7 @@ CloudDocument RestCloudStore::parseDocument(const PlainJson &doc, const char *wh
 QCoro::Task<std::optional<CloudDocument>> RestCloudStore::getDocument(QString path)
 {
     HttpRequest request;
+    request.endpoint = QStringLiteral("document read");
     request.url = documentsUrl(documentPathSegments(path));
     const HttpResponse response = co_await sendAuthorized(request, Deadline::never());
     if (response.status == 404) {
@@ -155,14 +163,22 @@ QCoro::Task<QList<CloudDocument>> RestCloudStore::listDocuments(QString collecti
     const QStringList segments = collectionPathSegments(collectionPath);
     QList<CloudDocument> out;
     QString pageToken;
+    QSet<QString> tokensSeen;
+    int pages = 0;
     do {
         if (deadline.hasPassed())
             throw CloudStoreError(QStringLiteral("deadline-exceeded"), QStringLiteral("Reading %1 took too long").arg(collectionPath));
+        // A listing that goes round in circles or never ends is a fault of the answer, not a
+        // reason to read on until the deadline.
+        if (++pages > m_maxPages)
+            throw CloudStoreError(QStringLiteral("resource-exhausted"),
+                                  QStringLiteral("Reading %1 stopped after %2 pages").arg(collectionPath).arg(m_maxPages));
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("pageSize"), QString::number(kPageSize));
         if (!pageToken.isEmpty())
             query.addQueryItem(QStringLiteral("pageToken"), QString::fromLatin1(QUrl::toPercentEncoding(pageToken)));
         HttpRequest request;
+        request.endpoint = QStringLiteral("collection read");
         request.url = documentsUrl(segments);
         request.url.setQuery(query);
         const HttpResponse response = co_await sendAuthorized(request, deadline);
@@ -180,6 +196,12 @@ QCoro::Task<QList<CloudDocument>> RestCloudStore::listDocuments(QString collecti
             throw;
         } catch (const StoredDataError &e) {
             throw malformedAnswer("a collection read", e);
+        }
+        if (!pageToken.isEmpty()) {
+            if (tokensSeen.contains(pageToken))
+                throw CloudStoreError(QStringLiteral("internal"),
+                                      QStringLiteral("Reading %1 stopped: the database repeated a page").arg(collectionPath));
+            tokensSeen.insert(pageToken);
         }
     } while (!pageToken.isEmpty());
     co_return out;
@@ -228,6 +250,7 @@ QCoro::Task<> RestCloudStore::commit(CloudWriteBatch batch)
     body["writes"] = std::move(writes);
 
     HttpRequest request;
+    request.endpoint = QStringLiteral("commit");
     request.method = "POST";
     request.url = documentsUrl({}, QStringLiteral(":commit"));
     request.headers = {{QByteArrayLiteral("Content-Type"), kJson}};

@@ -20,6 +20,8 @@ class RestCloudStore final : public CloudStore {
 public:
     // A page of a collection read asks for this many documents.
     static constexpr int kPageSize = 300;
+    // A collection read stops with an error after this many pages (300,000 documents).
+    static constexpr int kMaxPages = 1000;
 
     // `auth` gives the ID tokens and must outlive the store.
     RestCloudStore(CloudOptions options, std::shared_ptr<CloudHttp> http, AuthClient *auth);
@@ -28,6 +30,8 @@ public:
     QCoro::Task<std::optional<CloudDocument>> getDocument(QString path) override;
     QCoro::Task<QList<CloudDocument>> listDocuments(QString collectionPath, Deadline deadline) override;
     QCoro::Task<> commit(CloudWriteBatch batch) override;
+
+    void setMaxPages(int pages) { m_maxPages = pages; }
 
 private:
     QString resourceName(const QString &path) const;
@@ -40,6 +44,7 @@ private:
     CloudOptions m_options;
     std::shared_ptr<CloudHttp> m_http;
     AuthClient *m_auth;
+    int m_maxPages = kMaxPages;
 };
 
 } // namespace ostrel

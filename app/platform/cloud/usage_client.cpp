@@ -28,6 +28,7 @@ QCoro::Task<int> UsageClient::createDocument(QString collection, QString documen
         body["fields"][ss(name)] = toRestValue(value);
 
     HttpRequest request;
+    request.endpoint = QStringLiteral("usage ping");
     request.method = "POST";
     request.url = databaseDocumentsUrl(m_options, {collection});
     QUrlQuery query;

@@ -1,4 +1,5 @@
 #include "app/services/bible/bible_service.h"
+#include "app/core/debug_log.h"
 #include "app/core/json.h"
 
 #include "app/models/verse_reference.h"
@@ -59,6 +60,25 @@ QCoro::Task<> BibleService::useTranslation(QString id)
     // A later switch notifies for itself.
     if (isCurrent(generation, normalized))
         Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QString>> BibleService::useTranslationOrPrimary(QString id)
+{
+    std::optional<QString> failure;
+    try {
+        auto task = useTranslation(id);
+        co_await task;
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure)
+        co_return std::nullopt;
+    if (m_translation == translation::kHlv)
+        throw BibleLoadError(failure->toStdString()); // the primary text itself failed
+    debugLog(QStringLiteral("Translation not loaded, showing the primary text: ") + *failure);
+    auto primary = useTranslation(translation::kHlv);
+    co_await primary;
+    co_return failure;
 }
 
 QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::loadTranslation(QString id)

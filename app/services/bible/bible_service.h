@@ -39,6 +39,10 @@ public:
     // Switches the current translation (unknown ids become "hlv"); notifies after the new
     // index has loaded. The same id with an index loaded does nothing.
     QCoro::Task<> useTranslation(QString id);
+    // The same, but when the translation's data cannot be read (a damaged bundle) the primary
+    // text is used instead, so the reader never stays empty. Gives why it fell back, if it did;
+    // fails only when the primary text cannot be read either.
+    QCoro::Task<std::optional<QString>> useTranslationOrPrimary(QString id);
     // The index of the current translation, loaded when missing.
     QCoro::Task<BibleIndex> loadIndex();
     // A chapter of the current translation, from the cache when it holds it.

@@ -7,7 +7,7 @@
 
 namespace ostrel {
 
-QByteArray gunzipIfCompressed(const QByteArray &bytes)
+QByteArray gunzipIfCompressed(const QByteArray &bytes, qsizetype maxBytes)
 {
     if (bytes.size() < 3 || quint8(bytes[0]) != 0x1F || quint8(bytes[1]) != 0x8B)
         return bytes;
@@ -19,11 +19,17 @@ QByteArray gunzipIfCompressed(const QByteArray &bytes)
     stream.avail_in = uInt(bytes.size());
 
     QByteArray out;
-    out.resize(qMax<qsizetype>(bytes.size() * 4, 64 * 1024));
+    out.resize(qMin(qMax<qsizetype>(bytes.size() * 4, 64 * 1024), maxBytes + 1));
     int status = Z_OK;
     while (status != Z_STREAM_END) {
-        if (stream.total_out >= uLong(out.size()))
-            out.resize(out.size() * 2);
+        if (stream.total_out >= uLong(out.size())) {
+            if (out.size() > maxBytes) {
+                inflateEnd(&stream);
+                throw StoredDataError({}, "gzip: more than " + std::to_string(maxBytes >> 20) +
+                                              " MiB once decompressed, taken as damaged");
+            }
+            out.resize(qMin(out.size() * 2, maxBytes + 1));
+        }
         stream.next_out = reinterpret_cast<Bytef *>(out.data() + stream.total_out);
         stream.avail_out = uInt(out.size() - qsizetype(stream.total_out));
         status = inflate(&stream, Z_NO_FLUSH);
@@ -38,8 +44,11 @@ QByteArray gunzipIfCompressed(const QByteArray &bytes)
             throw StoredDataError({}, "gzip: data ends early");
         }
     }
-    out.resize(qsizetype(stream.total_out));
     inflateEnd(&stream);
+    if (qsizetype(stream.total_out) > maxBytes)
+        throw StoredDataError({}, "gzip: more than " + std::to_string(maxBytes >> 20) +
+                                      " MiB once decompressed, taken as damaged");
+    out.resize(qsizetype(stream.total_out));
     return out;
 }
 

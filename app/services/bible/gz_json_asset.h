@@ -11,9 +11,14 @@
 
 namespace ostrel {
 
+// The most one asset may decompress to: a stream that would give more is damaged (a shipped
+// bundle is a few MiB), rather than a long wait and gigabytes of memory.
+constexpr qsizetype kMaxDecompressedAssetBytes = qsizetype(64) << 20;
+
 // Bytes that begin with the gzip magic (and are at least 3 long) are gunzipped; others are
-// returned as they are. Throws StoredDataError on a damaged stream.
-QByteArray gunzipIfCompressed(const QByteArray &bytes);
+// returned as they are. Throws StoredDataError on a damaged stream, and on one that would
+// decompress to more than `maxBytes`.
+QByteArray gunzipIfCompressed(const QByteArray &bytes, qsizetype maxBytes = kMaxDecompressedAssetBytes);
 
 // The bytes stored at the asset path, gunzipped when compressed. When the path ends in ".gz"
 // and cannot be read, the same path without ".gz" is tried.

@@ -235,12 +235,22 @@ QCoro::Task<> AuthService::deleteCloudData(QString uid)
     CloudStore &store = m_cloud->store();
     const UserCloudLayout layout(uid);
     for (const QString &collection : kUserCollections) {
-        const QList<CloudDocument> documents = co_await readCollectionWithinLimit(store, layout.collection(collection));
+        const QString collectionPath = layout.collection(collection);
+        const QList<CloudDocument> documents = co_await readCollectionWithinLimit(store, collectionPath);
+        int skipped = 0;
         for (const CloudDocument &document : documents) {
+            // The names come from the answer: only a document of this user's collection, as
+            // the layout names it, is deleted.
+            if (!layout.isDocumentOf(collection, document.path)) {
+                ++skipped;
+                continue;
+            }
             CloudWriteBatch removal;
             removal.remove(document.path);
             co_await store.commit(removal);
         }
+        if (skipped > 0)
+            debugLog(QStringLiteral("Account deletion skipped %1 listed documents outside %2").arg(skipped).arg(collectionPath));
     }
     CloudWriteBatch account;
     account.remove(layout.account());

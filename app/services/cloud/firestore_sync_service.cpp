@@ -71,6 +71,11 @@ QCoro::Task<> FirestoreSyncService::initialize()
         }
         dispose();
         m_connections << connect(m_profiles, &ProfileService::changed, this, &FirestoreSyncService::onLocalDataChanged)
+                      << connect(m_profiles, &ProfileService::mergedDataApplied, this, [this] {
+                             // Data merged in by someone else: what the cloud holds of it is unknown.
+                             if (!m_applyingPull)
+                                 m_baseline.forget();
+                         })
                       << connect(m_auth, &AuthClient::authStateChanged, this, &FirestoreSyncService::onAuthStateChanged);
         m_available = true;
         if (isAuthenticated()) {
@@ -97,6 +102,7 @@ void FirestoreSyncService::dispose()
 void FirestoreSyncService::onAuthStateChanged()
 {
     m_lastRestoredKey.reset();
+    m_baseline.forget();
     if (isAuthenticated()) {
         startAutoSync();
         startRestore(false);
@@ -153,12 +159,11 @@ void FirestoreSyncService::startPush()
 
 QCoro::Task<SyncResult> FirestoreSyncService::restoreForActiveProfile(bool force)
 {
-    const RestoreChain::Turn turn = m_chain.join();
-    ++m_queuedRestores;
-    co_await turn.previousEnded();
-    const SyncResult result = co_await restoreOnce(force);
-    --m_queuedRestores;
-    co_return result;
+    // One at a time in call order; a failed restore ends its turn like any other.
+    const SerialQueue::Turn turn = m_restores.join();
+    const Completion<bool> ready = turn.ready();
+    co_await ready;
+    co_return co_await restoreOnce(force);
 }
 
 QCoro::Task<SyncResult> FirestoreSyncService::restoreOnce(bool force)
@@ -215,7 +220,10 @@ QCoro::Task<> FirestoreSyncService::pull()
 {
     if (!m_profiles->activeData())
         throw failureOf(kNoActiveProfileData);
-    const UserCloudLayout layout(m_auth->currentUser()->uid);
+    const QString uid = m_auth->currentUser()->uid;
+    const std::optional<QString> key = profileKey();
+    const quint64 baselineGeneration = m_baseline.generation();
+    const UserCloudLayout layout(uid);
     const QStringList names{cloudcollection::bookmarks, cloudcollection::underlines, cloudcollection::memos,
                             cloudcollection::notes,     cloudcollection::deletions,  cloudcollection::readingMarks};
     // All six reads at once; every one is awaited, so none outlives the pull.
@@ -246,7 +254,16 @@ QCoro::Task<> FirestoreSyncService::pull()
     // Merged into the data as it stands now, so changes made during the reads are kept.
     if (const std::shared_ptr<const ProfileData> current = m_profiles->activeData()) {
         ProfileData merged = mergeCloudIntoLocal(snapshot, *current);
-        co_await m_profiles->applyMergedData(std::move(merged));
+        // The service tells of the merge as the call starts.
+        m_applyingPull = true;
+        auto apply = m_profiles->applyMergedData(std::move(merged));
+        m_applyingPull = false;
+        co_await apply;
+    }
+    // What the reads found is what the cloud holds: the next push sends only what differs.
+    if (key && m_baseline.isFor(*key) && m_baseline.generation() == baselineGeneration && profileKey() == key) {
+        if (const std::shared_ptr<const ProfileData> now = m_profiles->activeData())
+            m_baseline.takePulled(collections, buildPushSteps(uid, *now));
     }
 }
 
@@ -283,13 +300,29 @@ QCoro::Task<> FirestoreSyncService::push()
     const CloudUser user = *m_auth->currentUser();
     const std::optional<UserProfile> &profile = m_profiles->activeProfile();
     const QString displayName = profile ? profile->name : kDefaultDisplayName;
-    co_await writeAccountDocument(*m_store, user, displayName, std::nullopt);
+    const std::optional<QString> key = profileKey();
+    try {
+        co_await writeAccountDocument(*m_store, user, displayName, std::nullopt);
 
-    const QList<CloudWriteBatch> batches = planPushBatches(buildPushSteps(user.uid, *data));
-    // One at a time: a batch that fails stops the push, and the next push sends it all again.
-    for (const CloudWriteBatch &batch : batches) {
-        auto commit = m_store->commit(batch);
-        co_await awaitServerAck(std::move(commit));
+        const bool full = !key || !m_baseline.isFor(*key);
+        if (full && key)
+            m_baseline.start(*key);
+        const quint64 generation = m_baseline.generation();
+        const QList<PushStep> steps = buildPushSteps(user.uid, *data, full ? nullptr : &m_baseline);
+        const QList<PushCommit> commits = planPushCommits(steps);
+        // One at a time: a batch that fails stops the push, and the next push sends it all again.
+        for (const PushCommit &commit : commits) {
+            auto write = m_store->commit(commit.writes);
+            co_await awaitServerAck(std::move(write));
+            if (key && m_baseline.generation() == generation) {
+                for (const qsizetype index : commit.steps)
+                    m_baseline.acknowledge(steps[index]);
+            }
+        }
+    } catch (...) {
+        // What reached the cloud of a failed push is not known for sure.
+        m_baseline.forget();
+        throw;
     }
 }
 
@@ -310,6 +343,7 @@ QCoro::Task<LinkResult> FirestoreSyncService::linkLocalProfile()
             {.linkedAccountId = user.uid, .linkedAccountEmail = user.email, .linkedAt = Clock::instance().now()});
         co_await m_profiles->updateProfile(linked);
         m_lastRestoredKey.reset();
+        m_baseline.forget();
         const SyncResult restored = co_await restoreForActiveProfile(true);
         co_return restored.success ? LinkResult::ok() : LinkResult::failure(restored.message.value_or(QString()));
     } catch (...) {

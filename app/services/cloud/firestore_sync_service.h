@@ -4,17 +4,24 @@
 // cloud database. The cloud holds one data set per user (anonymous users included), not
 // per profile: whichever profile is active is merged with it.
 //
-// A restore pulls the user's data, merges it into the active profile and pushes the whole
-// profile back. Restores run one after another in call order; one runs when a user signs
-// in, when the active profile or user differs from the last restore, and every 300
-// seconds. Other local changes are pushed 2 seconds after the last one. Local changes are
-// ignored while a restore or a push runs: they go out with the next one.
+// A restore pulls the user's data, merges it into the active profile and pushes the profile
+// back. Restores run one after another in call order; one runs when a user signs in, when
+// the active profile or user differs from the last restore, and every 300 seconds. Other
+// local changes are pushed 2 seconds after the last one. Local changes are ignored while a
+// restore or a push runs: they go out with the next one.
+//
+// The first push for a user and profile sends the whole profile, and so does the push after
+// a link, after a push that failed and after data merged in from elsewhere. Every other push
+// sends only what the cloud does not hold yet, as far as acknowledged pushes and the last
+// pull tell (PushBaseline): a change writes its own records, and a restore writes what
+// differs between the merged profile and what it read.
 //
 // Nothing here throws to its caller: every operation ends in a result with a message, and
 // a failure leaves the local data as it was.
 
+#include "app/core/serial_queue.h"
 #include "app/core/timestamp.h"
-#include "app/services/cloud/restore_chain.h"
+#include "app/services/cloud/push_baseline.h"
 #include "app/services/cloud/sync_result.h"
 
 #include <QCoroTask>
@@ -56,7 +63,7 @@ public:
     const SyncState &syncState() const { return m_state; }
     bool isAvailable() const { return m_available; }
     // While a restore is queued or runs, or a push runs.
-    bool isBusy() const { return m_queuedRestores > 0 || m_syncing; }
+    bool isBusy() const { return m_restores.busy() || m_syncing; }
 
     // Starts watching the sign-in state and the profile service; with a user signed in,
     // starts the periodic restore and a first restore. Never fails.
@@ -101,9 +108,10 @@ private:
     bool m_available = false;
     bool m_restoring = false;
     bool m_syncing = false;
-    RestoreChain m_chain;
-    int m_queuedRestores = 0;
+    SerialQueue m_restores;
     std::optional<QString> m_lastRestoredKey;
+    PushBaseline m_baseline;
+    bool m_applyingPull = false;
 };
 
 } // namespace ostrel

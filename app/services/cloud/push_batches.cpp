@@ -146,13 +146,14 @@ qint64 requestSizeOf(const CloudWrite &write)
     return bytes + restValueSize(CloudValue(write.fields)) + maskSize(write.fields, 0);
 }
 
-QList<CloudWriteBatch> planPushBatches(const QList<PushStep> &steps, const PushBatchLimits &limits)
+QList<PushCommit> planPushCommits(const QList<PushStep> &steps, const PushBatchLimits &limits)
 {
-    QList<CloudWriteBatch> batches;
-    CloudWriteBatch batch;
+    QList<PushCommit> batches;
+    PushCommit batch;
     int stepsInBatch = 0;
     qint64 bytesInBatch = 0;
-    for (const PushStep &step : steps) {
+    for (qsizetype index = 0; index < steps.size(); ++index) {
+        const PushStep &step = steps[index];
         qint64 stepBytes = 0;
         bool fits = true;
         for (const CloudWrite &write : step.writes) {
@@ -173,17 +174,26 @@ QList<CloudWriteBatch> planPushBatches(const QList<PushStep> &steps, const PushB
             continue;
         if (stepsInBatch > 0 && (stepsInBatch >= limits.maxSteps || bytesInBatch + stepBytes > limits.maxRequestBytes)) {
             batches.append(std::move(batch));
-            batch = CloudWriteBatch();
+            batch = PushCommit();
             stepsInBatch = 0;
             bytesInBatch = 0;
         }
         for (const CloudWrite &write : step.writes)
-            batch.append(write);
+            batch.writes.append(write);
+        batch.steps.append(index);
         ++stepsInBatch;
         bytesInBatch += stepBytes;
     }
     if (stepsInBatch > 0)
         batches.append(std::move(batch));
+    return batches;
+}
+
+QList<CloudWriteBatch> planPushBatches(const QList<PushStep> &steps, const PushBatchLimits &limits)
+{
+    QList<CloudWriteBatch> batches;
+    for (PushCommit &commit : planPushCommits(steps, limits))
+        batches.append(std::move(commit.writes));
     return batches;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// Splitting a push into commits the database accepts. Every push sends the whole profile
-// again, so one commit the database refuses for its size would stop sync for good: a
-// batch holds at most 200 steps and stays under the size of one request, and a document
-// too large to store is left out with a log line naming it, so the rest still syncs.
+// Splitting a push into commits the database accepts. A push sends the same records again
+// until the cloud acknowledges them, so one commit the database refuses for its size would
+// stop sync for good: a batch holds at most 200 steps and stays under the size of one
+// request, and a document too large to store is left out with a log line naming it, so the
+// rest still syncs.
 
 #include "app/platform/cloud/cloud_write.h"
 #include "app/services/cloud/push_steps.h"
@@ -20,7 +21,15 @@ struct PushBatchLimits {
     qint64 maxRequestBytes = 9 * 1024 * 1024;
 };
 
-// The steps in order, in as few batches as the limits allow; a step's writes never part.
+// One commit of a push, and the indices of the steps it carries.
+struct PushCommit {
+    CloudWriteBatch writes;
+    QList<qsizetype> steps;
+};
+
+// The steps in order, in as few commits as the limits allow; a step's writes never part.
+QList<PushCommit> planPushCommits(const QList<PushStep> &steps, const PushBatchLimits &limits = {});
+// The same, the batches only.
 QList<CloudWriteBatch> planPushBatches(const QList<PushStep> &steps, const PushBatchLimits &limits = {});
 
 // The size the database counts for a stored document: its name, field names and values.

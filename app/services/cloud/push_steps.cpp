@@ -2,6 +2,7 @@
 #include "app/core/json.h"
 
 #include "app/services/cloud/cloud_merge.h"
+#include "app/services/cloud/push_baseline.h"
 #include "app/services/cloud/user_cloud_layout.h"
 
 #include <QHash>
@@ -11,10 +12,15 @@ namespace ostrel {
 namespace {
 
 const QString kSyncedAt = QStringLiteral("syncedAt");
+const QString kReadingPositionKey = QStringLiteral("readingPosition");
+const QString kSettingsKey = QStringLiteral("settings");
 
 class StepBuilder {
 public:
-    StepBuilder(const QString &uid, const ProfileData &data) : m_layout(uid), m_data(data) {}
+    StepBuilder(const QString &uid, const ProfileData &data, const PushBaseline *since)
+        : m_layout(uid), m_data(data), m_since(since)
+    {
+    }
 
     QList<PushStep> build()
     {
@@ -46,8 +52,11 @@ public:
             addDeletion(record);
         if (m_data.lastPosition)
             addReadingPosition(*m_data.lastPosition);
-        addSet(m_layout.settings(), QStringLiteral("settings"),
-               {{QStringLiteral("fontSize"), m_data.fontSize}, {kSyncedAt, CloudValue::serverTimestamp()}});
+        if (!held(kSettingsKey, m_data.fontSize)) {
+            addSet(m_layout.settings(), QStringLiteral("settings"),
+                   {{QStringLiteral("fontSize"), m_data.fontSize}, {kSyncedAt, CloudValue::serverTimestamp()}},
+                   kSettingsKey, m_data.fontSize);
+        }
         return std::move(m_steps);
     }
 
@@ -86,6 +95,12 @@ private:
         return collection + u'/' + item.id;
     }
 
+    template <class Source>
+    bool held(const QString &key, const Source &source) const
+    {
+        return m_since && m_since->holds(key, source);
+    }
+
     // Items a deletion record covers (deleted at or after the item's time) are left out;
     // the time of each one kept is remembered for the deletion records.
     template <class Item, class Fields>
@@ -100,7 +115,10 @@ private:
             if (!isDocumentId(item.id))
                 continue; // no document can carry it
             kept.insert(item.id, time);
-            addSet(m_layout.document(collection, item.id), labelOf(collection, item), fields(item));
+            QString key = collection + u'/' + item.id;
+            if (held(key, item))
+                continue;
+            addSet(m_layout.document(collection, item.id), labelOf(collection, item), fields(item), std::move(key), item);
         }
     }
 
@@ -109,11 +127,15 @@ private:
         const QString id = mark.id();
         if (!isDocumentId(id))
             return;
-        addSet(m_layout.document(cloudcollection::readingMarks, id), cloudcollection::readingMarks + u'/' + id,
+        const QString key = cloudcollection::readingMarks + u'/' + id;
+        if (held(key, mark))
+            return;
+        addSet(m_layout.document(cloudcollection::readingMarks, id), key,
                {{QStringLiteral("bookId"), mark.bookId},
                 {QStringLiteral("chapter"), qint64(mark.chapter)},
                 {QStringLiteral("read"), mark.read},
-                {QStringLiteral("updatedAt"), mark.updatedAt}});
+                {QStringLiteral("updatedAt"), mark.updatedAt}},
+               key, mark);
     }
 
     void addDeletion(const DeletionRecord &record)
@@ -121,11 +143,17 @@ private:
         // A record that names no item document would make the whole commit invalid.
         if (!isSyncedItemCollection(record.collection) || !isDocumentId(record.itemId))
             return;
-        PushStep step;
-        step.label = QStringLiteral("deletion of ") + record.collection + u'/' + record.itemId;
         const QHash<QString, Timestamp> &kept = m_keptTimes[record.collection];
         const auto local = kept.constFind(record.itemId);
         const bool editedAfterDeletion = local != kept.cend() && local->isAfter(record.deletedAt);
+        const DeletionPush source{record, !editedAfterDeletion};
+        QString key = cloudcollection::deletions + u'/' + record.collection + u'_' + record.itemId;
+        if (held(key, source))
+            return;
+        PushStep step;
+        step.label = QStringLiteral("deletion of ") + record.collection + u'/' + record.itemId;
+        step.key = std::move(key);
+        step.source = source;
         if (!editedAfterDeletion)
             step.writes.append(CloudWrite{CloudWrite::Kind::remove, m_layout.document(record.collection, record.itemId), {}});
         step.writes.append(CloudWrite{CloudWrite::Kind::mergeSet, m_layout.deletion(record.collection, record.itemId),
@@ -137,32 +165,36 @@ private:
 
     void addReadingPosition(const ReadingPosition &position)
     {
-        addSet(m_layout.readingPosition(), QStringLiteral("readingPosition"),
+        if (held(kReadingPositionKey, position))
+            return;
+        addSet(m_layout.readingPosition(), kReadingPositionKey,
                {{QStringLiteral("bookId"), position.bookId},
                 {QStringLiteral("chapter"), qint64(position.chapter)},
                 {QStringLiteral("verse"), position.verse ? CloudValue(*position.verse) : CloudValue()},
                 {QStringLiteral("scrollOffset"), position.scrollOffset},
                 {QStringLiteral("timestamp"), position.timestamp},
-                {kSyncedAt, CloudValue::serverTimestamp()}});
+                {kSyncedAt, CloudValue::serverTimestamp()}},
+               kReadingPositionKey, position);
     }
 
-    void addSet(QString path, QString label, CloudValue::Map fields)
+    void addSet(QString path, QString label, CloudValue::Map fields, QString key, PushSource source)
     {
         m_steps.append(PushStep{{CloudWrite{CloudWrite::Kind::mergeSet, std::move(path), std::move(fields)}},
-                                std::move(label)});
+                                std::move(label), std::move(key), std::move(source)});
     }
 
     UserCloudLayout m_layout;
     const ProfileData &m_data;
+    const PushBaseline *m_since;
     QHash<QString, QHash<QString, Timestamp>> m_keptTimes;
     QList<PushStep> m_steps;
 };
 
 } // namespace
 
-QList<PushStep> buildPushSteps(const QString &uid, const ProfileData &data)
+QList<PushStep> buildPushSteps(const QString &uid, const ProfileData &data, const PushBaseline *since)
 {
-    return StepBuilder(uid, data).build();
+    return StepBuilder(uid, data, since).build();
 }
 
 } // namespace ostrel

@@ -249,4 +249,10 @@ const CloudValue::Array *cloudArray(const CloudValue::Map &fields, const QString
     return value ? &value->asArray() : nullptr;
 }
 
+bool UserCloudLayout::isDocumentOf(const QString &collection, const QString &path) const
+{
+    const QString prefix = this->collection(collection) + u'/';
+    return path.startsWith(prefix) && isDocumentId(path.mid(prefix.size()));
+}
+
 } // namespace ostrel

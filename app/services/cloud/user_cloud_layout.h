@@ -47,6 +47,8 @@ public:
     {
         return document(cloudcollection::deletions, collection + u'_' + itemId);
     }
+    // Whether `path` is a document right inside this user's collection: `collection/{one id}`.
+    bool isDocumentOf(const QString &collection, const QString &path) const;
     QString readingPosition() const { return m_root + QStringLiteral("/readingPosition/current"); }
     QString settings() const { return m_root + QStringLiteral("/settings/preferences"); }
 

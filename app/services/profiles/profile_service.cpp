@@ -1,11 +1,16 @@
 #include "app/services/profiles/profile_service.h"
 
+#include "app/core/async.h"
+#include "app/core/clock.h"
 #include "app/core/debug_log.h"
 #include "app/core/json.h"
 #include "app/core/timestamp.h"
 #include "app/models/memo_migration.h"
 #include "app/platform/preferences_store.h"
 #include "app/services/bible/bible_service.h"
+
+#include <QGuiApplication>
+#include <QTimer>
 
 namespace ostrel {
 
@@ -16,34 +21,22 @@ const QStringList ProfileService::kAvatarColors = {
 
 namespace {
 
-// The stored value of a key as text, whatever type it was stored with.
-QString storedText(const PreferencesStore &store, const QString &key)
+// How long loading waits before it makes the save cache, and the work of one step of it, so
+// that the first frame comes first and no step holds the UI thread long.
+constexpr int kPrimeDelayMs = 500;
+constexpr double kPrimeStepMs = 4;
+
+// Completes the waiters of a reading position with the outcome of the write that holds it.
+QCoro::Task<> forwardOutcome(QCoro::Task<> write, Completion<SaveResult> waiting)
 {
+    SaveResult result;
     try {
-        if (auto list = store.getStringList(key)) {
-            Json array = Json::array();
-            for (const QString &item : *list)
-                array.push_back(ss(item));
-            return json::dumpString(array);
-        }
-    } catch (const PreferencesTypeError &) {
+        co_await write;
+    } catch (const PreferencesError &e) {
+        result.error = QString::fromUtf8(e.what());
+        debugLog(QStringLiteral("Reading position not saved: ") + result.error);
     }
-    try {
-        if (auto number = store.getInt(key))
-            return QString::number(*number);
-    } catch (const PreferencesTypeError &) {
-    }
-    try {
-        if (auto number = store.getDouble(key))
-            return QString::number(*number);
-    } catch (const PreferencesTypeError &) {
-    }
-    try {
-        if (auto flag = store.getBool(key))
-            return *flag ? QStringLiteral("true") : QStringLiteral("false");
-    } catch (const PreferencesTypeError &) {
-    }
-    return QString();
+    waiting.complete(result);
 }
 
 QString chapterId(const QString &bookId, int chapter)
@@ -70,9 +63,24 @@ ProfileService::Changes changedParts(const ProfileData &before, const ProfileDat
 ProfileService::ProfileService(QString storeFolder, BibleService *bible, QObject *parent)
     : QObject(parent), m_storeFolder(std::move(storeFolder)), m_bible(bible)
 {
+    // A window hidden or left: what scrolling kept in memory goes to disk now.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                writeWaitingPosition();
+        });
+    }
 }
 
-ProfileService::~ProfileService() = default;
+ProfileService::~ProfileService()
+{
+    // The newest reading position reaches the store now; the store writes it even as the app
+    // ends. Nothing here may resume into this object later.
+    if (m_positionWaiting && m_store && m_activeProfile && m_activeData) {
+        auto write = m_store->setUtf8Pieces(kDataKeyPrefix + m_activeProfile->id, m_encoder.encode(*m_activeData));
+        fireAndForget(forwardOutcome(std::move(write), *m_positionWaiting), QStringLiteral("Reading position: "));
+    }
+}
 
 QCoro::Task<> ProfileService::initialize()
 {
@@ -89,7 +97,8 @@ QCoro::Task<> ProfileService::loadProfiles()
         text = m_store->getString(kProfilesKey);
     } catch (const PreferencesTypeError &) {
         wrongType = true;
-        text = storedText(*m_store, kProfilesKey);
+        const std::optional<QByteArray> stored = m_store->storedJson(kProfilesKey);
+        text = stored ? QString::fromUtf8(*stored) : QString();
     }
     if (!text)
         co_return;
@@ -113,6 +122,7 @@ QCoro::Task<> ProfileService::loadProfiles()
 
 QCoro::Task<> ProfileService::loadActiveProfile()
 {
+    writeWaitingPosition(); // the data is read again from the store next
     std::optional<QString> activeId;
     try {
         activeId = m_store->getString(kActiveProfileKey);
@@ -149,9 +159,7 @@ ProfileService::LoadedData ProfileService::loadProfileData(const QString &id) co
     const std::optional<QByteArray> text = m_store ? m_store->getUtf8(key) : std::nullopt;
     if (!text)
         return {};
-    const Json value = json::parse(*text, key);
-    json::requireObject(value, key.toStdString());
-    ProfileData data = ProfileData::fromJson(value);
+    ProfileData data = ProfileData::parse(*text, key);
     if (std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker()))
         return {std::move(*migrated), true};
     return {std::move(data), false};
@@ -204,24 +212,70 @@ QCoro::Task<SaveResult> ProfileService::saveProfiles()
 
 QCoro::Task<SaveResult> ProfileService::saveActiveProfileData(QString what)
 {
-    if (!m_store || !m_activeProfile || !m_activeData)
+    // Every save of the data carries the newest reading position: its waiters wait for this one.
+    std::optional<Completion<SaveResult>> position = std::exchange(m_positionWaiting, std::nullopt);
+    if (m_positionTimer)
+        m_positionTimer->stop();
+    SaveResult result;
+    if (m_store && m_activeProfile && m_activeData) {
+        // Profile and data are read together, before any wait, so one profile's data can never
+        // go under another profile's key.
+        const QString key = kDataKeyPrefix + m_activeProfile->id;
+        result = co_await save(m_store->setUtf8Pieces(key, m_encoder.encode(*m_activeData)), std::move(what));
+    }
+    if (position)
+        position->complete(result);
+    co_return result;
+}
+
+void ProfileService::writeWaitingPosition()
+{
+    if (m_positionWaiting)
+        fireAndForget(saveActiveProfileData(QStringLiteral("Reading position")), QStringLiteral("Reading position: "));
+}
+
+QCoro::Task<SaveResult> ProfileService::flush()
+{
+    if (!m_positionWaiting)
         co_return SaveResult{};
-    // Profile and data are read together, before any wait, so one profile's data can never
-    // go under another profile's key.
-    const QString key = kDataKeyPrefix + m_activeProfile->id;
-    co_return co_await save(m_store->setUtf8Pieces(key, m_encoder.encode(*m_activeData)), std::move(what));
+    co_return co_await saveActiveProfileData(QStringLiteral("Reading position"));
+}
+
+void ProfileService::primeEncoderSoon()
+{
+    const quint64 generation = ++m_primeGeneration;
+    m_saveCacheReady = false;
+    if (!m_activeData)
+        return;
+    QTimer::singleShot(kPrimeDelayMs, this, [this, generation] {
+        if (generation == m_primeGeneration)
+            primeEncoderStep();
+    });
+}
+
+void ProfileService::primeEncoderStep()
+{
+    if (!m_activeData || m_encoder.prime(*m_activeData, kPrimeStepMs)) {
+        m_saveCacheReady = true;
+        return;
+    }
+    const quint64 generation = m_primeGeneration;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_primeGeneration)
+            primeEncoderStep();
+    });
 }
 
 void ProfileService::setActive(std::optional<UserProfile> profile, std::shared_ptr<const ProfileData> data)
 {
+    writeWaitingPosition(); // under the key of the profile it belongs to
     if (!m_activeProfile || !profile || m_activeProfile->id != profile->id)
         m_encoder.clear();
     m_activeProfile = std::move(profile);
     setActiveData(m_activeProfile ? std::move(data) : nullptr, kAllData);
-    // Encoding the whole data once belongs to loading, so the first change (often a pen
-    // stroke) encodes only itself.
-    if (m_activeData)
-        m_encoder.encode(*m_activeData);
+    // The save cache is made after the first frame, a step at a time, so that the first change
+    // (often a pen stroke) still encodes only itself.
+    primeEncoderSoon();
 }
 
 void ProfileService::setActiveData(std::shared_ptr<const ProfileData> data, Changes parts)
@@ -249,9 +303,10 @@ void ProfileService::notify(Changes parts)
     Q_EMIT changed();
 }
 
-QCoro::Task<SaveResult> ProfileService::commit(ProfileData data, Changes parts, QString what, bool notifyListeners)
+QCoro::Task<SaveResult> ProfileService::commit(ProfileData data, Changes parts, QString what, bool notifyListeners,
+                                               bool indexed)
 {
-    setActiveData(std::make_shared<const ProfileData>(std::move(data)), parts);
+    setActiveData(std::make_shared<const ProfileData>(std::move(data)), indexed ? Changes() : parts);
     const SaveResult result = co_await saveActiveProfileData(std::move(what));
     if (notifyListeners)
         notify(parts);
@@ -260,6 +315,7 @@ QCoro::Task<SaveResult> ProfileService::commit(ProfileData data, Changes parts, 
 
 QCoro::Task<SelectResult> ProfileService::selectProfile(QString id)
 {
+    writeWaitingPosition(); // the data is read again from the store next
     qsizetype position = -1;
     for (qsizetype i = 0; i < m_profiles.size(); ++i) {
         if (m_profiles[i].id == id) {
@@ -392,28 +448,17 @@ bool ProfileService::isBookmarked(const VerseReference &reference) const
 
 std::optional<Bookmark> ProfileService::getBookmark(const VerseReference &reference) const
 {
-    const QList<qsizetype> at = m_bookmarksByVerse.positions(reference);
-    if (!m_activeData || at.isEmpty())
-        return std::nullopt;
-    return m_activeData->bookmarks[at.first()];
+    return m_activeData ? m_bookmarksByVerse.first(reference) : std::nullopt;
 }
 
 QList<Bookmark> ProfileService::bookmarksOf(const VerseReference &reference) const
 {
-    QList<Bookmark> out;
-    if (!m_activeData)
-        return out;
-    for (qsizetype i : m_bookmarksByVerse.positions(reference))
-        out.append(m_activeData->bookmarks[i]);
-    return out;
+    return m_activeData ? m_bookmarksByVerse.records(reference) : QList<Bookmark>();
 }
 
 std::optional<Underline> ProfileService::getUnderline(const VerseReference &reference) const
 {
-    const QList<qsizetype> at = m_underlinesByVerse.positions(reference);
-    if (!m_activeData || at.isEmpty())
-        return std::nullopt;
-    return m_activeData->underlines[at.first()];
+    return m_activeData ? m_underlinesByVerse.first(reference) : std::nullopt;
 }
 
 bool ProfileService::isChapterRead(const QString &bookId, int chapter) const
@@ -424,8 +469,8 @@ bool ProfileService::isChapterRead(const QString &bookId, int chapter) const
 QList<DeletionRecord> ProfileService::rememberDeletion(QList<DeletionRecord> records, const QString &collection,
                                                        const QString &itemId) const
 {
-    const QString key = collection + u':' + itemId;
-    records.removeIf([&key](const DeletionRecord &r) { return r.collection + u':' + r.itemId == key; });
+    // Compared field by field: no text is made per record of a long list.
+    records.removeIf([&](const DeletionRecord &r) { return r.itemId == itemId && r.collection == collection; });
     records.append(DeletionRecord{collection, itemId, Timestamp::now()});
     return records;
 }
@@ -435,9 +480,11 @@ QCoro::Task<SaveResult> ProfileService::addBookmark(VerseReference reference)
     if (!m_activeData)
         co_return SaveResult{};
     QList<Bookmark> bookmarks = m_activeData->bookmarks;
-    bookmarks.append(Bookmark::create(reference));
+    const Bookmark made = Bookmark::create(reference);
+    bookmarks.append(made);
     ProfileData next = m_activeData->copyWith({.bookmarks = bookmarks});
-    co_return co_await commit(std::move(next), Change::bookmarks, QStringLiteral("Bookmark"));
+    m_bookmarksByVerse.append(made);
+    co_return co_await commit(std::move(next), Change::bookmarks, QStringLiteral("Bookmark"), true, true);
 }
 
 QCoro::Task<SaveResult> ProfileService::removeBookmark(QString bookmarkId)
@@ -445,10 +492,18 @@ QCoro::Task<SaveResult> ProfileService::removeBookmark(QString bookmarkId)
     if (!m_activeData)
         co_return SaveResult{};
     QList<Bookmark> bookmarks = m_activeData->bookmarks;
-    bookmarks.removeIf([&bookmarkId](const Bookmark &b) { return b.id == bookmarkId; });
+    QList<VerseReference> verses;
+    bookmarks.removeIf([&](const Bookmark &b) {
+        if (b.id != bookmarkId)
+            return false;
+        verses.append(b.reference);
+        return true;
+    });
     const auto deletions = rememberDeletion(m_activeData->deletedItems, QStringLiteral("bookmarks"), bookmarkId);
     ProfileData next = m_activeData->copyWith({.bookmarks = bookmarks, .deletedItems = deletions});
-    co_return co_await commit(std::move(next), Change::bookmarks, QStringLiteral("Bookmark"));
+    for (const VerseReference &verse : std::as_const(verses))
+        m_bookmarksByVerse.removeIf(verse, [&bookmarkId](const Bookmark &b) { return b.id == bookmarkId; });
+    co_return co_await commit(std::move(next), Change::bookmarks, QStringLiteral("Bookmark"), true, true);
 }
 
 QCoro::Task<SaveResult> ProfileService::addUnderline(VerseReference reference, HighlightColor color)
@@ -458,16 +513,19 @@ QCoro::Task<SaveResult> ProfileService::addUnderline(VerseReference reference, H
     QList<Underline> underlines = m_activeData->underlines;
     QList<DeletionRecord> deletions = m_activeData->deletedItems;
     const Underline fresh = Underline::create(reference, color);
-    const QList<qsizetype> existing = m_underlinesByVerse.positions(reference);
-    if (!existing.isEmpty()) {
-        Underline &replaced = underlines[existing.first()];
-        deletions = rememberDeletion(deletions, QStringLiteral("underlines"), replaced.id);
-        replaced = fresh;
+    if (const std::optional<Underline> existing = m_underlinesByVerse.first(reference)) {
+        // The verse's first highlight is replaced at its place in the list.
+        const auto at = std::find_if(underlines.cbegin(), underlines.cend(),
+                                     [&](const Underline &u) { return u.id == existing->id; });
+        underlines[at - underlines.cbegin()] = fresh;
+        deletions = rememberDeletion(deletions, QStringLiteral("underlines"), existing->id);
+        m_underlinesByVerse.replaceFirst(fresh);
     } else {
         underlines.append(fresh);
+        m_underlinesByVerse.append(fresh);
     }
     ProfileData next = m_activeData->copyWith({.underlines = underlines, .deletedItems = deletions});
-    co_return co_await commit(std::move(next), Change::highlights, QStringLiteral("Highlight"));
+    co_return co_await commit(std::move(next), Change::highlights, QStringLiteral("Highlight"), true, true);
 }
 
 QCoro::Task<SaveResult> ProfileService::removeUnderline(VerseReference reference)
@@ -483,7 +541,8 @@ QCoro::Task<SaveResult> ProfileService::removeUnderline(VerseReference reference
             kept.append(u);
     }
     ProfileData next = m_activeData->copyWith({.underlines = kept, .deletedItems = deletions});
-    co_return co_await commit(std::move(next), Change::highlights, QStringLiteral("Highlight"));
+    m_underlinesByVerse.removeVerse(reference);
+    co_return co_await commit(std::move(next), Change::highlights, QStringLiteral("Highlight"), true, true);
 }
 
 QCoro::Task<SaveResult> ProfileService::addNote(Note note)
@@ -529,7 +588,8 @@ QCoro::Task<SaveResult> ProfileService::setChapterRead(QString bookId, int chapt
     marks.removeIf([&id](const ReadingMark &m) { return m.id() == id; });
     marks.append(ReadingMark{bookId, chapter, read, Timestamp::now()});
     ProfileData next = m_activeData->copyWith({.readingMarks = marks});
-    co_return co_await commit(std::move(next), Change::readMarks, QStringLiteral("Read mark"));
+    m_readByChapter.insert(id, read); // the chapter's only mark now
+    co_return co_await commit(std::move(next), Change::readMarks, QStringLiteral("Read mark"), true, true);
 }
 
 QCoro::Task<SaveResult> ProfileService::updateFontSize(double fontSize)
@@ -544,15 +604,34 @@ QCoro::Task<SaveResult> ProfileService::updateReadingPosition(ReadingPosition po
 {
     if (!m_activeData)
         co_return SaveResult{};
-    // Scrolling saves quietly: no notification, so no cloud push follows from it.
+    const std::optional<ReadingPosition> &before = m_activeData->lastPosition;
+    const bool newChapter = !before || before->bookId != position.bookId || before->chapter != position.chapter;
+    // Scrolling saves quietly: no notification, so no cloud push follows from it. The newest
+    // position is in memory at once, for every reader and every other save.
     ProfileData next = m_activeData->copyWith({.lastPosition = position});
-    co_return co_await commit(std::move(next), Changes(), QStringLiteral("Reading position"), false);
+    setActiveData(std::make_shared<const ProfileData>(std::move(next)), Changes());
+    if (!m_positionWaiting)
+        m_positionWaiting.emplace();
+    const Completion<SaveResult> saved = *m_positionWaiting;
+    if (newChapter) {
+        writeWaitingPosition();
+    } else {
+        if (!m_positionTimer) {
+            m_positionTimer = Clock::instance().createTimer(this);
+            m_positionTimer->setSingleShot(true);
+            connect(m_positionTimer, &ClockTimer::timeout, this, [this] { writeWaitingPosition(); });
+        }
+        m_positionTimer->start(kPositionQuietTime);
+    }
+    // Nothing of this object is touched after the wait: the service may be gone by then.
+    co_return co_await saved;
 }
 
 QCoro::Task<SaveResult> ProfileService::applyMergedData(ProfileData data)
 {
     if (!m_activeProfile)
         co_return SaveResult{};
+    Q_EMIT mergedDataApplied();
     std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker());
     ProfileData next = migrated ? std::move(*migrated) : std::move(data);
     const Changes parts = m_activeData ? changedParts(*m_activeData, next) : kAllData;

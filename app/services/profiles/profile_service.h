@@ -8,7 +8,13 @@
 //
 // Every save's outcome reaches its caller (a SaveResult) and the save state, which a screen
 // shows. A change whose save failed stays in memory and goes to disk with the next save that
-// succeeds. Only the records that changed are encoded again (ProfileDataEncoder).
+// succeeds. Only the records that changed are encoded again (ProfileDataEncoder), and a
+// bookmark, highlight or read mark changes the verse index for that record only.
+//
+// The reading position follows scrolling: the newest one is kept in memory at once and written
+// after a short quiet time on the app clock, at once when the chapter changes, with any other
+// save, when the app goes to the background, on `flush()` (the quit path and a hidden window
+// call it) and as the service goes.
 //
 // Stored under "user_profiles" (the profile list), "active_profile_id" and
 // "profile_data_" + id (one profile's data) in the preferences store.
@@ -23,9 +29,13 @@
 #include "app/services/profiles/save_state.h"
 #include "app/services/profiles/verse_index.h"
 
+#include "app/core/completion.h"
+
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
@@ -34,6 +44,7 @@
 namespace ostrel {
 
 class BibleService;
+class ClockTimer;
 class PreferencesStore;
 
 // What selectProfile did.
@@ -80,6 +91,8 @@ public:
     // Where an unreadable profile list is kept so that nothing of it is lost.
     static inline const QString kUnreadableProfilesKey = QStringLiteral("user_profiles.unreadable");
     static const QStringList kAvatarColors;
+    // How long scrolling must rest before the reading position is written.
+    static constexpr std::chrono::milliseconds kPositionQuietTime{400};
 
     // The store folder (empty: the store's default) and the service whose book names title
     // notes made from old memos (none: the shared instance).
@@ -100,6 +113,10 @@ public:
     QCoro::Task<SaveResult> updateProfile(UserProfile profile);
     QCoro::Task<SaveResult> deleteProfile(QString id);
     QCoro::Task<SaveResult> logout();
+
+    // Whether the save cache of the active data is made (it is made a step at a time after
+    // loading, off the start path); benchmarks wait for it.
+    bool saveCacheReady() const { return m_saveCacheReady; }
 
     // Whether the changes made so far are on disk; saveStateChanged() tells when this changes.
     const SaveState &saveState() const { return m_saveState; }
@@ -125,14 +142,22 @@ public:
     QCoro::Task<SaveResult> deleteNote(QString noteId);
     QCoro::Task<SaveResult> setChapterRead(QString bookId, int chapter, bool read);
     QCoro::Task<SaveResult> updateFontSize(double fontSize);
+    // Completes once a write holding the position (or a later one) is on disk.
     QCoro::Task<SaveResult> updateReadingPosition(ReadingPosition position);
     QCoro::Task<SaveResult> applyMergedData(ProfileData data);
+
+    // Writes what memory holds that is not written yet (a reading position waiting for its
+    // quiet time) now; saved at once when nothing waits.
+    QCoro::Task<SaveResult> flush();
 
 Q_SIGNALS:
     void changed();
     // Sent just before each changed(): what it is about.
     void partsChanged(ProfileService::Changes parts);
     void saveStateChanged();
+    // applyMergedData was called: the data is replaced as a whole, not edited record by
+    // record (the cloud sync then compares everything again). Sent as the call starts.
+    void mergedDataApplied();
 
 private:
     struct LoadedData {
@@ -150,14 +175,21 @@ private:
     QCoro::Task<SaveResult> save(QCoro::Task<> write, QString what);
     QCoro::Task<SaveResult> saveProfiles();
     QCoro::Task<SaveResult> saveActiveProfileData(QString what);
-    // Replaces the active data, saves it and (unless told not to) notifies.
-    QCoro::Task<SaveResult> commit(ProfileData data, Changes parts, QString what, bool notify = true);
+    // Replaces the active data, saves it and (unless told not to) notifies. `indexed`: the
+    // caller has brought the verse and chapter indexes up to date for its own change.
+    QCoro::Task<SaveResult> commit(ProfileData data, Changes parts, QString what, bool notify = true,
+                                   bool indexed = false);
     void setActive(std::optional<UserProfile> profile, std::shared_ptr<const ProfileData> data);
     void setActiveData(std::shared_ptr<const ProfileData> data, Changes parts);
     void notify(Changes parts);
     void setSaveState(SaveState state);
     QList<DeletionRecord> rememberDeletion(QList<DeletionRecord> records, const QString &collection,
                                            const QString &itemId) const;
+    // Starts the write of a reading position still waiting, under the active profile's key.
+    void writeWaitingPosition();
+    // Makes the save cache a step at a time after loading, off the start path.
+    void primeEncoderSoon();
+    void primeEncoderStep();
 
     QString m_storeFolder;
     BibleService *m_bible;
@@ -172,6 +204,11 @@ private:
     ProfileDataEncoder m_encoder;
     SaveState m_saveState;
     int m_savesRunning = 0;
+    // A reading position in memory and not yet on disk: its callers wait for the next save.
+    std::optional<Completion<SaveResult>> m_positionWaiting;
+    ClockTimer *m_positionTimer = nullptr; // made on first use, on the clock of that moment
+    quint64 m_primeGeneration = 0;         // a new active data restarts the priming
+    bool m_saveCacheReady = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ProfileService::Changes)

@@ -92,6 +92,15 @@ QCoro::Task<> AppSettings::setBibleTranslation(QString id)
     return save({{kBibleTranslationKey, m_bibleTranslation}, {kTranslationChosenKey, true}});
 }
 
+UiLanguage AppSettings::shownLanguage(bool isAdmin) const
+{
+    if (!m_languageChosen || !m_uiLanguage)
+        return UiLanguage::en;
+    if (*m_uiLanguage == UiLanguage::ko && !isAdmin)
+        return UiLanguage::en;
+    return *m_uiLanguage;
+}
+
 QCoro::Task<> AppSettings::setLanguage(UiLanguage language, bool isAdmin)
 {
     const UiLanguage stored = language == UiLanguage::ko && !isAdmin ? UiLanguage::en : language;

@@ -41,6 +41,9 @@ public:
     // The language stored last; none until one is stored.
     std::optional<UiLanguage> uiLanguage() const { return m_uiLanguage; }
     bool languageChosen() const { return m_languageChosen; }
+    // The UI language every page shows: the stored one once the user has chosen, English
+    // before that, and English in place of Korean for anyone but the administrator.
+    UiLanguage shownLanguage(bool isAdmin) const;
     bool welcomeSeen() const { return m_welcomeSeen; }
     // The stored id as it is, not normalised; "hlv" when none is stored.
     const QString &bibleTranslation() const { return m_bibleTranslation; }

@@ -164,7 +164,11 @@ void ModalOverlay::present()
     layoutPanel();
     QWidget::show();
     raise();
-    setFocus(Qt::OtherFocusReason);
+    // Content that names where typing starts (a field, the current choice) gets the keys.
+    if (m_content && m_content->focusProxy())
+        m_content->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool ModalOverlay::requestClose()

@@ -6,6 +6,8 @@
 // Back key, the mouse's back button, a tap on the barrier when allowed, dragging a sheet
 // down) ask the content's back guard first, so a sheet or dialog can refuse to close.
 //
+// Content with a focus proxy gets the keys when it opens; otherwise the overlay takes them.
+//
 // Keys of the parts: the overlay (barrier) takes the options' objectName ("modal-sheet",
 // "modal-dialog" unless given), its panel that name + "-panel", a sheet's drag handle that
 // name + "-handle".

@@ -152,29 +152,29 @@ TEST(SingleFlight, AFailureReachesEveryCallerOnALaterTurn)
 
 namespace {
 
-QCoro::Task<QString> slowText(Completion<QString> gate)
+QCoro::Task<QString> slowText(Completion<QString> answer)
 {
-    co_return co_await gate;
+    co_return co_await answer;
 }
 
-QCoro::Task<> askText(SingleFlight<QString> *flight, Completion<QString> gate, QStringList *seen)
+QCoro::Task<> askText(SingleFlight<QString> *flight, Completion<QString> answer, QStringList *seen)
 {
-    auto run = flight->run([gate] { return slowText(gate); });
-    seen->append(co_await run);
+    // Built before the co_await: a temporary inside a co_await expression is destroyed twice.
+    auto text = flight->run([answer] { return slowText(answer); });
+    seen->append(co_await text);
 }
 
 } // namespace
 
 TEST(SingleFlight, EveryCallerGetsTheWholeValue)
 {
-    // A value that a move would empty: each caller must get its own copy.
     SingleFlight<QString> flight;
     Completion<QString> answer;
     QStringList seen;
     askText(&flight, answer, &seen);
     askText(&flight, answer, &seen);
     askText(&flight, answer, &seen);
-    answer.complete(QStringLiteral("shared words"));
+    answer.complete(QStringLiteral("id-new"));
     test::drainEvents();
-    EXPECT_EQ(seen, QStringList(3, QStringLiteral("shared words")));
+    EXPECT_EQ(seen, (QStringList{"id-new", "id-new", "id-new"}));
 }

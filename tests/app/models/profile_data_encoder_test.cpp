@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace ostrel;
@@ -221,4 +222,96 @@ TEST(ProfileDataEncoder, EncodesOnlyWhatChanged)
     const qsizetype noteFieldBytes = 300; // id, title, content, linked verse, times and the ink's frame
     EXPECT_GE(newBytes, strokeBytes);
     EXPECT_LE(newBytes, strokeBytes + noteFieldBytes) << "of " << after.join().size() << " bytes in all";
+}
+
+// Lists far longer than one block of kept text: each edit of one place, or of several, gives
+// exactly the data's own JSON, and a change in one place leaves the text of the rest alone.
+TEST(ProfileDataEncoder, LongListsFollowEditsAnywhere)
+{
+    const auto verse = [](int i) { return VerseReference{"psa", 1 + i / 20, QString::number(1 + i % 20)}; };
+    struct Edit {
+        const char *what;
+        std::function<void(ProfileData &)> apply;
+    };
+    const Edit edits[] = {
+        {"appended", [&](ProfileData &d) { d.underlines.append(Underline::create(verse(900), HighlightColor::pink)); }},
+        {"replaced in the middle",
+         [&](ProfileData &d) { d.underlines[300] = Underline::create(verse(300), HighlightColor::blue); }},
+        {"removed at the start", [](ProfileData &d) { d.underlines.removeFirst(); }},
+        {"removed inside a block", [](ProfileData &d) { d.underlines.removeAt(129); }},
+        {"several removed apart",
+         [](ProfileData &d) {
+             d.underlines.removeAt(500);
+             d.underlines.removeAt(250);
+             d.underlines.removeAt(10);
+         }},
+        {"inserted in the middle",
+         [&](ProfileData &d) { d.underlines.insert(400, Underline::create(verse(901), HighlightColor::green)); }},
+        {"one moved to the end", [](ProfileData &d) { d.underlines.append(d.underlines.takeAt(200)); }},
+        {"every other one removed",
+         [](ProfileData &d) {
+             for (qsizetype i = d.underlines.size() - 1; i >= 0; i -= 2)
+                 d.underlines.removeAt(i);
+         }},
+        {"reversed", [](ProfileData &d) { std::reverse(d.underlines.begin(), d.underlines.end()); }},
+        {"a read mark set again moves to the end",
+         [](ProfileData &d) {
+             ReadingMark mark = d.readingMarks.takeAt(3);
+             mark.read = false;
+             d.readingMarks.append(mark);
+         }},
+        {"all but one removed", [](ProfileData &d) { d.underlines = d.underlines.mid(7, 1); }},
+        {"emptied", [](ProfileData &d) { d.underlines.clear(); }},
+        {"filled again", [&](ProfileData &d) {
+             for (int i = 0; i < 300; ++i)
+                 d.underlines.append(Underline::create(verse(i), HighlightColor::yellow));
+         }},
+    };
+
+    ProfileData data;
+    for (int i = 0; i < 700; ++i) {
+        data.underlines.append(Underline::create(verse(i), HighlightColor(i % 5)));
+        data.readingMarks.append(ReadingMark{"psa", i + 1, true, at("2025-03-01T08:15:30.000")});
+    }
+    ProfileDataEncoder encoder;
+    ASSERT_EQ(encoder.encode(data).join(), expected(data));
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.apply(data);
+        ASSERT_EQ(encoder.encode(data).join(), expected(data));
+    }
+
+    // One highlight replaced: the text of every block but its own is the one kept.
+    const QByteArrayList before = encoder.encode(data);
+    data.underlines[150] = Underline::create(verse(150), HighlightColor::orange);
+    const QByteArrayList after = encoder.encode(data);
+    ASSERT_EQ(after.join(), expected(data));
+    QSet<const char *> kept;
+    for (const QByteArray &piece : before)
+        kept.insert(piece.constData());
+    qsizetype newBytes = 0;
+    for (const QByteArray &piece : after) {
+        if (!kept.contains(piece.constData()))
+            newBytes += piece.size();
+    }
+    EXPECT_LT(newBytes, 200 * 128) << "of " << after.join().size() << " bytes in all";
+}
+
+// Made ahead a step at a time, the kept texts serve the first encode; edits in between are
+// followed.
+TEST(ProfileDataEncoder, PrimingAheadGivesTheSameText)
+{
+    ProfileData data;
+    for (int i = 0; i < 50; ++i)
+        data.notes.append(inkedNote(QString("note %1").arg(i), 3));
+    data.bookmarks.append(Bookmark::create(gen1_1));
+    ProfileDataEncoder encoder;
+    EXPECT_FALSE(encoder.prime(data, 0)); // no time at all: one step, not done
+    data.notes[10].title = tricky;
+    data.notes.removeAt(20);
+    while (!encoder.prime(data, 0.5)) {
+    }
+    EXPECT_EQ(encoder.encode(data).join(), expected(data));
+    data.notes[0].title = "changed";
+    EXPECT_EQ(encoder.encode(data).join(), expected(data));
 }

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -386,4 +388,122 @@ TEST(PreferencesStore, WaitingChangesAreWrittenAtOnceOnRequestAfterTheWriteUnder
     runTask(awaitAll(std::move(waits)));
     EXPECT_EQ(firstSeen, "2"); // its own write ended first; the file holds the later value now
     EXPECT_EQ(json::parse(readBytes(store->filePath())).value("n", std::string()), "2");
+}
+
+// Values of kinds the store does not hold are not read, but every write puts them back as
+// they were; the app's own set or remove replaces them.
+TEST(PreferencesStore, ValuesOfOtherKindsStayInTheFileAcrossWrites)
+{
+    QTemporaryDir dir;
+    const QByteArray foreign = R"({"nothing": null, "numbers": [1, 2.5], "object": {"a": [1, {"b": null}], "c": "d"},
+                                  "huge": 18446744073709551615, "replaced": {"x": 1}, "removed": [true]})";
+    writeBytes(QDir(dir.path()).filePath(PreferencesStore::fileName), foreign);
+    test::LogCapture log;
+    auto store = openIn(dir);
+    EXPECT_TRUE(store->keys().isEmpty());
+    EXPECT_EQ(log.lines().size(), 6);
+    EXPECT_TRUE(log.contains("kept \"object\""));
+    EXPECT_THROW(store->getString("object"), PreferencesTypeError);
+    EXPECT_EQ(json::parse(*store->storedJson("object")), json::parse(QByteArray(R"({"a":[1,{"b":null}],"c":"d"})")));
+
+    runTask(store->setString("ok", "yes"));
+    runTask(store->setInt("replaced", 2));
+    runTask(store->remove("removed"));
+    const Json onDisk = json::parse(readBytes(store->filePath()));
+    const Json before = json::parse(foreign);
+    for (const char *key : {"nothing", "numbers", "object", "huge"})
+        EXPECT_EQ(onDisk.at(key), before.at(key)) << key;
+    EXPECT_EQ(onDisk.at("ok"), "yes");
+    EXPECT_EQ(onDisk.at("replaced"), 2);
+    EXPECT_FALSE(onDisk.contains("removed"));
+}
+
+// Notes and everything else in the file are the user's alone.
+TEST(PreferencesStore, TheFileIsItsOwnersOnlyInAFolderOnlyItsOwnerEnters)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath("Ostrel/Ostrel");
+    auto store = runTask(PreferencesStore::open(folder));
+    runTask(store->setString("note", "private"));
+    const auto ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto ownerOnlyFolder = ownerOnlyFile | QFileDevice::ExeOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(store->filePath()).permissions() & (ownerOnlyFile | others), ownerOnlyFile);
+    EXPECT_EQ(QFileInfo(folder).permissions() & (ownerOnlyFolder | others), ownerOnlyFolder);
+    store.reset();
+    test::drainEvents();
+
+    // A file and folder left open to others by an earlier version are closed at the next start.
+    const QString path = QDir(folder).filePath(PreferencesStore::fileName);
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnlyFile | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, ownerOnlyFolder | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    auto reopened = runTask(PreferencesStore::open(folder));
+    EXPECT_EQ(QFileInfo(path).permissions() & others, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+    EXPECT_EQ(reopened->getString("note"), "private");
+}
+
+namespace {
+
+constexpr char kHolderFolderVariable[] = "OSTREL_TEST_LOCK_HOLDER_FOLDER";
+
+} // namespace
+
+// A second running copy of the app on the same data never undoes the first one's saves: its
+// writes fail, saying why, until the first one has ended.
+TEST(PreferencesStore, AnotherRunningProcessHoldingTheFileMakesWritesFailInsteadOfOverwriting)
+{
+    QTemporaryDir dir;
+    const QString release = QDir(dir.path()).filePath("release");
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kHolderFolderVariable, dir.path());
+    holder.setProcessEnvironment(environment);
+    holder.setProcessChannelMode(QProcess::MergedChannels);
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=PreferencesStore.DISABLED_HoldTheFileUntilReleased", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(holder.waitForStarted(30000));
+    const QString path = QDir(dir.path()).filePath(PreferencesStore::fileName);
+    QElapsedTimer waited;
+    waited.start();
+    while (!json::parse(readBytes(path).isEmpty() ? QByteArray("{}") : readBytes(path)).contains("holder") &&
+           waited.elapsed() < 60000)
+        test::drainEvents(10);
+    ASSERT_TRUE(json::parse(readBytes(path)).contains("holder")) << holder.readAll().toStdString();
+
+    auto store = openIn(dir);
+    EXPECT_EQ(store->getString("holder"), "saved");
+    const QByteArray before = readBytes(path);
+    try {
+        runTask(store->setString("second", "lost?"));
+        ADD_FAILURE() << "the write went over the other process's file";
+    } catch (const PreferencesError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("another running Ostrel")) << e.what();
+    }
+    EXPECT_EQ(readBytes(path), before);
+
+    writeBytes(release, "go");
+    ASSERT_TRUE(holder.waitForFinished(60000));
+    const QByteArray output = holder.readAll();
+    ASSERT_EQ(holder.exitCode(), 0) << output.toStdString();
+    ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    // Once it has ended its lock is taken over and writes go through.
+    runTask(store->setString("second", "saved"));
+    const Json onDisk = json::parse(readBytes(path));
+    EXPECT_EQ(onDisk.value("second", std::string()), "saved");
+}
+
+// Run only by the test above, in a process of its own.
+TEST(PreferencesStore, DISABLED_HoldTheFileUntilReleased)
+{
+    const QString folder = qEnvironmentVariable(kHolderFolderVariable);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by AnotherRunningProcessHoldingTheFileMakesWritesFailInsteadOfOverwriting";
+    auto store = runTask(PreferencesStore::open(folder));
+    runTask(store->setString("holder", "saved"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(QDir(folder).filePath("release")) && waited.elapsed() < 60000)
+        test::drainEvents(10);
 }

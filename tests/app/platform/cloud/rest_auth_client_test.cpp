@@ -1,6 +1,7 @@
 #include "app/platform/cloud/cloud_http.h"
 #include "app/platform/cloud/rest_auth_client.h"
 #include "tests/app/platform/cloud/cloud_test_support.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/stand_in_server.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/memory_session_store.h"
@@ -207,8 +208,7 @@ TEST_F(Auth, TransportFailuresAndMalformedAnswers)
     track(client->signInAnonymously(), &silent);
     ASSERT_TRUE(server.waitForRequests(int(server.requests().size()) + 1));
     clock.advance(CloudHttp::kDefaultTimeLimit);
-    drainEvents(20);
-    ASSERT_TRUE(silent.done);
+    ASSERT_TRUE(waitUntil([&] { return silent.done; }));
     EXPECT_EQ(silent.error->code(), "network-request-failed");
 }
 
@@ -227,7 +227,8 @@ TEST_F(Auth, IdTokenIsRenewedBeforeItsHourRunsOutOnceForAllCallers)
     keep(client->idToken(false), &first);
     keep(client->idToken(false), &second);
     ASSERT_TRUE(server.waitForRequests(3));
-    drainEvents(50);
+    // Both callers resume on later turns; the test goes on once both have their token.
+    ASSERT_TRUE(waitUntil([&] { return first.has_value() && second.has_value(); }));
     EXPECT_EQ(first, "id-new");
     EXPECT_EQ(second, "id-new");
     ASSERT_EQ(server.requests().size(), 3);
@@ -285,4 +286,39 @@ TEST_F(Auth, RestoredSessionNeedsNoNetworkUntilItsFirstToken)
     server.reply(StandInReply::ofJson(kRenewed));
     EXPECT_EQ(runTask(client->idToken(false)), "id-new");
     EXPECT_EQ(request(0).body, "grant_type=refresh_token&refresh_token=refresh-old");
+}
+
+// Token answers carry secrets: whatever breaks in one, the error names the endpoint and the
+// kind of failure, never a byte of the answer. A connection that closes early is a network
+// failure and keeps the user signed in.
+TEST_F(Auth, ABrokenTokenAnswerQuotesNoPartOfIt)
+{
+    const QByteArray secret = "ya29.LEAKED-SECRET-TOKEN";
+    const QByteArray partial = R"({"access_token": ")" + secret + R"(", "expires_in": "3600", "refresh_token": "1//)" + secret;
+    struct Row {
+        const char *name;
+        StandInReply reply;
+        QString code;
+    };
+    const Row rows[] = {
+        {"ConnectionClosedBeforeTheAnnouncedLength", StandInReply::cutOff(partial, partial.size() + 200), "network-request-failed"},
+        {"EndedByClosingTheConnection", StandInReply::closeDelimited(partial), "internal-error"},
+        {"NotAnObject", {200, "[\"" + secret + "\"]", false}, "internal-error"},
+        {"FieldOfTheWrongType", {200, R"({"id_token": 7, "refresh_token": ")" + secret + "\"}", false}, "internal-error"},
+    };
+    LogCapture log;
+    signInAnonymously();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        server.reply(row.reply);
+        const std::optional<CloudError> error = failureOf(client->idToken(true));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code(), row.code);
+        EXPECT_TRUE(error->message().contains("token")) << "names the endpoint: " << error->message().toStdString();
+        EXPECT_FALSE(error->message().contains("LEAKED")) << error->message().toStdString();
+        EXPECT_FALSE(QString::fromUtf8(error->what()).contains("LEAKED"));
+        EXPECT_TRUE(client->currentUser().has_value()) << "a broken answer is no refusal";
+    }
+    for (const QString &line : log.lines())
+        EXPECT_FALSE(line.contains("LEAKED")) << line.toStdString();
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ostrel;
 using namespace ostrel::test;
 
@@ -227,6 +229,90 @@ TEST_F(Store, MalformedAnswersGiveAClearError)
     EXPECT_EQ(failureOf(store->listDocuments("users/u1/notes", Deadline::never()))->code(), "internal");
 }
 
+// A database answer may quote user data: a malformed one is named by its request and its kind
+// of fault, and one cut off on the way is a network failure, never read.
+TEST_F(Store, BrokenAnswersQuoteNothingOfThemselves)
+{
+    const QByteArray name = R"("name": "projects/demo/databases/(default)/documents/users/u1")";
+    struct Row {
+        const char *name;
+        StandInReply reply;
+        QString code;
+    };
+    const Row rows[] = {
+        {"CutOffBeforeTheAnnouncedLength", StandInReply::cutOff("{" + name + R"(, "fields": {"t": {"stringValue": "LEAKED)", 500),
+         "unavailable"},
+        {"SyntaxError", {200, R"({"name": "LEAKED)", false}, "internal"},
+        {"NameOutsideTheProject", {200, R"({"name": "projects/other/databases/(default)/documents/LEAKED"})", false}, "internal"},
+        {"UnknownValueKind", {200, "{" + name + R"(, "fields": {"n": {"LEAKEDValue": 1}}})", false}, "internal"},
+        {"MalformedInteger", {200, "{" + name + R"(, "fields": {"n": {"integerValue": "LEAKED"}}})", false}, "internal"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        server.reply(row.reply);
+        const std::optional<CloudError> error = failureOf(store->getDocument("users/u1"));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code(), row.code);
+        EXPECT_TRUE(error->message().contains("document read")) << error->message().toStdString();
+        EXPECT_FALSE(error->message().contains("LEAKED")) << error->message().toStdString();
+    }
+}
+
+// An answer larger than the cap is cut off while it streams in, whether it announces its
+// length or not, so the rest is never sent (only what the kernel's socket buffers on
+// loopback take up, tens of MiB, goes out before the client hangs up).
+TEST_F(Store, AnAnswerPastTheCapIsCutOffAsItArrives)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    http->setMaxAnswerBytes(kMiB);
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "announced" : "not announced");
+        const qint64 before = server.streamedBytes();
+        server.reply(StandInReply::stream(256 * kMiB, announced));
+        const std::optional<CloudError> error = failureOf(store->listDocuments("users/u1/notes", Deadline::never()));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code(), "resource-exhausted");
+        EXPECT_EQ(error->message(), "The answer to the collection read request was larger than 1 MiB");
+        drainEvents(20);
+        EXPECT_LT(server.streamedBytes() - before, 128 * kMiB) << "the rest was never sent";
+    }
+}
+
+// A listing ends with an error when the database hands out a page token it gave before, or
+// more pages than a collection of this app can fill.
+TEST_F(Store, AListingThatGoesRoundOrNeverEndsStops)
+{
+    struct Row {
+        const char *name;
+        std::function<QString(int page)> token; // of the page asked for n-th
+        int expectedRequests;
+        QString code;
+    };
+    const Row rows[] = {
+        {"RepeatsAPageToken", [](int page) { return page == 2 ? QString("b") : QString("a"); }, 3, "internal"},
+        {"EndlessNewTokens", [](int page) { return QString("p%1").arg(page); }, 5, "resource-exhausted"},
+    };
+    store->setMaxPages(5);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const qsizetype before = server.requests().size();
+        int page = 0;
+        // Ends after 20 pages, so a client that does not stop still finishes.
+        server.setHandler([&](const StandInRequest &) {
+            ++page;
+            if (page > 20)
+                return StandInReply::ofJson("{}");
+            return StandInReply{200, QString(R"({"nextPageToken": "%1"})").arg(row.token(page)).toUtf8(), false};
+        });
+        const std::optional<CloudError> error = failureOf(store->listDocuments("users/u1/notes", Deadline::never()));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code(), row.code);
+        EXPECT_TRUE(error->message().startsWith("Reading users/u1/notes stopped")) << error->message().toStdString();
+        EXPECT_EQ(server.requests().size() - before, row.expectedRequests);
+    }
+    server.setHandler({});
+}
+
 TEST_F(Store, ExpiredTokenIsRenewedOnceAndSentAgain)
 {
     const char *unauthenticated = R"({"error": {"code": 401, "message": "Request had invalid authentication credentials.", "status": "UNAUTHENTICATED"}})";
@@ -254,8 +340,7 @@ TEST_F(Store, SilentServerHitsTheTimeLimitAndTheDeadline)
     clock.advance(CloudHttp::kDefaultTimeLimit - std::chrono::seconds(1));
     EXPECT_FALSE(read.done);
     clock.advance(std::chrono::seconds(1));
-    drainEvents(20);
-    ASSERT_TRUE(read.done);
+    ASSERT_TRUE(waitUntil([&] { return read.done; }));
     EXPECT_EQ(read.error->code(), "deadline-exceeded");
 
     // A collection read ends at its deadline, within a page that never comes.
@@ -265,8 +350,7 @@ TEST_F(Store, SilentServerHitsTheTimeLimitAndTheDeadline)
     track(store->listDocuments("users/u1/notes", Deadline::after(std::chrono::seconds(10))), &list);
     ASSERT_TRUE(server.waitForRequests(3));
     clock.advance(std::chrono::seconds(10));
-    drainEvents(20);
-    ASSERT_TRUE(list.done);
+    ASSERT_TRUE(waitUntil([&] { return list.done; }));
     EXPECT_EQ(list.error->code(), "deadline-exceeded");
 }
 

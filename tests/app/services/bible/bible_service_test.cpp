@@ -272,3 +272,42 @@ TEST_F(Service, AskingForTheLoadedIndexAgainKeepsIt)
     EXPECT_EQ(service.index()->books.size(), 2);
     EXPECT_EQ(service.formatReference({"gen", 1, "1"}), "Genesis 1:1");
 }
+
+// A damaged bundle of the stored translation: the primary text shows instead, with the reason.
+TEST_F(Service, ADamagedBundleFallsBackToThePrimaryText)
+{
+    QByteArray damaged = test::gzip(kBundle);
+    damaged.chop(damaged.size() / 2);
+    assets.put("assets/bible/web/web.json.gz", damaged);
+    QSignalSpy spy(&service, &BibleService::changed);
+    const std::optional<QString> reason = runTask(service.useTranslationOrPrimary("web"));
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_TRUE(reason->contains("assets/bible/web/web.json")) << qPrintable(*reason);
+    EXPECT_EQ(service.translation(), "hlv");
+    ASSERT_TRUE(service.index().has_value());
+    EXPECT_EQ(runTask(service.loadChapter("gen", 1)).verses[0].plainText(), "In the beginning");
+    EXPECT_EQ(spy.count(), 1);
+
+    test::putBundle(assets, "web", kBundle);
+    EXPECT_EQ(runTask(service.useTranslationOrPrimary("web")), std::nullopt);
+    EXPECT_EQ(service.translation(), "web");
+
+    assets.put("assets/bible/index.json", "{");
+    assets.clearTextCache();
+    EXPECT_THROW(runTask(service.useTranslationOrPrimary("hlv")), BibleLoadError); // nothing to fall back to
+}
+
+// A stream that would decompress past the cap is damaged, found out at the cap.
+TEST(GzJsonAsset, AStreamBeyondTheCapIsDamaged)
+{
+    const QByteArray bomb = test::gzip(QByteArray(1 << 20, ' ') + "{}");
+    EXPECT_EQ(gunzipIfCompressed(bomb, (1 << 20) + 2).size(), (1 << 20) + 2);
+    try {
+        gunzipIfCompressed(bomb, 1 << 20);
+        ADD_FAILURE() << "decompressed past the cap";
+    } catch (const StoredDataError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("MiB once decompressed")) << e.what();
+    }
+    EXPECT_GE(kMaxDecompressedAssetBytes, qsizetype(16) << 20); // room for the shipped bundles
+    EXPECT_LE(kMaxDecompressedAssetBytes, qsizetype(256) << 20);
+}

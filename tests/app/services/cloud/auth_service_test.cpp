@@ -63,7 +63,7 @@ struct Accounts : ::testing::Test {
     void start()
     {
         runTask(service->initialize());
-        test::drainEvents(20);
+        EXPECT_TRUE(test::waitUntil([this] { return service->user().has_value(); }));
         notified.clear();
     }
 };
@@ -119,7 +119,7 @@ TEST(AccountsOffline, EveryOperationAnswersNotConfigured)
 TEST_F(Accounts, StartSignsInAnonymouslyWhenNobodyIs)
 {
     runTask(service->initialize());
-    test::drainEvents(20);
+    ASSERT_TRUE(test::waitUntil([this] { return service->user().has_value(); }));
     EXPECT_EQ(service->config(), FirebaseConfig::configured("demo-project"));
     ASSERT_TRUE(service->user().has_value());
     EXPECT_TRUE(service->user()->isAnonymous);
@@ -144,7 +144,7 @@ TEST_F(Accounts, FailedAnonymousSignInIsLoggedWithItsCode)
 {
     auth->failNext(AuthOp::signInAnonymously, AuthError("network-request-failed", "Host example.org not found"));
     runTask(service->initialize());
-    test::drainEvents(20);
+    EXPECT_TRUE(test::waitUntil([this] { return log.contains("Anonymous sign-in skipped: "); }));
     EXPECT_TRUE(log.lines().contains("Anonymous sign-in skipped: network-request-failed"));
     EXPECT_FALSE(service->user().has_value());
     EXPECT_TRUE(service->config().isConfigured);

@@ -408,7 +408,7 @@ TEST_F(Sync, LinkingMarksTheProfileAndRestores)
     const CloudValue::Map account = *store->document(userPath());
     EXPECT_EQ(account.value("linkedLocalProfiles"), CloudValue(CloudValue::Array{profileId()}));
     EXPECT_EQ(account.value("email"), CloudValue("anna@example.org"));
-    EXPECT_EQ(account.value("platform"), CloudValue("windows"));
+    EXPECT_EQ(account.value("platform"), CloudValue("linux"));
     EXPECT_EQ(count("list "), lists + 6) << "a forced restore ran";
 
     store->failNext(StoreOp::list, CloudStoreError("permission-denied", "Missing or insufficient permissions."));

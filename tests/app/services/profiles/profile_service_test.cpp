@@ -5,9 +5,14 @@
 #include "app/services/profiles/profile_service.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/run_task.h"
 
+#include "app/core/async.h"
+
 #include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -448,4 +453,161 @@ TEST_F(Profiles, EachNotificationSaysWhatChanged)
         }
         EXPECT_EQ(changed, int(parts.size()));
     }
+}
+
+namespace {
+
+ReadingPosition at119(double offset)
+{
+    return ReadingPosition::create("psa", 119, std::nullopt, offset);
+}
+
+} // namespace
+
+// Scrolling keeps the newest position in memory and writes it once scrolling rests; a new
+// chapter, any other save, leaving the profile, flush() and the service's end write it at once.
+TEST_F(Profiles, TheReadingPositionIsWrittenOnceScrollingRests)
+{
+    test::ManualClock clock;
+    const UserProfile p = startWithProfile();
+    runTask(service->updateReadingPosition(at119(0))); // a new chapter: written at once
+    EXPECT_EQ(storedData(p.id).lastPosition->chapter, 119);
+    auto s = store();
+    const int writesBefore = s->writeCount();
+
+    // A burst of 100 positions: in memory at once, on disk once, after the quiet time.
+    std::vector<QCoro::Task<SaveResult>> burst;
+    for (int i = 1; i <= 100; ++i)
+        burst.push_back(service->updateReadingPosition(at119(i * 10.0)));
+    EXPECT_EQ(service->activeData()->lastPosition->scrollOffset, 1000.0);
+    test::drainEvents();
+    EXPECT_EQ(s->writeCount(), writesBefore);
+    EXPECT_FALSE(burst.back().isReady());
+    clock.advance(ProfileService::kPositionQuietTime - std::chrono::milliseconds(1));
+    EXPECT_EQ(s->writeCount(), writesBefore);
+    clock.advance(std::chrono::milliseconds(1));
+    for (auto &task : burst)
+        EXPECT_TRUE(runTask(std::move(task)).saved());
+    EXPECT_EQ(s->writeCount(), writesBefore + 1);
+    EXPECT_EQ(storedData(p.id).lastPosition->scrollOffset, 1000.0);
+
+    // Any other save carries the position waiting.
+    auto scrolled = service->updateReadingPosition(at119(1100));
+    runTask(service->addBookmark(gen1_1));
+    EXPECT_TRUE(runTask(std::move(scrolled)).saved());
+    EXPECT_EQ(storedData(p.id).lastPosition->scrollOffset, 1100.0);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+
+    // flush() writes it now; a change of profile writes it under the profile it belongs to.
+    auto flushed = service->updateReadingPosition(at119(1200));
+    EXPECT_TRUE(runTask(service->flush()).saved());
+    EXPECT_EQ(storedData(p.id).lastPosition->scrollOffset, 1200.0);
+    runTask(std::move(flushed));
+    auto left = service->updateReadingPosition(at119(1300));
+    const UserProfile other = runTask(service->createProfile("Ben")).profile;
+    runTask(service->selectProfile(other.id));
+    runTask(std::move(left));
+    EXPECT_EQ(storedData(p.id).lastPosition->scrollOffset, 1300.0);
+    EXPECT_FALSE(store()->containsKey(ProfileService::kDataKeyPrefix + other.id));
+    runTask(service->selectProfile(p.id));
+    EXPECT_EQ(service->activeData()->lastPosition->scrollOffset, 1300.0);
+}
+
+TEST_F(Profiles, QuittingWritesTheLastPosition)
+{
+    test::ManualClock clock;
+    const UserProfile p = startWithProfile();
+    runTask(service->updateReadingPosition(at119(0)));
+    fireAndForget(service->updateReadingPosition(at119(512)), "Position: ");
+    fireAndForget(service->updateReadingPosition(at119(640)), "Position: ");
+    service.reset(); // the app's end: no quiet time passes
+    test::drainEvents();
+    EXPECT_EQ(storedData(p.id).lastPosition->scrollOffset, 640.0);
+
+    auto again = makeService();
+    runTask(again->initialize());
+    EXPECT_EQ(again->activeData()->lastPosition->scrollOffset, 640.0);
+}
+
+// Bookmarks, highlights and read marks change the verse index for their record only; after
+// any sequence of changes it answers as the lists themselves do.
+TEST_F(Profiles, TheVerseIndexAgreesWithTheListsAfterManyChanges)
+{
+    startWithProfile();
+    QRandomGenerator random(3);
+    const auto verse = [&] { return VerseReference{"gen", 1, QString::number(1 + random.bounded(6))}; };
+    for (int step = 0; step < 300; ++step) {
+        switch (random.bounded(6)) {
+        case 0: runTask(service->addBookmark(verse())); break;
+        case 1:
+            if (!service->bookmarks().isEmpty())
+                runTask(service->removeBookmark(service->bookmarks()[random.bounded(int(service->bookmarks().size()))].id));
+            break;
+        case 2: runTask(service->addUnderline(verse(), HighlightColor(random.bounded(5)))); break;
+        case 3: runTask(service->removeUnderline(verse())); break;
+        case 4: runTask(service->setChapterRead("gen", 1 + random.bounded(4), random.bounded(2) == 1)); break;
+        default: runTask(service->removeBookmark("unknown")); break;
+        }
+    }
+    const ProfileData data = *service->activeData();
+    for (int v = 1; v <= 6; ++v) {
+        SCOPED_TRACE(v);
+        const VerseReference ref{"gen", 1, QString::number(v)};
+        QList<Bookmark> marks;
+        for (const Bookmark &b : data.bookmarks) {
+            if (b.reference == ref)
+                marks.append(b);
+        }
+        EXPECT_EQ(service->bookmarksOf(ref), marks);
+        EXPECT_EQ(service->isBookmarked(ref), !marks.isEmpty());
+        std::optional<Underline> first;
+        for (const Underline &u : data.underlines) {
+            if (u.reference == ref && !first)
+                first = u;
+        }
+        EXPECT_EQ(service->getUnderline(ref), first);
+    }
+    for (int chapter = 1; chapter <= 4; ++chapter) {
+        bool read = false;
+        for (const ReadingMark &m : data.readingMarks) {
+            if (m.bookId == "gen" && m.chapter == chapter) {
+                read = m.read;
+                break;
+            }
+        }
+        EXPECT_EQ(service->isChapterRead("gen", chapter), read) << chapter;
+    }
+    // What is stored reads back as the same data.
+    auto reread = makeService();
+    runTask(reread->initialize());
+    EXPECT_EQ(*reread->activeData(), data);
+}
+
+// A profile list or a profile's data stored in a form the app does not read stays as it was:
+// the list is copied aside and the data leaves its profile inactive, nothing overwritten.
+TEST_F(Profiles, StoredValuesOfOtherKindsAreNeverLost)
+{
+    const UserProfile p = UserProfile::create("Anna");
+    const QByteArray list = "[" + json::dump(p.toJson()) + "]";
+    const QByteArray data = R"({"bookmarks":[],"fontSize":20.0})";
+    {
+        QFile file(QDir(dir.path()).filePath(PreferencesStore::fileName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"user_profiles\":" + list + ",\"active_profile_id\":\"" + p.id.toUtf8() + "\",\"profile_data_" +
+                   p.id.toUtf8() + "\":" + data + "}");
+    }
+    test::LogCapture log;
+    runTask(service->initialize());
+    EXPECT_FALSE(service->activeProfile().has_value());
+    EXPECT_EQ(json::parse(*store()->getString(ProfileService::kUnreadableProfilesKey)), json::parse(list));
+    runTask(service->createProfile("Ben"));
+    service.reset();
+    test::drainEvents();
+
+    QFile file(QDir(dir.path()).filePath(PreferencesStore::fileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Json onDisk = json::parse(file.readAll());
+    EXPECT_EQ(onDisk.at(ss(ProfileService::kDataKeyPrefix + p.id)), json::parse(data)); // untouched
+    EXPECT_EQ(json::parse(QByteArray::fromStdString(onDisk.at(ss(ProfileService::kUnreadableProfilesKey)))),
+              json::parse(list));
 }

@@ -195,3 +195,16 @@ TEST_F(AppSettingsTest, AFailedWriteIsLoggedAndTheNewValueStays)
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().first().startsWith("AppSettings: could not save settings: Could not save preferences to "));
 }
+
+TEST_F(AppSettingsTest, TheShownLanguageIsEnglishUntilChosenAndKoreanOnlyForTheAdministrator)
+{
+    auto settings = loaded();
+    EXPECT_EQ(settings->shownLanguage(true), UiLanguage::en) << "nothing chosen yet";
+
+    runTask(settings->chooseLanguage(UiLanguage::nw));
+    EXPECT_EQ(settings->shownLanguage(false), UiLanguage::nw);
+
+    runTask(settings->setLanguage(UiLanguage::ko, true));
+    EXPECT_EQ(settings->shownLanguage(true), UiLanguage::ko);
+    EXPECT_EQ(settings->shownLanguage(false), UiLanguage::en) << "stored Korean shows as English to others";
+}

@@ -114,7 +114,7 @@ TEST_F(Ping, FirstRunCountsTheInstallDayWeekAndMonth)
     EXPECT_EQ(first.header("Content-Type"), "application/json");
     EXPECT_EQ(first.header("Authorization"), "") << "no sign-in";
     EXPECT_EQ(first.body, R"({"fields":{"period":{"stringValue":"i"},"key":{"stringValue":"2026-03-07"},)"
-                          R"("platform":{"stringValue":"windows"},"version":{"stringValue":"1.0.3"},)"
+                          R"("platform":{"stringValue":"linux"},"version":{"stringValue":"1.0.3"},)"
                           R"("signedIn":{"booleanValue":false}}})");
 
     for (const auto &[period, value] : {std::pair{"i", "2026-03-07"}, {"d", "2026-03-07"}, {"w", "2026-03-02"}, {"m", "2026-03"}})

@@ -1,0 +1,28 @@
+ostrel_sources(ostrel_base
+  clock.cpp
+  clock.h
+  debug_log.cpp
+  debug_log.h
+  json.cpp
+  json.h
+  json_types.h
+  stored_data_error.cpp
+  stored_data_error.h
+  timestamp.cpp
+  timestamp.h
+)
+ostrel_sources(app
+  asset_source.cpp
+  asset_source.h
+  async.h
+  completion.h
+  deadline.h
+  fast_json.cpp
+  fast_json.h
+  ids.cpp
+  ids.h
+  random_source.h
+  serial_queue.h
+  single_flight.h
+  time_limit.h
+)

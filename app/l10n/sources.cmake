@@ -1,0 +1,20 @@
+ostrel_sources(app
+  app_copy.cpp
+  app_copy.h
+  app_copy_scope.cpp
+  app_copy_scope.h
+  app_texts.h
+  app_texts_en.cpp
+  app_texts_ko.cpp
+  app_texts_nw.cpp
+  auth_copy.cpp
+  auth_copy.h
+  book_names.cpp
+  book_names.h
+  dotted_date.cpp
+  dotted_date.h
+  languages.cpp
+  languages.h
+  ui_language.cpp
+  ui_language.h
+)

@@ -1,0 +1,35 @@
+ostrel_sources(app
+  auth_client.cpp
+  auth_client.h
+  auth_error_codes.cpp
+  auth_error_codes.h
+  cloud_app.cpp
+  cloud_app.h
+  cloud_document.cpp
+  cloud_document.h
+  cloud_error.cpp
+  cloud_error.h
+  cloud_http.cpp
+  cloud_http.h
+  cloud_options.cpp
+  cloud_options.h
+  cloud_store.cpp
+  cloud_store.h
+  cloud_user.h
+  cloud_value.cpp
+  cloud_value.h
+  cloud_write.cpp
+  cloud_write.h
+  keychain_session_store.cpp
+  keychain_session_store.h
+  rest_auth_client.cpp
+  rest_auth_client.h
+  rest_cloud_store.cpp
+  rest_cloud_store.h
+  rest_values.cpp
+  rest_values.h
+  session_store.cpp
+  session_store.h
+  usage_client.cpp
+  usage_client.h
+)

@@ -1,0 +1,18 @@
+ostrel_sources(ostrel_base
+  atomic_file.cpp
+  atomic_file.h
+  freedesktop_notifications.cpp
+  freedesktop_notifications.h
+  reminder_schedule.cpp
+  reminder_schedule.h
+)
+ostrel_sources(app
+  autostart_entry.cpp
+  autostart_entry.h
+  desktop_notification_scheduler.cpp
+  desktop_notification_scheduler.h
+  notification_error.h
+  notification_scheduler.h
+  tap_listener.cpp
+  tap_listener.h
+)

@@ -1,0 +1,16 @@
+ostrel_sources(app
+  profile_card.cpp
+  profile_card.h
+  profile_card_menu.cpp
+  profile_card_menu.h
+  profile_create_form.cpp
+  profile_create_form.h
+  profile_dialogs.cpp
+  profile_dialogs.h
+  profile_selection_screen.cpp
+  profile_selection_screen.h
+  profile_selection_session.cpp
+  profile_selection_session.h
+  profile_swatch.cpp
+  profile_swatch.h
+)

@@ -1,0 +1,31 @@
+ostrel_sources(app
+  chapter_bar.cpp
+  chapter_bar.h
+  chapter_bar_motion.cpp
+  chapter_bar_motion.h
+  chapter_columns.cpp
+  chapter_columns.h
+  footnote_sheet.cpp
+  footnote_sheet.h
+  highlight_color_sheet.cpp
+  highlight_color_sheet.h
+  reader_app_bar.cpp
+  reader_app_bar.h
+  reader_keys.cpp
+  reader_keys.h
+  reader_layout.cpp
+  reader_layout.h
+  reader_screen.cpp
+  reader_screen.h
+  reader_screen_navigation.cpp
+  reader_screen_selection.cpp
+  reader_screen_translations.cpp
+  translation_button.cpp
+  translation_button.h
+  translation_list.cpp
+  translation_list.h
+  translation_panel.cpp
+  translation_panel.h
+  verse_action_bar.cpp
+  verse_action_bar.h
+)

@@ -1,0 +1,12 @@
+ostrel_sources(app
+  bible_assets.cpp
+  bible_assets.h
+  bible_service.cpp
+  bible_service.h
+  bundle_builder.cpp
+  bundle_builder.h
+  gz_json_asset.cpp
+  gz_json_asset.h
+  parallel_chapter_loader.cpp
+  parallel_chapter_loader.h
+)

@@ -1,0 +1,26 @@
+ostrel_sources(app
+  account_document.cpp
+  account_document.h
+  admin_access.cpp
+  admin_access.h
+  auth_service.cpp
+  auth_service.h
+  cloud_merge.cpp
+  cloud_merge.h
+  cloud_snapshot.h
+  cloud_snapshot_reader.cpp
+  cloud_snapshot_reader.h
+  firestore_sync_service.cpp
+  firestore_sync_service.h
+  push_baseline.cpp
+  push_baseline.h
+  push_batches.cpp
+  push_batches.h
+  push_steps.cpp
+  push_steps.h
+  sync_result.h
+  user_cloud_layout.cpp
+  user_cloud_layout.h
+  waiting_for_network.cpp
+  waiting_for_network.h
+)

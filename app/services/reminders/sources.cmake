@@ -1,0 +1,22 @@
+ostrel_sources(app
+  daily_verse.cpp
+  daily_verse.h
+  daily_verse_picker.cpp
+  daily_verse_picker.h
+  day_time.cpp
+  day_time.h
+  device_time_zone.cpp
+  device_time_zone.h
+  encouraging_books.cpp
+  encouraging_books.h
+  reminder_zone.cpp
+  reminder_zone.h
+  upcoming_slots.cpp
+  upcoming_slots.h
+  verse_notification_prefs.cpp
+  verse_notification_prefs.h
+  verse_notifications.cpp
+  verse_notifications.h
+  verse_open_bus.cpp
+  verse_open_bus.h
+)

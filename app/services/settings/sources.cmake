@@ -1,0 +1,4 @@
+ostrel_sources(app
+  app_settings.cpp
+  app_settings.h
+)

@@ -1,0 +1,20 @@
+ostrel_sources(app
+  app_fonts.cpp
+  app_fonts.h
+  app_text_styles.cpp
+  app_text_styles.h
+  app_theme.cpp
+  app_theme.h
+  kit_style_sheet.cpp
+  kit_style_sheet.h
+  text_format_bridge.cpp
+  text_format_bridge.h
+  text_scale_scope.cpp
+  text_scale_scope.h
+  text_style.cpp
+  text_style.h
+  theme_applier.cpp
+  theme_applier.h
+  theme_roles.cpp
+  theme_roles.h
+)

@@ -1,0 +1,6 @@
+ostrel_sources(app
+  alive.h
+  brightness.h
+  scope.cpp
+  scope.h
+)

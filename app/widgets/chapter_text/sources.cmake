@@ -1,0 +1,14 @@
+ostrel_sources(app
+  bible_chapter_text.cpp
+  bible_chapter_text.h
+  chapter_block.cpp
+  chapter_block.h
+  chapter_region.cpp
+  chapter_region.h
+  chapter_text_accessible.cpp
+  chapter_text_accessible.h
+  chapter_text_styles.cpp
+  chapter_text_styles.h
+  verse_column.cpp
+  verse_column.h
+)

@@ -1,0 +1,36 @@
+ostrel_sources(app
+  drawn_spans.cpp
+  drawn_spans.h
+  note_color_dot.cpp
+  note_color_dot.h
+  note_color_sheet.cpp
+  note_color_sheet.h
+  note_commands.cpp
+  note_commands.h
+  note_format_bar.cpp
+  note_format_bar.h
+  note_ink_layer.cpp
+  note_ink_layer.h
+  note_ink_paint.cpp
+  note_ink_paint.h
+  note_ink_rules.cpp
+  note_ink_rules.h
+  note_page.cpp
+  note_page.h
+  note_page_layout.cpp
+  note_page_layout.h
+  note_photo_image.cpp
+  note_photo_image.h
+  note_span_highlighter.cpp
+  note_span_highlighter.h
+  note_style_button.cpp
+  note_style_button.h
+  note_text_controller.cpp
+  note_text_controller.h
+  note_text_document.cpp
+  note_text_document.h
+  note_text_field.cpp
+  note_text_field.h
+  placed_note_photo.cpp
+  placed_note_photo.h
+)

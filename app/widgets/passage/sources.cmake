@@ -1,0 +1,16 @@
+ostrel_sources(app
+  book_list.cpp
+  book_list.h
+  book_strip.cpp
+  book_strip.h
+  chapter_grid.cpp
+  chapter_grid.h
+  passage_accessible.cpp
+  passage_accessible.h
+  passage_rules.cpp
+  passage_rules.h
+  reader_passage_panel.cpp
+  reader_passage_panel.h
+  reader_passage_sheet.cpp
+  reader_passage_sheet.h
+)

@@ -1,0 +1,16 @@
+ostrel_sources(app
+  linked_verse_chips.cpp
+  linked_verse_chips.h
+  note_companion.cpp
+  note_companion.h
+  note_for_passage.cpp
+  note_for_passage.h
+  note_pane_save.cpp
+  note_pane_save.h
+  reading_layout.cpp
+  reading_layout.h
+  reading_workspace.cpp
+  reading_workspace.h
+  reading_workspace_bar.cpp
+  reading_workspace_bar.h
+)
