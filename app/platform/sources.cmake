@@ -1,6 +1,8 @@
 ostrel_sources(app
   image_picker.cpp
   image_picker.h
+  local_line_server.cpp
+  local_line_server.h
   preferences_file.cpp
   preferences_file.h
   preferences_store.cpp
@@ -9,8 +11,12 @@ ostrel_sources(app
   private_file.h
   process_clock.cpp
   process_clock.h
+  quit_signals.cpp
+  quit_signals.h
   share_sheet.cpp
   share_sheet.h
+  single_instance.cpp
+  single_instance.h
   system_appearance.cpp
   system_appearance.h
   url_launcher.cpp
