@@ -1,8 +1,7 @@
 #include "app/screens/notes/note_delete_dialog.h"
 
 #include "app/l10n/app_copy_scope.h"
-#include "app/theme/text_style.h"
-#include "app/theme/theme_applier.h"
+#include "app/theme/theme_roles.h"
 #include "app/widgets/kit/alert_dialog.h"
 #include "app/widgets/kit/overlay_host.h"
 
@@ -17,7 +16,7 @@ QCoro::Task<bool> confirmNoteDelete(QWidget *from, QString body)
     auto *dialog = new AlertDialog(copy.deleteNote(), body);
     dialog->addAnswer(copy.cancel(), QStringLiteral("note-delete-cancel"), false);
     QPushButton *remove = dialog->addAnswer(copy.deleteLabel(), QStringLiteral("note-delete-confirm"), true);
-    remove->setStyleSheet(QStringLiteral("color: %1;").arg(argbColor(themeOf(from).colors.error).name()));
+    setThemeRole(remove, ThemeRole::errorButton);
     auto answer = host->showDialog<bool>(dialog);
     const std::optional<bool> chosen = co_await answer;
     co_return chosen.value_or(false);

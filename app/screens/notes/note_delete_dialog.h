@@ -1,7 +1,7 @@
 #pragma once
 
 // The question before a note is deleted: the title "Delete note", the given body and two
-// buttons, "Cancel" ("note-delete-cancel") and a red "Delete" ("note-delete-confirm").
+// buttons, "Cancel" ("note-delete-cancel") and "Delete" in the error colours ("note-delete-confirm").
 // True only for Delete; Cancel, Esc and a tap beside the dialog answer false.
 
 #include <QCoroTask>
