@@ -80,7 +80,8 @@ const ClampedLabel::Lines &ClampedLabel::linesFor(int width) const
         const QTextLine &line = lines[i];
         if (m_lines.clamped && i == shown - 1) {
             // The last line takes the rest of the text and is cut to fit.
-            const QString rest = lineText(line.textStart(), int(text.size()) - line.textStart());
+            // No more than a line's worth: eliding shapes all it is given.
+            const QString rest = lineText(line.textStart(), int(qMin(text.size() - line.textStart(), kMaxLineLength)));
             QString cut = fontMetrics().elidedText(rest, Qt::ElideRight, width);
             if (cut == rest)
                 cut = fontMetrics().elidedText(rest + QChar(0x2026), Qt::ElideRight, width);
@@ -102,7 +103,7 @@ int ClampedLabel::heightForWidth(int width) const
 QSize ClampedLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    const int width = qMax(1, fontMetrics().horizontalAdvance(m_text.section(u'\n', 0, 0)));
+    const int width = qMax(1, fontMetrics().horizontalAdvance(m_text.section(u'\n', 0, 0).left(kMaxLineLength)));
     return {width + margins.left() + margins.right(), heightForWidth(width + margins.left() + margins.right())};
 }
 
