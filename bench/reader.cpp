@@ -4,8 +4,9 @@
 //   Psalms 100 to 150: from the right-arrow key to the new chapter laid out, and to it painted;
 // - selecting 20 verses of Psalm 119 one by one (each tap to the row repainted), then colouring
 //   them (the colour chosen to the message, and on to every save and redraw);
-// - a cold start of the program: build/ostrel --quit-after-first-chapter, which prints the time
-//   from its start to the first chapter drawn (give the program's path as the first argument).
+// - a cold start of the program on a store where one profile read Genesis 1: build/ostrel
+//   --quit-after-first-chapter, which prints the time from its start to the chapter the home
+//   screen reopens drawn (give the program's path as the first argument).
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_reader build/ostrel
 
 #include "bench/bench_support.h"
@@ -17,6 +18,7 @@
 #include "app/screens/reader/reader_screen.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
+#include "app/services/settings/app_settings.h"
 #include "app/widgets/chapter_text/chapter_region.h"
 #include "app/widgets/chapter_text/verse_column.h"
 #include "app/widgets/kit/overlay_host.h"
@@ -178,6 +180,21 @@ void selectAndColour(Bench &bench)
         std::printf("warning: %lld verses coloured\n", qlonglong(bench.profiles.underlines().size()));
 }
 
+// A store as a user leaves it after reading Genesis 1 once: English chosen, the welcome
+// seen, one profile.
+void prepareStore(const QString &folder)
+{
+    AppSettings settings(folder);
+    bench::run(settings.load());
+    bench::run(settings.chooseLanguage(UiLanguage::en));
+    bench::run(settings.markWelcomeSeen());
+    ProfileService profiles(folder);
+    bench::run(profiles.initialize());
+    bench::run(profiles.selectProfile(bench::run(profiles.createProfile(QStringLiteral("Reader"))).profile.id));
+    bench::run(profiles.updateReadingPosition(ReadingPosition::create(QStringLiteral("gen"), 1)));
+    bench::run(profiles.flush());
+}
+
 void coldStart(const QString &program)
 {
     if (program.isEmpty()) {
@@ -188,6 +205,7 @@ void coldStart(const QString &program)
     std::vector<double> wall;
     for (int run = 0; run < 11; ++run) {
         QTemporaryDir prefs;
+        prepareStore(prefs.path());
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -199,7 +217,7 @@ void coldStart(const QString &program)
         process.waitForFinished(30000);
         const double elapsed = ms(timer);
         const QString output = QString::fromUtf8(process.readAllStandardOutput());
-        const auto match = QRegularExpression("drawn after (\\d+) ms").match(output);
+        const auto match = QRegularExpression("First chapter drawn after (\\d+) ms").match(output);
         if (!match.hasMatch()) {
             std::printf("cold start failed: %s\n", qPrintable(output));
             return;
@@ -210,7 +228,7 @@ void coldStart(const QString &program)
         wall.push_back(elapsed);
     }
     report("cold start: process start to first chapter drawn", firstFrame);
-    report("cold start: whole process, first start of a new profile", wall);
+    report("cold start: whole process, a profile that read Genesis 1", wall);
 }
 
 } // namespace
