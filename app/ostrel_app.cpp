@@ -4,13 +4,18 @@
 #include "app/core/debug_log.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/platform/cloud/cloud_app.h"
+#include "app/platform/notifications/reminder_schedule.h"
+#include "app/platform/preferences_store.h"
 #include "app/platform/process_clock.h"
+#include "app/platform/quit_signals.h"
+#include "app/platform/single_instance.h"
 #include "app/platform/system_appearance.h"
 #include "app/screens/first_run/language_start_screen.h"
 #include "app/screens/first_run/welcome_start_screen.h"
 #include "app/screens/home/home_screen.h"
 #include "app/screens/profile_selection/profile_selection_screen.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/screens/start_up/splash_screen.h"
 #include "app/screens/start_up/start_error_page.h"
 #include "app/services/bible/bible_service.h"
@@ -79,7 +84,7 @@ private:
 
 bool readerLoading(const ReaderScreen *reader)
 {
-    return reader->isLoading();
+    return reader->session()->isLoading();
 }
 
 StartOptions startOptions(const OstrelApp::Options &options)
@@ -237,6 +242,8 @@ QWidget *OstrelApp::buildHome()
     inputs.pages = m_options.pages;
     inputs.bus = m_options.bus;
     inputs.bible = m_options.bible;
+    inputs.versions = VersionConfigStore(m_options.cloud ? &m_options.cloud->store() : nullptr);
+    inputs.adminEmail = m_options.adminEmail;
     m_home = new HomeScreen(std::move(inputs));
 
     LaunchPrompts::Services services{VersionConfigStore(m_options.cloud ? &m_options.cloud->store() : nullptr),
@@ -267,6 +274,24 @@ ReaderScreen *OstrelApp::reader() const
         return nullptr;
     PageStack *bible = m_home->navigatorOf(HomeTab::bible);
     return bible ? qobject_cast<ReaderScreen *>(bible->top()) : nullptr;
+}
+
+void OstrelApp::takeHandedOverArguments(const QStringList &arguments)
+{
+    if (m_window->isVisible()) {
+        if (m_window->isMinimized())
+            m_window->showNormal();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    // Kept on the bus until the home screen takes it.
+    VerseOpenBus &bus = m_options.bus ? *m_options.bus : verseOpenBus();
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(kLaunchPayloadArgument))
+            continue;
+        if (std::optional<DailyVerse> verse = DailyVerse::fromPayload(argument.mid(kLaunchPayloadArgument.size())))
+            bus.open(std::move(*verse));
+    }
 }
 
 bool OstrelApp::chapterWillOpen() const
@@ -339,7 +364,33 @@ bool OstrelApp::eventFilter(QObject *watched, QEvent *event)
 int ostrelMain(int argc, char **argv)
 {
     millisecondsSinceProcessStart(); // the fallback clock starts here
+
+    // Before anything else, and before the data folder is touched: a second start only hands
+    // its arguments to the running Ostrel.
+    QStringList handedArguments;
+    for (int i = 1; i < argc; ++i)
+        handedArguments.append(QString::fromLocal8Bit(argv[i]));
+    const bool helpOnly = handedArguments.contains(QStringLiteral("--help")) ||
+                          handedArguments.contains(QStringLiteral("-h")) ||
+                          handedArguments.contains(QStringLiteral("-?"));
+    SingleInstance instance(SingleInstance::socketPathFor(PreferencesStore::defaultFolder()));
+    if (!helpOnly) {
+        switch (instance.claim(handedArguments)) {
+        case SingleInstance::Claim::primary:
+            break;
+        case SingleInstance::Claim::handedOver:
+            return 0;
+        case SingleInstance::Claim::noAnswer:
+            std::fputs("Ostrel is already running but did not answer; nothing was changed. "
+                       "Try again in a moment.\n",
+                       stderr);
+            return 1;
+        }
+    }
+
     QApplication app(argc, argv);
+    // From here on a quit signal ends the run as closing the window does.
+    const QuitSignals quitSignals;
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.3"));
 
@@ -371,6 +422,8 @@ int ostrelMain(int argc, char **argv)
     OstrelApp::Options options;
     options.cloud = cloud.get();
     OstrelApp root(std::move(options));
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &root, &OstrelApp::takeHandedOverArguments);
+    instance.serve();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &root, [&root] {
         fireAndForget(root.profiles().flush(), QStringLiteral("Reading position not saved: "));
     });

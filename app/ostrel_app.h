@@ -17,12 +17,18 @@
 // With --quit-after-first-chapter the program ends once the chapter the home screen reopens is
 // drawn, printing the time from the process's start to home drawn and to that chapter; where no
 // chapter opens, it ends at the first screen after the splash and says which.
+//
+// One Ostrel runs per data folder: a second start hands its arguments to the running one and
+// ends (app/platform/single_instance.h). SIGTERM, SIGHUP and SIGINT quit as closing the window
+// does (app/platform/quit_signals.h); the window's hiding and the quit both write a reading
+// position still waiting for its quiet time.
 
 #include "app/ostrel_app_state.h"
 #include "app/screens/home/home_pages.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <QWidget>
 
@@ -59,6 +65,10 @@ public:
 
     // Shows the window on the splash and starts the start-up sequence without waiting.
     void start();
+
+    // Arguments a later start of the program handed over: the window comes to the front, and a
+    // clicked reminder's verse ("--notification-payload=...") goes to the verse-open bus.
+    void takeHandedOverArguments(const QStringList &arguments);
 
     QWidget *window() const { return m_window; }
     OstrelAppState &state() { return *m_state; }

@@ -72,7 +72,18 @@ HomeScreen::HomeScreen(HomeInputs inputs, QWidget *parent)
 
 HomeScreen::HomeScreen(ProfileService *profiles, AuthService *auth, FirestoreSyncService *sync, AppSettings *settings,
                        bool isAdmin, std::function<void()> onLogout, QWidget *parent)
-    : HomeScreen(HomeInputs{profiles, auth, sync, settings, isAdmin, std::move(onLogout), {}, nullptr, nullptr}, parent)
+    : HomeScreen(
+          [&] {
+              HomeInputs inputs;
+              inputs.profiles = profiles;
+              inputs.auth = auth;
+              inputs.sync = sync;
+              inputs.settings = settings;
+              inputs.isAdmin = isAdmin;
+              inputs.onLogout = std::move(onLogout);
+              return inputs;
+          }(),
+          parent)
 {
 }
 

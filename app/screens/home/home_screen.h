@@ -17,12 +17,14 @@
 #include "app/screens/home/home_pages.h"
 #include "app/screens/home/home_tab.h"
 #include "app/screens/home/pending_verse_opener.h"
+#include "app/services/updates/version_config_store.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QStackedWidget;
 
@@ -50,6 +52,10 @@ struct HomeInputs {
     HomePages pages;               // empty parts: the app's own
     VerseOpenBus *bus = nullptr;   // none: the shared bus
     BibleService *bible = nullptr; // none: the shared Bible text
+    // For the administrator's version page (ConnectedAdminPage): the cloud's version document
+    // (none offline) and the administrator address (none: the build's).
+    VersionConfigStore versions;
+    std::optional<QString> adminEmail;
 };
 
 class HomeScreen : public QWidget {

@@ -67,8 +67,15 @@ protected:
 
     HomeScreen *open(QSize size = QSize(800, 600), std::optional<HomePages> pages = std::nullopt)
     {
-        HomeInputs inputs{&profiles, &auth, &sync, &settings, false, [this] { ++loggedOut; },
-                          pages ? *pages : standInPages(), &bus, &bible};
+        HomeInputs inputs;
+        inputs.profiles = &profiles;
+        inputs.auth = &auth;
+        inputs.sync = &sync;
+        inputs.settings = &settings;
+        inputs.onLogout = [this] { ++loggedOut; };
+        inputs.pages = pages ? *pages : standInPages();
+        inputs.bus = &bus;
+        inputs.bible = &bible;
         window->resize(size);
         home = new HomeScreen(std::move(inputs));
         window->layout()->addWidget(home);
