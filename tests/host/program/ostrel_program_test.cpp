@@ -57,11 +57,13 @@ ProgramRun runOstrel(const QString &prefsFolder)
 }
 
 // A store as a user leaves it: English chosen, the welcome seen, one profile reading `bookId`.
-void prepare(const QString &folder, std::optional<ReadingPosition> position)
+void prepare(const QString &folder, std::optional<ReadingPosition> position, const QString &translation = {})
 {
     AppSettings settings(folder);
     runTask(settings.load());
     runTask(settings.chooseLanguage(UiLanguage::en));
+    if (!translation.isEmpty())
+        runTask(settings.setBibleTranslation(translation));
     runTask(settings.markWelcomeSeen());
     ProfileService profiles(folder);
     runTask(profiles.initialize());
@@ -171,6 +173,24 @@ TEST(OstrelProgram, APreparedStoreReopensItsChapterThroughHome)
     ASSERT_TRUE(profiles.activeData() && profiles.activeData()->lastPosition);
     EXPECT_EQ(profiles.activeData()->lastPosition->bookId, "psa");
     EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 23);
+}
+
+TEST(OstrelProgram, EveryStoredTranslationReachesItsChapter)
+{
+    // The bundles keep a chapter in memory and show it at once; "bsb" does not ship and the
+    // primary text stands in.
+    for (const char *translation : {"kjv", "web", "hlv", "bsb"}) {
+        SCOPED_TRACE(translation);
+        QTemporaryDir prefs;
+        ASSERT_TRUE(prefs.isValid());
+        prepare(prefs.path(), ReadingPosition::create("jhn", 3), translation);
+        const ProgramRun run = runOstrel(prefs.path());
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.log.toStdString();
+        EXPECT_TRUE(QRegularExpression("^Home drawn after \\d+ ms\\nFirst chapter drawn after \\d+ ms\\n$")
+                        .match(run.output)
+                        .hasMatch())
+            << run.output.toStdString() << run.log.toStdString();
+    }
 }
 
 TEST(OstrelProgram, WithoutALastPlaceHomeIsTheEnd)
