@@ -29,6 +29,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include <cstdio>
 #include <vector>
 
@@ -175,21 +177,35 @@ double startInProcess(const QString &folder, CloudApp *cloud, std::unique_ptr<Os
     return drawn;
 }
 
-void inProcess(const QString &folder)
+// The app never disposes its root or its cloud (their services live for the process, with
+// work still under way); so each start here keeps them, hidden, until the benchmark ends.
+struct Kept {
+    std::vector<std::unique_ptr<OstrelApp>> roots;
+    std::vector<std::unique_ptr<UsagePing>> usages;
+    std::vector<std::unique_ptr<CloudApp>> clouds;
+
+    void keep(std::unique_ptr<OstrelApp> &root, std::unique_ptr<UsagePing> &usage)
+    {
+        root->window()->hide();
+        roots.push_back(std::move(root));
+        if (usage)
+            usages.push_back(std::move(usage));
+        QCoreApplication::processEvents();
+    }
+};
+
+void inProcess(const QString &folder, Kept &kept)
 {
     std::vector<double> offline, unreachable;
     std::unique_ptr<OstrelApp> root;
     std::unique_ptr<UsagePing> usage;
-    std::unique_ptr<CloudApp> cloud;
     for (int run = 0; run < 6; ++run) {
         const double plain = startInProcess(folder, nullptr, root, usage);
-        root.reset();
-        QCoreApplication::processEvents();
-        cloud = unreachableCloud(nowhere());
-        const double blocked = startInProcess(folder, cloud.get(), root, usage);
+        kept.keep(root, usage);
+        kept.clouds.push_back(unreachableCloud(nowhere()));
+        const double blocked = startInProcess(folder, kept.clouds.back().get(), root, usage);
         root->state().sync().dispose();
-        root.reset();
-        QCoreApplication::processEvents();
+        kept.keep(root, usage);
         if (run == 0)
             continue;
         offline.push_back(plain);
@@ -230,8 +246,7 @@ void inProcess(const QString &folder)
             resizes.push_back(ms(timer));
     }
     report("resize across 600 wide: to the window painted", resizes);
-    root.reset();
-    QCoreApplication::processEvents();
+    kept.keep(root, usage);
 }
 
 } // namespace
@@ -245,6 +260,10 @@ int main(int argc, char **argv)
     QTemporaryDir store;
     prepareStore(store.path());
     programStarts(program, store.path());
-    inProcess(store.path());
-    return 0;
+    Kept kept;
+    inProcess(store.path(), kept);
+    // Ends with the process, as the app's own root does.
+    store.remove();
+    std::fflush(stdout);
+    std::_Exit(0);
 }
