@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
 
 namespace ostrel {
 
@@ -435,11 +436,14 @@ int ostrelMain(int argc, char **argv)
             status = code;
             QCoreApplication::quit();
         };
+        // Whether the first screen after the splash has been reported; the chapter can be
+        // painted in home's own first frame and be told first.
+        auto reported = std::make_shared<bool>(false);
         QObject::connect(&root, &OstrelApp::screenDrawn, &app,
-                         [&root, finish, reported = false](RootScreen screen, double milliseconds) mutable {
-                             if (screen == RootScreen::splash || reported)
+                         [&root, finish, reported](RootScreen screen, double milliseconds) {
+                             if (screen == RootScreen::splash || *reported)
                                  return;
-                             reported = true;
+                             *reported = true;
                              if (screen == RootScreen::home) {
                                  std::printf("Home drawn after %.0f ms\n", milliseconds);
                                  if (root.chapterWillOpen())
@@ -466,7 +470,11 @@ int ostrelMain(int argc, char **argv)
             finish(2);
         });
         limit->start(kQuitFlagLimit);
-        QObject::connect(&root, &OstrelApp::firstChapterDrawn, &app, [finish](double milliseconds, bool shown) {
+        QObject::connect(&root, &OstrelApp::firstChapterDrawn, &app, [finish, reported](double milliseconds, bool shown) {
+            if (!*reported) {
+                *reported = true;
+                std::printf("Home drawn after %.0f ms\n", milliseconds);
+            }
             if (shown) {
                 std::printf("First chapter drawn after %.0f ms\n", milliseconds);
                 finish(0);
