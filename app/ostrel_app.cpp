@@ -207,7 +207,7 @@ QWidget *OstrelApp::buildPage(RootScreen screen)
 {
     m_home = nullptr;
     m_prompts = nullptr;
-    m_chapterWatched = false;
+    m_chapterReported = false;
     switch (screen) {
     case RootScreen::splash:
         return new SplashScreen;
@@ -311,23 +311,30 @@ void OstrelApp::watchFirstChapter()
     PageStack *bible = m_home->navigatorOf(HomeTab::bible);
     if (!bible)
         return;
-    connect(bible, &PageStack::changed, this, [this, bible] {
-        auto *reader = qobject_cast<ReaderScreen *>(bible->top());
-        if (!reader || m_chapterWatched || bible != (m_home ? m_home->navigatorOf(HomeTab::bible) : nullptr))
+    // The reader on top is the one that counts: the last place read may be covered by a
+    // reminder's verse before either has loaded, and a covered reader is never painted.
+    auto finished = [this, bible](ReaderScreen *reader) {
+        if (m_chapterReported || bible->top() != reader)
             return;
-        m_chapterWatched = true;
-        auto finished = [this, reader] {
-            if (reader->property("ostrelFirstDrawn").toBool())
+        const bool shown = reader->chapter().has_value();
+        new PaintWatcher(reader, [this, shown] {
+            if (m_chapterReported)
                 return;
-            reader->setProperty("ostrelFirstDrawn", true);
-            const bool shown = reader->chapter().has_value();
-            new PaintWatcher(reader, [this, shown] { emit firstChapterDrawn(millisecondsSinceProcessStart(), shown); });
-        };
-        connect(reader, &ReaderScreen::loadFinished, this, finished);
+            m_chapterReported = true;
+            emit firstChapterDrawn(millisecondsSinceProcessStart(), shown);
+        });
+    };
+    connect(bible, &PageStack::changed, this, [this, bible, finished] {
+        auto *reader = qobject_cast<ReaderScreen *>(bible->top());
+        if (!reader || m_chapterReported || reader->property("ostrelWatched").toBool() ||
+            bible != (m_home ? m_home->navigatorOf(HomeTab::bible) : nullptr))
+            return;
+        reader->setProperty("ostrelWatched", true);
+        connect(reader, &ReaderScreen::loadFinished, this, [finished, reader] { finished(reader); });
         // A chapter held in memory (a stored bundle translation) is shown before anyone could
         // listen: it counts as loaded already.
         if (!readerLoading(reader))
-            finished();
+            finished(reader);
     });
 }
 

@@ -119,7 +119,7 @@ private:
     bool m_systemDark = false;
     bool m_reducedMotion = false;
     bool m_notificationsPrepared = false;
-    bool m_chapterWatched = false;
+    bool m_chapterReported = false; // the first chapter of this home screen was reported
 };
 
 // The program's entry routine: runs the app until its window closes; gives the exit status.
