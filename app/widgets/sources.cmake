@@ -39,6 +39,8 @@ ostrel_sources(app
   text_scale.h
   text_scale_buttons.cpp
   text_scale_buttons.h
+  theme_fade.cpp
+  theme_fade.h
   wrapped_label.cpp
   wrapped_label.h
 )
