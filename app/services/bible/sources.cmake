@@ -11,4 +11,6 @@ ostrel_sources(app
   gz_json_asset.h
   parallel_chapter_loader.cpp
   parallel_chapter_loader.h
+  shipped_translations.cpp
+  shipped_translations.h
 )
