@@ -5,7 +5,7 @@
 // scripts/setup --bench). Prints medians and spreads of the time the program reports, the
 // whole process and its peak resident memory.
 //
-//   build/bench/bench_cold_start [path of build/host/ostrel] [runs]
+//   build/bench/bench_cold_start [path of build/ostrel] [runs]
 
 #include "bench/bench_support.h"
 
@@ -254,10 +254,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QStringLiteral(OSTREL_BINARY_DIR "/host/ostrel");
+                                     : QStringLiteral(OSTREL_BINARY_DIR "/ostrel");
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
     if (!QFile::exists(program)) {
-        std::printf("give the path of build/host/ostrel (not found: %s)\n", qPrintable(program));
+        std::printf("give the path of build/ostrel (not found: %s)\n", qPrintable(program));
         return 1;
     }
 
