@@ -47,6 +47,20 @@ struct RunResult {
     QString output;
 };
 
+// The most the process has held resident so far (VmHWM), in KiB; 0 once it has ended.
+qint64 highWaterKiB(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("VmHWM:");
+    if (at < 0)
+        return 0;
+    const qsizetype end = text.indexOf('\n', at);
+    return text.mid(at + 6, end - at - 6).trimmed().split(' ').first().toLongLong();
+}
+
 // Runs the program with extra environment, reading its output; killed at the limit.
 RunResult runOnce(const QString &program, const QStringList &args, const QHash<QString, QString> &extraEnv)
 {
@@ -95,12 +109,16 @@ RunResult runOnce(const QString &program, const QStringList &args, const QHash<Q
     fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
     QByteArray output;
     struct rusage usage {};
+    qint64 peakKiB = 0;
     int status = 0;
     for (;;) {
         char buffer[4096];
         ssize_t n;
         while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
             output.append(buffer, n);
+        // The peak of the program itself: the usage figures of a spawned child also count the
+        // spawning process's memory from before the exec.
+        peakKiB = std::max(peakKiB, highWaterKiB(pid));
         const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid)
             break;
@@ -118,7 +136,7 @@ RunResult runOnce(const QString &program, const QStringList &args, const QHash<Q
     while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
         output.append(buffer, n);
     close(pipeFds[0]);
-    result.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    result.peakMiB = double(peakKiB) / 1024.0;
     result.output = QString::fromLocal8Bit(output);
     const auto match = QRegularExpression(QStringLiteral("First chapter drawn after (\\d+) ms")).match(result.output);
     result.drawn = match.hasMatch();
