@@ -8,6 +8,8 @@
 #include "app/services/bible/bible_service.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -38,6 +40,36 @@ int main(int argc, char **argv)
         }
         std::printf("%s bundle switch (gunzip + JSON + index): median %.1f ms (target < 100 ms)\n", id,
                     bench::median(switches));
+    }
+
+    // A start's work: the stored translation and its first chapter. Bundles from the decoded
+    // cache that the first run made (the target: within 10 % of the primary text).
+    QTemporaryDir cacheDir;
+    const auto startOnce = [&](const QString &id, bool cached) {
+        BibleService service(&assets);
+        if (cached)
+            service.setCacheFolder(cacheDir.path());
+        QElapsedTimer timer;
+        timer.start();
+        bench::run(service.useTranslation(id));
+        bench::run(service.loadChapter(QStringLiteral("gen"), 1));
+        return millis(timer);
+    };
+    for (const char *id : {"hlv", "web", "kjv"}) {
+        const QString translation = QString::fromLatin1(id);
+        const double making = translation == QStringLiteral("hlv") ? 0 : startOnce(translation, true);
+        QThreadPool::globalInstance()->waitForDone(); // the cache written
+        std::vector<double> starts;
+        for (int i = 0; i < 15; ++i) {
+            assets.clearTextCache();
+            starts.push_back(startOnce(translation, true));
+        }
+        std::sort(starts.begin(), starts.end());
+        std::printf("%s: switch + Genesis 1 at start: median %.2f ms (min %.2f, max %.2f)", id, bench::median(starts),
+                    starts.front(), starts.back());
+        if (making > 0)
+            std::printf("; the run that made its decoded cache %.1f ms", making);
+        std::printf("\n");
     }
 
     BibleService service(&assets);

@@ -135,6 +135,12 @@ int main(int argc, char **argv)
             const ProfileData data = ProfileData::fromJson(document.root());
         });
         std::printf("  simdjson, both layers + records: %.0f ms\n", simd);
+        const double slices = medianMs(runs, [&] {
+            const std::shared_ptr<PreferencesStore> store = bench::run(PreferencesStore::open(dir.path()));
+            const TextPieces text = *store->getUtf8Pieces(key);
+            const std::optional<ProfileData> data = ProfileData::readStored(std::get<EscapedSpan>(text.pieces().first()));
+        });
+        std::printf("  slices of the file, text left in it, ink and photos unread (the new way): %.0f ms\n", slices);
 
         // After: the service's own start (the save cache follows off the start path).
         std::vector<double> loads;
@@ -147,6 +153,14 @@ int main(int argc, char **argv)
             bench::run(service.initialize());
             loads.push_back(millis(timer));
             if (i == 0) {
+                QElapsedTimer inkTimer;
+                inkTimer.start();
+                qsizetype points = 0;
+                const QList<Note> notes = service.notes();
+                for (const InkStroke &stroke : notes[0].ink->strokes)
+                    points += stroke.points.size();
+                std::printf("  one note's ink read on first use (%lld points): %.2f ms\n", qlonglong(points),
+                            millis(inkTimer));
                 const VerseReference ref{QStringLiteral("gen"), 1, QStringLiteral("1")};
                 firstHighlights.push_back(
                     uiTime.measure([&] { return service.addUnderline(ref, HighlightColor::green); }).uiMs);

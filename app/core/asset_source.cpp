@@ -2,11 +2,14 @@
 
 #include "app/core/async.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <dlfcn.h>
+
+#include <algorithm>
 
 namespace ostrel {
 
@@ -92,6 +95,25 @@ bool FileAssetSource::exists(const QString &path) const
         return false;
     }
     return QFileInfo(QDir(m_root).filePath(path)).isFile();
+}
+
+std::optional<QByteArray> FileAssetSource::fingerprint(const QString &path) const
+{
+    try {
+        checkPath(path);
+    } catch (const AssetError &) {
+        return std::nullopt;
+    }
+    QFile file(QDir(m_root).filePath(path));
+    const QFileInfo info(file);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The last bytes of a gzip stream are the checksum and size of what it holds.
+    const qint64 size = file.size();
+    file.seek(std::max<qint64>(0, size - 8));
+    const QByteArray tail = file.read(8);
+    return QByteArray::number(size) + ':' +
+           QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ':' + tail.toHex();
 }
 
 } // namespace ostrel

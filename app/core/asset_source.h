@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace ostrel {
@@ -31,6 +32,14 @@ public:
     virtual QCoro::Task<QByteArray> load(QString path) = 0;
     // Whether an asset exists, without reading it.
     virtual bool exists(const QString &path) const = 0;
+    // A short text that changes whenever the asset does (its size, time and last bytes), made
+    // without reading it; none when this source cannot tell, and then nothing derived from the
+    // asset is kept between runs.
+    virtual std::optional<QByteArray> fingerprint(const QString &path) const
+    {
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
 
     // The asset decoded as UTF-8 text. Texts are cached, as the platform's asset reader does.
     QCoro::Task<QString> loadString(QString path);
@@ -66,6 +75,7 @@ public:
 
     QCoro::Task<QByteArray> load(QString path) override;
     bool exists(const QString &path) const override;
+    std::optional<QByteArray> fingerprint(const QString &path) const override;
     const QString &root() const { return m_root; }
 
 private:

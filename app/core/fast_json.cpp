@@ -61,6 +61,16 @@ FastJson::Iterator FastJson::end() const
     return Iterator(simdjson::dom::array(m_element).end());
 }
 
+FastJson FastJsonReader::read(const QByteArray &utf8, const QString &source)
+{
+    const bool padded = utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    simdjson::dom::element root;
+    const simdjson::error_code error = m_parser.parse(utf8.constData(), size_t(utf8.size()), !padded).get(root);
+    if (error != simdjson::SUCCESS)
+        throw JsonSyntaxError(std::string("JSON syntax error: ") + simdjson::error_message(error), source.toStdString());
+    return FastJson(root);
+}
+
 FastJsonDocument::FastJsonDocument(const QByteArray &utf8, const QString &source)
 {
     const bool padded = utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING);

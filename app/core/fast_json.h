@@ -77,6 +77,18 @@ private:
     simdjson::dom::element m_element;
 };
 
+// Reads many small texts one after the other with one parser, whose memory is used again.
+class FastJsonReader {
+public:
+    // `utf8` must have simdjson::SIMDJSON_PADDING bytes of room after its end (reserve them).
+    // Throws JsonSyntaxError naming `source` when the parser refuses it. The view is valid until
+    // the next read.
+    FastJson read(const QByteArray &utf8, const QString &source = {});
+
+private:
+    simdjson::dom::parser m_parser;
+};
+
 class FastJsonDocument {
 public:
     // Parses the text, without a copy when it has simdjson's padding free after its end.

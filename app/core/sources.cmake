@@ -24,5 +24,7 @@ ostrel_sources(app
   random_source.h
   serial_queue.h
   single_flight.h
+  text_pieces.cpp
+  text_pieces.h
   time_limit.h
 )

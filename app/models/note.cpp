@@ -86,7 +86,7 @@ Json Note::toJson() const
     if (ink)
         out["ink"] = ink->toJson();
     if (!photos.isEmpty())
-        out["photos"] = json::listJson(photos);
+        out["photos"] = json::listJson(photos.get());
     out["createdAt"] = json::timeJson(createdAt);
     out["updatedAt"] = json::timeJson(updatedAt);
     return out;

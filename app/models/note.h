@@ -3,6 +3,7 @@
 #include "app/core/json_types.h"
 #include "app/core/timestamp.h"
 #include "app/models/handwriting.h"
+#include "app/models/note_parts.h"
 #include "app/models/note_photo.h"
 #include "app/models/note_span.h"
 #include "app/models/verse_reference.h"
@@ -23,8 +24,10 @@ struct Note {
     QString content;
     std::optional<QList<VerseReference>> linkedVerses; // none is written as null
     QList<NoteSpan> spans;
-    std::optional<Handwriting> ink; // "ink" is written only when set
-    QList<NotePhoto> photos;        // "photos" is written only when not empty
+    // Read from the stored profile on first use (note_parts.h); they behave as a
+    // std::optional<Handwriting> and a QList<NotePhoto>.
+    NoteInk ink;       // "ink" is written only when set
+    NotePhotos photos; // "photos" is written only when not empty
     Timestamp createdAt;
     Timestamp updatedAt;
 

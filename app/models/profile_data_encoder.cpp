@@ -38,7 +38,7 @@ QList<QByteArray> itemTexts(const QList<T> &items, const QList<T> &before, const
     return texts;
 }
 
-void appendJoined(QByteArrayList &out, const QList<QByteArray> &texts)
+void appendJoined(TextPieces &out, const QList<QByteArray> &texts)
 {
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (i > 0)
@@ -56,7 +56,85 @@ template <class T>
 bool ProfileDataEncoder::ListText<T>::isMadeFrom(const QList<T> &list) const
 {
     // A copied list shares its items: the same items at the same place is the same list.
-    return m_made && list.size() == m_list.size() && list.constData() == m_list.constData();
+    return m_made && !m_letGo && list.size() == m_list.size() && list.constData() == m_list.constData();
+}
+
+template <class T>
+void ProfileDataEncoder::ListText<T>::letGo()
+{
+    m_list = QList<T>();
+    m_letGo = true;
+}
+
+template <class T>
+qsizetype ProfileDataEncoder::ListText<T>::blockOf(qsizetype index) const
+{
+    qsizetype start = 0;
+    for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+        if (index < start + m_blocks[b].count)
+            return b;
+        start += m_blocks[b].count;
+    }
+    return -1;
+}
+
+template <class T>
+void ProfileDataEncoder::ListText<T>::rejoinBlock(qsizetype block)
+{
+    qsizetype start = 0;
+    for (qsizetype b = 0; b < block; ++b)
+        start += m_blocks[b].count;
+    Block &target = m_blocks[block];
+    qsizetype bytes = target.count;
+    for (qsizetype i = start; i < start + target.count; ++i)
+        bytes += m_itemTexts[i].size();
+    QByteArray text;
+    text.reserve(bytes);
+    for (qsizetype i = start; i < start + target.count; ++i) {
+        if (i > start)
+            text.append(',');
+        text.append(m_itemTexts[i]);
+    }
+    target.text = std::move(text);
+}
+
+template <class T>
+void ProfileDataEncoder::ListText<T>::edited(const QList<T> &list, const ListEdit &edit)
+{
+    const qsizetype before = m_itemTexts.size();
+    const bool fits = m_made && m_letGo && before - edit.removed.size() + edit.appended == list.size() &&
+                      edit.replaced < list.size() - edit.appended;
+    if (!fits) {
+        // Not told what it needs: made afresh from the list.
+        m_made = false;
+        m_letGo = false;
+        update(list);
+        return;
+    }
+    QList<qsizetype> dirty;
+    for (auto it = edit.removed.crbegin(); it != edit.removed.crend(); ++it) {
+        const qsizetype block = blockOf(*it);
+        m_itemTexts.removeAt(*it);
+        --m_blocks[block].count;
+        dirty.append(block);
+    }
+    if (edit.replaced >= 0) {
+        m_itemTexts[edit.replaced] = encodeRecord(list[edit.replaced]);
+        dirty.append(blockOf(edit.replaced));
+    }
+    for (qsizetype i = list.size() - edit.appended; i < list.size(); ++i) {
+        m_itemTexts.append(encodeRecord(list[i]));
+        if (m_blocks.isEmpty() || m_blocks.last().count >= kBlockItems)
+            m_blocks.append(Block{});
+        ++m_blocks.last().count;
+        dirty.append(m_blocks.size() - 1);
+    }
+    std::sort(dirty.begin(), dirty.end());
+    dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+    for (const qsizetype block : std::as_const(dirty))
+        rejoinBlock(block);
+    m_list = list;
+    m_letGo = false;
 }
 
 template <class T>
@@ -87,6 +165,11 @@ void ProfileDataEncoder::ListText<T>::update(const QList<T> &list)
 {
     if (isMadeFrom(list))
         return;
+    if (m_letGo) {
+        // Changed without being told how: nothing to compare with, so made afresh.
+        m_made = false;
+        m_letGo = false;
+    }
     if (!m_made) {
         m_itemTexts.clear();
         m_itemTexts.reserve(list.size());
@@ -160,7 +243,7 @@ void ProfileDataEncoder::ListText<T>::update(const QList<T> &list)
 }
 
 template <class T>
-void ProfileDataEncoder::ListText<T>::appendTo(QByteArrayList &out, const QList<T> &list)
+void ProfileDataEncoder::ListText<T>::appendTo(TextPieces &out, const QList<T> &list)
 {
     static const QByteArray open = QByteArrayLiteral("[");
     static const QByteArray close = QByteArrayLiteral("]");
@@ -197,7 +280,11 @@ ProfileDataEncoder::EncodedNote ProfileDataEncoder::encodeNote(const Note &note,
     }
     out.pieces.append(bareText.first(bareText.size() - tail.size()));
 
-    if (note.ink) {
+    if (const EscapedSpan *stored = note.ink.storedText()) {
+        // Never changed since it was read: its stored text goes back as it is.
+        out.pieces.append(QByteArrayLiteral(",\"ink\":"));
+        out.pieces.append(*stored);
+    } else if (note.ink) {
         // The ink's own text around its strokes: "]}", or "],"space":"page"}" for page space.
         const QByteArray open = QByteArrayLiteral("{\"strokes\":[");
         const QByteArray frame = encodeRecord(Handwriting{{}, note.ink->space});
@@ -228,13 +315,16 @@ ProfileDataEncoder::EncodedNote ProfileDataEncoder::encodeNote(const Note &note,
         }
     }
 
-    if (!note.photos.isEmpty()) {
-        const QList<NotePhoto> keptPhotos = before ? before->note.photos : QList<NotePhoto>();
+    if (const EscapedSpan *stored = note.photos.storedText()) {
+        out.pieces.append(QByteArrayLiteral(",\"photos\":"));
+        out.pieces.append(*stored);
+    } else if (!note.photos.isEmpty()) {
+        const QList<NotePhoto> keptPhotos = before ? before->note.photos.get() : QList<NotePhoto>();
         const QList<QByteArray> keptTexts = before ? before->photos : QList<QByteArray>();
         if (note.photos == keptPhotos && keptTexts.size() == note.photos.size()) {
             out.photos = keptTexts;
         } else {
-            out.photos = itemTexts(note.photos, keptPhotos, keptTexts,
+            out.photos = itemTexts(note.photos.get(), keptPhotos, keptTexts,
                                    [&](const NotePhoto &photo) -> qsizetype {
                                        for (qsizetype i = 0; i < keptPhotos.size(); ++i) {
                                            if (keptPhotos[i].id == photo.id)
@@ -252,20 +342,62 @@ ProfileDataEncoder::EncodedNote ProfileDataEncoder::encodeNote(const Note &note,
 }
 
 // Mirrors ProfileData::toJson key for key (see encodeNote).
-QByteArrayList ProfileDataEncoder::encode(const ProfileData &data)
+template <>
+ProfileDataEncoder::ListText<Bookmark> &ProfileDataEncoder::listText<Bookmark>()
+{
+    return m_bookmarks;
+}
+template <>
+ProfileDataEncoder::ListText<Underline> &ProfileDataEncoder::listText<Underline>()
+{
+    return m_underlines;
+}
+template <>
+ProfileDataEncoder::ListText<DeletionRecord> &ProfileDataEncoder::listText<DeletionRecord>()
+{
+    return m_deletedItems;
+}
+template <>
+ProfileDataEncoder::ListText<ReadingMark> &ProfileDataEncoder::listText<ReadingMark>()
+{
+    return m_readingMarks;
+}
+
+template <class T>
+void ProfileDataEncoder::letGo()
+{
+    listText<T>().letGo();
+}
+
+template <class T>
+void ProfileDataEncoder::edited(const QList<T> &list, const ListEdit &edit)
+{
+    listText<T>().edited(list, edit);
+}
+
+template void ProfileDataEncoder::letGo<Bookmark>();
+template void ProfileDataEncoder::letGo<Underline>();
+template void ProfileDataEncoder::letGo<DeletionRecord>();
+template void ProfileDataEncoder::letGo<ReadingMark>();
+template void ProfileDataEncoder::edited<Bookmark>(const QList<Bookmark> &, const ListEdit &);
+template void ProfileDataEncoder::edited<Underline>(const QList<Underline> &, const ListEdit &);
+template void ProfileDataEncoder::edited<DeletionRecord>(const QList<DeletionRecord> &, const ListEdit &);
+template void ProfileDataEncoder::edited<ReadingMark>(const QList<ReadingMark> &, const ListEdit &);
+
+TextPieces ProfileDataEncoder::encode(const ProfileData &data)
 {
     if (!m_notesMade || data.notes != m_noteList) {
         QHash<QString, EncodedNote> notes;
         notes.reserve(data.notes.size());
-        QByteArrayList text;
+        auto text = std::make_shared<TextPieces>();
         for (qsizetype i = 0; i < data.notes.size(); ++i) {
             const Note &note = data.notes[i];
             const auto kept = m_notes.constFind(note.id);
             const EncodedNote *before = kept != m_notes.constEnd() ? &*kept : nullptr;
             EncodedNote encoded = before && before->note == note ? *before : encodeNote(note, before);
             if (i > 0)
-                text.append(kComma);
-            text.append(encoded.pieces);
+                text->append(kComma);
+            text->append(std::make_shared<const TextPieces>(encoded.pieces));
             notes.insert(note.id, std::move(encoded));
         }
         m_notesMade = true;
@@ -274,8 +406,8 @@ QByteArrayList ProfileDataEncoder::encode(const ProfileData &data)
         m_notes = std::move(notes);
     }
 
-    QByteArrayList out;
-    out.reserve(m_notesText.size() + 16);
+    TextPieces out;
+    out.reserve(1024);
     out.append(QByteArrayLiteral("{\"bookmarks\":"));
     m_bookmarks.appendTo(out, data.bookmarks);
     out.append(QByteArrayLiteral(",\"underlines\":"));

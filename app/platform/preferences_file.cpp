@@ -229,7 +229,7 @@ Utf8Text keptUtf8(std::string_view text)
     QByteArray bytes;
     bytes.reserve(qsizetype(text.size()) + qsizetype(simdjson::SIMDJSON_PADDING));
     bytes.append(text.data(), qsizetype(text.size()));
-    return Utf8Text{{bytes}};
+    return Utf8Text{TextPieces(std::move(bytes))};
 }
 
 // Reads the file's object with the fast parser, in one pass whose time grows with the file's
@@ -289,6 +289,200 @@ bool readFast(const QByteArray &bytes, std::map<QString, PreferenceValue> &out)
     return true;
 }
 
+
+// The file read a slice at a time into a buffer that is used again and again, so that reading a
+// large file touches little fresh memory.
+class FileScanner {
+public:
+    explicit FileScanner(const ReadOnlyFile &file) : m_file(file), m_buffer(kSlice, Qt::Uninitialized) {}
+
+    qint64 offset() const { return m_start + m_pos; }
+    // The next byte without taking it; -1 at the end (or on a read error, which `failed` tells).
+    int peek()
+    {
+        if (m_pos == m_len && !refill())
+            return -1;
+        return static_cast<unsigned char>(m_buffer[m_pos]);
+    }
+    int get()
+    {
+        const int c = peek();
+        if (c >= 0)
+            ++m_pos;
+        return c;
+    }
+    void skipSpace()
+    {
+        for (int c = peek(); c == ' ' || c == '\t' || c == '\n' || c == '\r'; c = peek())
+            ++m_pos;
+    }
+    bool failed() const { return m_failed; }
+
+    // Takes a string from its opening quote on, appending its bytes (quotes included) to `out`
+    // while it is no longer than `limit` bytes; `isLong` tells that it was longer (and `out`
+    // then holds only its start). False when it is not a well-formed string.
+    bool takeString(QByteArray &out, qsizetype limit, bool *isLong = nullptr)
+    {
+        if (get() != '"')
+            return false;
+        out.append('"');
+        qsizetype length = 0;
+        bool copying = true;
+        for (;;) {
+            if (m_pos == m_len && !refill())
+                return false;
+            const char *begin = m_buffer.constData() + m_pos;
+            const char *p = begin;
+            const char *end = m_buffer.constData() + m_len;
+            while (p < end && !special(*p))
+                ++p;
+            const qsizetype run = p - begin;
+            length += run;
+            if (copying && length > limit)
+                copying = false;
+            if (copying)
+                out.append(begin, run);
+            m_pos += run;
+            if (p == end)
+                continue;
+            const char c = *p;
+            if (c == '"') {
+                ++m_pos;
+                out.append('"');
+                if (isLong)
+                    *isLong = !copying;
+                return true;
+            }
+            if (c != '\\')
+                return false; // a control character
+            ++m_pos;
+            const int escaped = get();
+            if (escaped < 0)
+                return false;
+            length += 2;
+            if (copying) {
+                out.append('\\');
+                out.append(char(escaped));
+            }
+        }
+    }
+
+    // Takes one value that is not a string (an object, an array, a number or a word),
+    // appending its bytes to `out`; the JSON reader checks it afterwards.
+    bool takeOther(QByteArray &out)
+    {
+        int depth = 0;
+        for (;;) {
+            const int c = peek();
+            if (c < 0)
+                return false;
+            if (c == '"') {
+                if (!takeString(out, std::numeric_limits<qsizetype>::max()))
+                    return false;
+                continue;
+            }
+            if (depth == 0 && (c == ',' || c == '}' || c == ']'))
+                return true;
+            ++m_pos;
+            out.append(char(c));
+            if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return true;
+        }
+    }
+
+private:
+    static constexpr qsizetype kSlice = 64 * 1024; // below malloc's mmap threshold: the memory is used again
+
+    static bool special(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
+    bool refill()
+    {
+        m_start += m_len;
+        m_pos = 0;
+        m_len = 0;
+        const qint64 n = m_file.read(m_start, m_buffer.data(), kSlice);
+        if (n < 0)
+            m_failed = true;
+        m_len = qsizetype(std::max<qint64>(n, 0));
+        return m_len > 0;
+    }
+
+    const ReadOnlyFile &m_file;
+    QByteArray m_buffer;
+    qint64 m_start = 0;
+    qsizetype m_pos = 0;
+    qsizetype m_len = 0;
+    bool m_failed = false;
+};
+
+// Reads the file's object a slice at a time. Every value but the long texts is gathered into a
+// small JSON text that the fast reader reads; a long text stays in the file as a span. False
+// when the text is not one this reader takes: the whole-file readers decide then.
+bool readStreaming(const std::shared_ptr<const ReadOnlyFile> &file, std::map<QString, PreferenceValue> &out)
+{
+    FileScanner in(*file);
+    QByteArray reduced;
+    QList<std::pair<QString, EscapedSpan>> spans;
+    in.skipSpace();
+    if (in.get() != '{')
+        return false;
+    reduced.append('{');
+    in.skipSpace();
+    if (in.peek() == '}') {
+        in.get();
+        reduced.append('}');
+    } else {
+        for (;;) {
+            in.skipSpace();
+            const qsizetype keyAt = reduced.size();
+            if (!in.takeString(reduced, std::numeric_limits<qsizetype>::max()))
+                return false;
+            in.skipSpace();
+            if (in.get() != ':')
+                return false;
+            reduced.append(':');
+            in.skipSpace();
+            if (in.peek() == '"') {
+                const qint64 start = in.offset() + 1;
+                const qsizetype valueAt = reduced.size();
+                bool isLong = false;
+                if (!in.takeString(reduced, PreferencesFile::kLongText, &isLong))
+                    return false;
+                if (isLong) {
+                    QByteArray key;
+                    const QByteArray quoted = reduced.sliced(keyAt, valueAt - 1 - keyAt);
+                    if (!appendUnescaped(key, quoted.constData() + 1, quoted.size() - 2))
+                        return false;
+                    reduced.truncate(valueAt);
+                    reduced.append("\"\"", 2);
+                    spans.append({QString::fromUtf8(key), EscapedSpan{file, start, in.offset() - 1 - start}});
+                }
+            } else if (!in.takeOther(reduced)) {
+                return false;
+            }
+            in.skipSpace();
+            const int c = in.get();
+            reduced.append(char(c));
+            if (c == '}')
+                break;
+            if (c != ',')
+                return false;
+        }
+    }
+    in.skipSpace();
+    if (in.peek() >= 0 || in.failed())
+        return false;
+    if (!readFast(reduced, out))
+        return false;
+    for (auto &[key, span] : spans) {
+        TextPieces text;
+        text.append(std::move(span));
+        out.insert_or_assign(key, Utf8Text{std::move(text)});
+    }
+    return true;
+}
 } // namespace
 
 PreferencesError::PreferencesError(const QString &message) : std::runtime_error(message.toStdString()) {}
@@ -311,6 +505,13 @@ PreferenceValues PreferencesFile::read() const
     };
     if (QFileInfo(m_path).isDir())
         throw cannotRead(QStringLiteral("it is a folder"));
+    // A slice at a time, long texts left in the file: the common case, with little fresh memory.
+    if (const std::shared_ptr<const ReadOnlyFile> opened = ReadOnlyFile::open(m_path)) {
+        std::map<QString, PreferenceValue> streamed;
+        if (readStreaming(opened, streamed))
+            return PreferenceValues(std::move(streamed));
+    }
+
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         throw cannotRead(file.errorString());
@@ -433,6 +634,7 @@ QString PreferencesFile::write(const PreferenceValues &values)
 
     // Large values go out in slices, so the file's text is never whole in memory.
     bool ok = true;
+    QString spanError;
     m_chunk.resize(0); // keeps its capacity
     const auto flushIfFull = [&] {
         if (ok && m_chunk.size() >= kChunkBytes) {
@@ -467,12 +669,30 @@ QString PreferencesFile::write(const PreferenceValues &values)
                 } else if constexpr (std::is_same_v<T, Utf8Text>) {
                     // Each byte is escaped on its own, so any cut between slices is safe.
                     m_chunk.append('"');
-                    for (const QByteArray &piece : v.pieces) {
-                        for (qsizetype at = 0; ok && at < piece.size(); at += kChunkBytes) {
-                            appendEscaped(m_chunk, QByteArrayView(piece).sliced(at, std::min(kChunkBytes, piece.size() - at)));
-                            flushIfFull();
-                        }
-                    }
+                    v.pieces.forEachLeaf(
+                        [&](const QByteArray &piece) {
+                            for (qsizetype at = 0; ok && at < piece.size(); at += kChunkBytes) {
+                                appendEscaped(m_chunk,
+                                              QByteArrayView(piece).sliced(at, std::min(kChunkBytes, piece.size() - at)));
+                                flushIfFull();
+                            }
+                        },
+                        [&](const EscapedSpan &span) {
+                            // Text kept in the file it was read from, already escaped: copied as it is.
+                            for (qint64 at = 0; ok && at < span.length;) {
+                                const qint64 n = std::min<qint64>(kChunkBytes, span.length - at);
+                                const qsizetype before = m_chunk.size();
+                                m_chunk.resize(before + qsizetype(n));
+                                if (!span.file || span.file->read(span.offset + at, m_chunk.data() + before, n) != n) {
+                                    ok = false;
+                                    spanError = QStringLiteral("could not read back %1").arg(
+                                        span.file ? span.file->path() : QStringLiteral("a stored text"));
+                                    break;
+                                }
+                                at += n;
+                                flushIfFull();
+                            }
+                        });
                     m_chunk.append('"');
                 } else if constexpr (std::is_same_v<T, KeptJson>) {
                     m_chunk.append(v.json);
@@ -496,7 +716,7 @@ QString PreferencesFile::write(const PreferenceValues &values)
     m_chunk.resize(0);
 
     if (!ok) {
-        const QString error = file.errorString();
+        const QString error = spanError.isEmpty() ? file.errorString() : spanError;
         file.cancelWriting();
         return error;
     }

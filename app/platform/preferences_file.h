@@ -5,6 +5,8 @@
 // turns a copy of them into the file. A write may run on another thread than the store's,
 // one write at a time.
 
+#include "app/core/text_pieces.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QLockFile>
@@ -24,10 +26,20 @@ public:
 };
 
 // A text already encoded as UTF-8, in pieces joined on the way to disk, so that a large value
-// built from many parts (a profile's data) is never joined or copied in memory.
+// built from many parts (a profile's data) is never joined or copied in memory. A long text read
+// from the file stays there (a span of it) until someone reads it.
 struct Utf8Text {
-    QByteArrayList pieces;
-    QByteArray joined() const { return pieces.size() == 1 ? pieces.first() : pieces.join(); }
+    TextPieces pieces;
+    // Throws StoredDataError when a span of the file can no longer be read.
+    QByteArray joined() const
+    {
+        const auto &list = pieces.pieces();
+        if (list.size() == 1) {
+            if (const auto *bytes = std::get_if<QByteArray>(&list.first()))
+                return *bytes;
+        }
+        return pieces.join();
+    }
 };
 
 // A stored value of a kind the store does not hold (an object, null, a list of numbers...): its
@@ -48,6 +60,8 @@ using PreferenceValues = QMap<QString, PreferenceValue>;
 // The file is readable by its owner only (0600), in a folder only its owner can enter (0700).
 class PreferencesFile {
 public:
+    static constexpr qsizetype kLongText = 64 * 1024;
+
     explicit PreferencesFile(QString path);
     ~PreferencesFile();
     PreferencesFile(const PreferencesFile &) = delete;
@@ -58,7 +72,8 @@ public:
     // The stored values, texts as UTF-8; none when there is no file. A value of a kind the
     // store does not hold is kept as its JSON text (and logged). A file that is not a JSON
     // object is kept aside under a new name and reads as none. Throws PreferencesError when the
-    // file cannot be read. Reading takes time in proportion to the file's size.
+    // file cannot be read. The file is read a slice at a time; a text longer than kLongText
+    // stays in it, a span of the file kept open, and is read only when asked for.
     PreferenceValues read() const;
 
     // Makes the folder private to its owner (0700) and the file, when there is one, too (0600).

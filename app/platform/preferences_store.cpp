@@ -117,6 +117,18 @@ std::optional<QByteArray> PreferencesStore::getUtf8(const QString &key) const
         return text->toUtf8();
     return std::nullopt;
 }
+std::optional<TextPieces> PreferencesStore::getUtf8Pieces(const QString &key) const
+{
+    const auto it = m_values.constFind(key);
+    if (it != m_values.constEnd()) {
+        if (const Utf8Text *utf8 = std::get_if<Utf8Text>(&*it))
+            return utf8->pieces;
+    }
+    if (std::optional<QString> text = get<QString>(key, "a text"))
+        return TextPieces(text->toUtf8());
+    return std::nullopt;
+}
+
 bool PreferencesStore::containsKey(const QString &key) const
 {
     const auto it = m_values.constFind(key);
@@ -174,9 +186,13 @@ std::optional<QStringList> PreferencesStore::getStringList(const QString &key) c
 QCoro::Task<> PreferencesStore::setString(QString key, QString value) { return change(std::move(key), Value(std::move(value))); }
 QCoro::Task<> PreferencesStore::setUtf8String(QString key, QByteArray utf8)
 {
-    return change(std::move(key), Value(Utf8Text{{std::move(utf8)}}));
+    return change(std::move(key), Value(Utf8Text{TextPieces(std::move(utf8))}));
 }
 QCoro::Task<> PreferencesStore::setUtf8Pieces(QString key, QByteArrayList pieces)
+{
+    return change(std::move(key), Value(Utf8Text{TextPieces(std::move(pieces))}));
+}
+QCoro::Task<> PreferencesStore::setTextPieces(QString key, TextPieces pieces)
 {
     return change(std::move(key), Value(Utf8Text{std::move(pieces)}));
 }

@@ -87,6 +87,9 @@ public:
     std::optional<QString> getString(const QString &key) const;
     // A text as UTF-8, for large JSON texts: no conversion when it is held as UTF-8.
     std::optional<QByteArray> getUtf8(const QString &key) const;
+    // A text as the store holds it, in pieces: a long text read from the file is a span of it,
+    // read only when the caller reads it.
+    std::optional<TextPieces> getUtf8Pieces(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
     std::optional<qint64> getInt(const QString &key) const;
     std::optional<double> getDouble(const QString &key) const;
@@ -107,6 +110,9 @@ public:
     // The same for a UTF-8 text given as pieces to be joined: the store keeps the pieces as
     // they are, and only the write joins them, on its own thread.
     QCoro::Task<> setUtf8Pieces(QString key, QByteArrayList pieces);
+    // The same with pieces that may be spans of the file read at opening (texts not read since)
+    // or groups shared with earlier values: nothing is copied.
+    QCoro::Task<> setTextPieces(QString key, TextPieces pieces);
     QCoro::Task<> setBool(QString key, bool value);
     QCoro::Task<> setInt(QString key, qint64 value);
     // Throws std::invalid_argument at once for NaN and infinities, which JSON cannot hold.

@@ -5,14 +5,19 @@
 #include "app/models/verse_reference.h"
 #include "app/services/bible/bible_assets.h"
 #include "app/services/bible/bundle_builder.h"
+#include "app/services/bible/bundle_cache.h"
 #include "app/services/bible/gz_json_asset.h"
 #include "app/models/translation_catalog.h"
+#include "app/core/async.h"
+
+#include <QThreadPool>
 
 namespace ostrel {
 
 struct BibleService::Loaded {
     BibleIndex index;
-    PlainJson bundle; // null for the primary translation
+    PlainJson bundle; // null for the primary translation and for a cached one
+    std::shared_ptr<const BundleCache> cache; // a bundle translation decoded in an earlier run
 };
 
 using namespace bible_assets;
@@ -26,7 +31,11 @@ BibleService::~BibleService() = default;
 
 BibleService &BibleService::instance()
 {
-    static BibleService *service = new BibleService(); // lives for the whole process
+    static BibleService *service = [] {
+        auto *made = new BibleService(); // lives for the whole process
+        made->setCacheFolder(BundleCache::defaultFolder());
+        return made;
+    }();
     return *service;
 }
 
@@ -96,6 +105,19 @@ QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::loadTrans
         co_return loaded;
     }
 
+    // Decoded in an earlier run from these very files: only the index and the chapters asked
+    // for are read.
+    const std::optional<QByteArray> fingerprint = m_cacheFolder.isEmpty() ? std::nullopt : shippedFingerprint(id);
+    if (fingerprint) {
+        const QString folder = m_cacheFolder;
+        co_await nextTurn(); // a read, which suspends as every asset read does
+        if (std::shared_ptr<const BundleCache> cache = BundleCache::open(folder, id, *fingerprint)) {
+            loaded->index = cache->index();
+            loaded->cache = std::move(cache);
+            co_return loaded;
+        }
+    }
+
     PlainJson catalog;
     try {
         auto bundleTask = loadGzJsonAsset(bundlePath(id), &assets());
@@ -114,6 +136,15 @@ QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::loadTrans
         loaded->index = buildBundleIndex(id, loaded->bundle, catalog);
     } catch (...) {
         rethrowAsLoadError(QStringLiteral("the %1 translation").arg(id));
+    }
+    if (fingerprint) {
+        // Kept for the next run, written off the UI thread; the bundle is only read there.
+        std::shared_ptr<const Loaded> decoded = loaded;
+        QThreadPool::globalInstance()->start([decoded, folder = m_cacheFolder, id, stamp = *fingerprint] {
+            const QString error = BundleCache::write(folder, id, stamp, decoded->index, decoded->bundle);
+            if (!error.isEmpty())
+                debugLog(QStringLiteral("Bible cache not written: ") + error);
+        });
     }
     co_return loaded;
 }
@@ -165,11 +196,29 @@ QCoro::Task<Chapter> BibleService::loadChapter(QString bookId, qint64 chapterNum
                 break;
             }
         }
-        chapter = buildBundleChapter(loaded->bundle, code, chapterNumber, BundleChapterMode::Reader);
+        if (loaded->cache) {
+            const PlainJson part = loaded->cache->chapterBundle(code + u'_' + QString::number(chapterNumber));
+            chapter = buildBundleChapter(part, code, chapterNumber, BundleChapterMode::Reader);
+        } else {
+            chapter = buildBundleChapter(loaded->bundle, code, chapterNumber, BundleChapterMode::Reader);
+        }
     }
     if (isCurrent(generation, id))
         m_chapters.insert(key, chapter);
     co_return chapter;
+}
+
+std::optional<QByteArray> BibleService::shippedFingerprint(const QString &id) const
+{
+    QString plain = bundlePath(id);
+    plain.chop(3);
+    std::optional<QByteArray> bundle = assets().fingerprint(bundlePath(id));
+    if (!bundle)
+        bundle = assets().fingerprint(plain);
+    const std::optional<QByteArray> catalog = assets().fingerprint(catalogPath(id));
+    if (!bundle || !catalog)
+        return std::nullopt;
+    return *bundle + '|' + *catalog;
 }
 
 std::optional<BookMeta> BibleService::getBookById(const QString &bookId) const

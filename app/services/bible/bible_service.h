@@ -33,6 +33,10 @@ public:
 
     static BibleService &instance();
 
+    // Where a bundle translation is kept decoded between runs (bundle_cache.h), so that a start
+    // decodes only its chapter; empty (the default, but for the shared instance) keeps none.
+    void setCacheFolder(QString folder) { m_cacheFolder = std::move(folder); }
+
     const std::optional<BibleIndex> &index() const { return m_index; }
     const QString &translation() const { return m_translation; }
 
@@ -69,7 +73,11 @@ private:
     bool isCurrent(quint64 generation, const QString &id) const;
     AssetSource &assets() const;
 
+    // The fingerprint of the translation's shipped bundle and catalog, when the source gives one.
+    std::optional<QByteArray> shippedFingerprint(const QString &id) const;
+
     AssetSource *m_assets;
+    QString m_cacheFolder;
     std::optional<BibleIndex> m_index;
     QString m_translation;
     std::shared_ptr<const Loaded> m_loaded; // bundle and catalog of the current translation

@@ -5,6 +5,8 @@ ostrel_sources(app
   bible_service.h
   bundle_builder.cpp
   bundle_builder.h
+  bundle_cache.cpp
+  bundle_cache.h
   gz_json_asset.cpp
   gz_json_asset.h
   parallel_chapter_loader.cpp

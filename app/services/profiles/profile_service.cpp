@@ -77,7 +77,7 @@ ProfileService::~ProfileService()
     // The newest reading position reaches the store now; the store writes it even as the app
     // ends. Nothing here may resume into this object later.
     if (m_positionWaiting && m_store && m_activeProfile && m_activeData) {
-        auto write = m_store->setUtf8Pieces(kDataKeyPrefix + m_activeProfile->id, m_encoder.encode(*m_activeData));
+        auto write = m_store->setTextPieces(kDataKeyPrefix + m_activeProfile->id, m_encoder.encode(*m_activeData));
         fireAndForget(forwardOutcome(std::move(write), *m_positionWaiting), QStringLiteral("Reading position: "));
     }
 }
@@ -147,7 +147,7 @@ QCoro::Task<> ProfileService::loadActiveProfile()
             }
         }
     }
-    setActive(profile, profile ? std::make_shared<const ProfileData>(std::move(loaded.data)) : nullptr);
+    setActive(profile, profile ? std::make_shared<ProfileData>(std::move(loaded.data)) : nullptr);
     if (profile && loaded.migrated)
         co_await saveActiveProfileData(QStringLiteral("Notes made from old memos"));
     notify(Change::profile | kAllData);
@@ -156,10 +156,17 @@ QCoro::Task<> ProfileService::loadActiveProfile()
 ProfileService::LoadedData ProfileService::loadProfileData(const QString &id) const
 {
     const QString key = kDataKeyPrefix + id;
-    const std::optional<QByteArray> text = m_store ? m_store->getUtf8(key) : std::nullopt;
+    const std::optional<TextPieces> text = m_store ? m_store->getUtf8Pieces(key) : std::nullopt;
     if (!text)
         return {};
-    ProfileData data = ProfileData::parse(*text, key);
+    // Still in the preferences file: read from there a slice at a time, ink and photos left for
+    // their first use. Anything that reader does not take is read whole, the careful way.
+    std::optional<ProfileData> stored;
+    if (text->pieces().size() == 1) {
+        if (const auto *span = std::get_if<EscapedSpan>(&text->pieces().first()))
+            stored = ProfileData::readStored(*span);
+    }
+    ProfileData data = stored ? std::move(*stored) : ProfileData::parse(text->join(), key);
     if (std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker()))
         return {std::move(*migrated), true};
     return {std::move(data), false};
@@ -221,7 +228,7 @@ QCoro::Task<SaveResult> ProfileService::saveActiveProfileData(QString what)
         // Profile and data are read together, before any wait, so one profile's data can never
         // go under another profile's key.
         const QString key = kDataKeyPrefix + m_activeProfile->id;
-        result = co_await save(m_store->setUtf8Pieces(key, m_encoder.encode(*m_activeData)), std::move(what));
+        result = co_await save(m_store->setTextPieces(key, m_encoder.encode(*m_activeData)), std::move(what));
     }
     if (position)
         position->complete(result);
@@ -306,7 +313,7 @@ void ProfileService::notify(Changes parts)
 QCoro::Task<SaveResult> ProfileService::commit(ProfileData data, Changes parts, QString what, bool notifyListeners,
                                                bool indexed)
 {
-    setActiveData(std::make_shared<const ProfileData>(std::move(data)), indexed ? Changes() : parts);
+    setActiveData(std::make_shared<ProfileData>(std::move(data)), indexed ? Changes() : parts);
     const SaveResult result = co_await saveActiveProfileData(std::move(what));
     if (notifyListeners)
         notify(parts);
@@ -341,7 +348,7 @@ QCoro::Task<SelectResult> ProfileService::selectProfile(QString id)
     // one profile's data under the other's key; the writes below go to disk in one write.
     const UserProfile stamped = m_profiles[position].copyWith({.lastUsedAt = Timestamp::now()});
     m_profiles[position] = stamped;
-    setActive(stamped, std::make_shared<const ProfileData>(std::move(loaded.data)));
+    setActive(stamped, std::make_shared<ProfileData>(std::move(loaded.data)));
     auto saveChoice = save(m_store->setString(kActiveProfileKey, id), QStringLiteral("Profile choice"));
     auto saveList = saveProfiles();
     std::optional<QCoro::Task<SaveResult>> saveData;
@@ -475,14 +482,43 @@ QList<DeletionRecord> ProfileService::rememberDeletion(QList<DeletionRecord> rec
     return records;
 }
 
+void ProfileService::rememberDeletionIn(ProfileData &data, const QString &collection, const QString &itemId)
+{
+    m_encoder.letGo<DeletionRecord>();
+    QList<DeletionRecord> &records = data.deletedItems;
+    ProfileDataEncoder::ListEdit edit;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const DeletionRecord &r = std::as_const(records)[i];
+        if (r.itemId == itemId && r.collection == collection)
+            edit.removed.append(i);
+    }
+    if (!edit.removed.isEmpty())
+        records.removeIf([&](const DeletionRecord &r) { return r.itemId == itemId && r.collection == collection; });
+    records.append(DeletionRecord{collection, itemId, Timestamp::now()});
+    edit.appended = 1;
+    m_encoder.edited(records, edit);
+}
+
+ProfileData ProfileService::takeActiveData()
+{
+    // Held by nothing else: its lists change in place, copying nothing. Made by this service
+    // as a non-const object, so taking it over is sound.
+    if (m_activeData.use_count() == 1)
+        return std::move(const_cast<ProfileData &>(*m_activeData));
+    return *m_activeData;
+}
+
 QCoro::Task<SaveResult> ProfileService::addBookmark(VerseReference reference)
 {
     if (!m_activeData)
         co_return SaveResult{};
-    QList<Bookmark> bookmarks = m_activeData->bookmarks;
     const Bookmark made = Bookmark::create(reference);
-    bookmarks.append(made);
-    ProfileData next = m_activeData->copyWith({.bookmarks = bookmarks});
+    m_encoder.letGo<Bookmark>();
+    ProfileData next = takeActiveData();
+    next.bookmarks.append(made);
+    ProfileDataEncoder::ListEdit edit;
+    edit.appended = 1;
+    m_encoder.edited(next.bookmarks, edit);
     m_bookmarksByVerse.append(made);
     co_return co_await commit(std::move(next), Change::bookmarks, QStringLiteral("Bookmark"), true, true);
 }
@@ -491,16 +527,21 @@ QCoro::Task<SaveResult> ProfileService::removeBookmark(QString bookmarkId)
 {
     if (!m_activeData)
         co_return SaveResult{};
-    QList<Bookmark> bookmarks = m_activeData->bookmarks;
+    m_encoder.letGo<Bookmark>();
+    ProfileData next = takeActiveData();
     QList<VerseReference> verses;
-    bookmarks.removeIf([&](const Bookmark &b) {
-        if (b.id != bookmarkId)
-            return false;
-        verses.append(b.reference);
-        return true;
-    });
-    const auto deletions = rememberDeletion(m_activeData->deletedItems, QStringLiteral("bookmarks"), bookmarkId);
-    ProfileData next = m_activeData->copyWith({.bookmarks = bookmarks, .deletedItems = deletions});
+    ProfileDataEncoder::ListEdit edit;
+    for (qsizetype i = 0; i < next.bookmarks.size(); ++i) {
+        const Bookmark &b = std::as_const(next.bookmarks)[i];
+        if (b.id == bookmarkId) {
+            edit.removed.append(i);
+            verses.append(b.reference);
+        }
+    }
+    if (!edit.removed.isEmpty())
+        next.bookmarks.removeIf([&](const Bookmark &b) { return b.id == bookmarkId; });
+    m_encoder.edited(next.bookmarks, edit);
+    rememberDeletionIn(next, QStringLiteral("bookmarks"), bookmarkId);
     for (const VerseReference &verse : std::as_const(verses))
         m_bookmarksByVerse.removeIf(verse, [&bookmarkId](const Bookmark &b) { return b.id == bookmarkId; });
     co_return co_await commit(std::move(next), Change::bookmarks, QStringLiteral("Bookmark"), true, true);
@@ -510,21 +551,28 @@ QCoro::Task<SaveResult> ProfileService::addUnderline(VerseReference reference, H
 {
     if (!m_activeData)
         co_return SaveResult{};
-    QList<Underline> underlines = m_activeData->underlines;
-    QList<DeletionRecord> deletions = m_activeData->deletedItems;
     const Underline fresh = Underline::create(reference, color);
-    if (const std::optional<Underline> existing = m_underlinesByVerse.first(reference)) {
+    const std::optional<Underline> existing = m_underlinesByVerse.first(reference);
+    m_encoder.letGo<Underline>();
+    ProfileData next = takeActiveData();
+    QList<Underline> &underlines = next.underlines;
+    ProfileDataEncoder::ListEdit edit;
+    const auto at = existing ? std::find_if(underlines.cbegin(), underlines.cend(),
+                                            [&](const Underline &u) { return u.id == existing->id; })
+                             : underlines.cend();
+    if (at != underlines.cend()) {
         // The verse's first highlight is replaced at its place in the list.
-        const auto at = std::find_if(underlines.cbegin(), underlines.cend(),
-                                     [&](const Underline &u) { return u.id == existing->id; });
-        underlines[at - underlines.cbegin()] = fresh;
-        deletions = rememberDeletion(deletions, QStringLiteral("underlines"), existing->id);
+        edit.replaced = at - underlines.cbegin();
+        underlines[edit.replaced] = fresh;
+        m_encoder.edited(underlines, edit);
+        rememberDeletionIn(next, QStringLiteral("underlines"), existing->id);
         m_underlinesByVerse.replaceFirst(fresh);
     } else {
         underlines.append(fresh);
+        edit.appended = 1;
+        m_encoder.edited(underlines, edit);
         m_underlinesByVerse.append(fresh);
     }
-    ProfileData next = m_activeData->copyWith({.underlines = underlines, .deletedItems = deletions});
     co_return co_await commit(std::move(next), Change::highlights, QStringLiteral("Highlight"), true, true);
 }
 
@@ -532,15 +580,22 @@ QCoro::Task<SaveResult> ProfileService::removeUnderline(VerseReference reference
 {
     if (!m_activeData)
         co_return SaveResult{};
-    QList<Underline> kept;
-    QList<DeletionRecord> deletions = m_activeData->deletedItems;
-    for (const Underline &u : m_activeData->underlines) {
-        if (u.reference == reference)
-            deletions = rememberDeletion(deletions, QStringLiteral("underlines"), u.id);
-        else
-            kept.append(u);
+    m_encoder.letGo<Underline>();
+    ProfileData next = takeActiveData();
+    QStringList removed;
+    ProfileDataEncoder::ListEdit edit;
+    for (qsizetype i = 0; i < next.underlines.size(); ++i) {
+        const Underline &u = std::as_const(next.underlines)[i];
+        if (u.reference == reference) {
+            edit.removed.append(i);
+            removed.append(u.id);
+        }
     }
-    ProfileData next = m_activeData->copyWith({.underlines = kept, .deletedItems = deletions});
+    if (!removed.isEmpty())
+        next.underlines.removeIf([&](const Underline &u) { return u.reference == reference; });
+    m_encoder.edited(next.underlines, edit);
+    for (const QString &id : std::as_const(removed))
+        rememberDeletionIn(next, QStringLiteral("underlines"), id);
     m_underlinesByVerse.removeVerse(reference);
     co_return co_await commit(std::move(next), Change::highlights, QStringLiteral("Highlight"), true, true);
 }
@@ -584,10 +639,25 @@ QCoro::Task<SaveResult> ProfileService::setChapterRead(QString bookId, int chapt
     if (!m_activeData)
         co_return SaveResult{};
     const QString id = chapterId(bookId, chapter);
-    QList<ReadingMark> marks = m_activeData->readingMarks;
-    marks.removeIf([&id](const ReadingMark &m) { return m.id() == id; });
+    // A chapter's marks are those whose id is the chapter's; without a colon in the book id that
+    // is the same book and chapter, compared without making a text per mark.
+    const bool plainId = !bookId.contains(u':');
+    const auto isChapters = [&](const ReadingMark &m) {
+        return plainId ? m.chapter == chapter && m.bookId == bookId : m.id() == id;
+    };
+    m_encoder.letGo<ReadingMark>();
+    ProfileData next = takeActiveData();
+    QList<ReadingMark> &marks = next.readingMarks;
+    ProfileDataEncoder::ListEdit edit;
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        if (isChapters(std::as_const(marks)[i]))
+            edit.removed.append(i);
+    }
+    if (!edit.removed.isEmpty())
+        marks.removeIf(isChapters);
     marks.append(ReadingMark{bookId, chapter, read, Timestamp::now()});
-    ProfileData next = m_activeData->copyWith({.readingMarks = marks});
+    edit.appended = 1;
+    m_encoder.edited(marks, edit);
     m_readByChapter.insert(id, read); // the chapter's only mark now
     co_return co_await commit(std::move(next), Change::readMarks, QStringLiteral("Read mark"), true, true);
 }
@@ -609,7 +679,7 @@ QCoro::Task<SaveResult> ProfileService::updateReadingPosition(ReadingPosition po
     // Scrolling saves quietly: no notification, so no cloud push follows from it. The newest
     // position is in memory at once, for every reader and every other save.
     ProfileData next = m_activeData->copyWith({.lastPosition = position});
-    setActiveData(std::make_shared<const ProfileData>(std::move(next)), Changes());
+    setActiveData(std::make_shared<ProfileData>(std::move(next)), Changes());
     if (!m_positionWaiting)
         m_positionWaiting.emplace();
     const Completion<SaveResult> saved = *m_positionWaiting;

@@ -185,6 +185,12 @@ private:
     void setSaveState(SaveState state);
     QList<DeletionRecord> rememberDeletion(QList<DeletionRecord> records, const QString &collection,
                                            const QString &itemId) const;
+    // The same in place, telling the save cache what changed.
+    void rememberDeletionIn(ProfileData &data, const QString &collection, const QString &itemId);
+    // The active data to change and put back with commit(): taken over when nothing else holds
+    // it, so that its lists change in place; a copy otherwise. Nothing may read the active data
+    // between this and the commit.
+    ProfileData takeActiveData();
     // Starts the write of a reading position still waiting, under the active profile's key.
     void writeWaitingPosition();
     // Makes the save cache a step at a time after loading, off the start path.

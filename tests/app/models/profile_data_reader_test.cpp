@@ -4,8 +4,11 @@
 #include "app/core/fast_json.h"
 #include "app/core/json.h"
 #include "app/models/profile_data.h"
+#include "app/models/profile_data_encoder.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +159,151 @@ TEST(ProfileDataReader, FailsWhereTheCarefulReaderFailsWithTheSameError)
         EXPECT_EQ(fastError, carefulError);
         EXPECT_EQ(fast, careful);
     }
+}
+
+namespace {
+
+// The text stored as the preferences file stores it: inside a JSON string in a file.
+struct StoredText {
+    QTemporaryDir dir;
+    EscapedSpan span;
+
+    explicit StoredText(const QByteArray &text)
+    {
+        const QByteArray quoted = json::dump(Json(text.toStdString()));
+        QFile file(dir.filePath("preferences.json"));
+        file.open(QIODevice::WriteOnly);
+        file.write("{\"k\":" + quoted + "}");
+        file.close();
+        span = EscapedSpan{ReadOnlyFile::open(file.fileName()), 6, quoted.size() - 2};
+    }
+};
+
+} // namespace
+
+// The slice reader of the text left in the preferences file: the same records as the careful
+// reader, ink and photos read when first used; what it does not take it leaves to the whole-text
+// reader (none), and the stored text of ink and photos goes back to disk as it was.
+TEST(ProfileDataReader, ReadsTheTextInTheFileRecordForRecordAsTheCarefulReader)
+{
+    const ProfileData data = largeProfile();
+    Json reordered = data.toJson();
+    reordered["fontSize"] = 22;
+    reordered["notes"][1].erase("linkedVerses");
+    reordered["notes"][2]["photos"] = nullptr;
+    reordered["notes"][3]["ink"] = nullptr;
+    reordered["bookmarks"][0]["extra"] = {{"kept", true}};
+    reordered["unknown"] = {{"a", {1, 2, "x\"y"}}};
+    Json reversed = Json::object();
+    for (auto it = reordered.rbegin(); it != reordered.rend(); ++it)
+        reversed[it.key()] = it.value();
+    const struct {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"as written by the app", json::dump(data.toJson())},
+        {"keys reversed, integers for numbers, keys left out and added", json::dump(reversed)},
+        {"indented", QByteArray::fromStdString(reordered.dump(2))},
+        {"empty object", "{}"},
+        {"nulls for every list", R"({"bookmarks":null,"underlines":null,"notes":null,"lastPosition":null})"},
+        {"escapes in texts", R"({"notes":[{"id":"n\"1\\","title":"t\u00e9\ud83d\udcd6","content":"a\nb\\n\"","spans":[],"ink":{"strokes":[],"space":"page"},"photos":[{"id":"1","dataBase64":"x\\\"y"}],"createdAt":"2025-03-01T08:15:30.123","updatedAt":"2025-03-01T08:15:30.123"}]})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProfileData careful = readCarefully(c.text);
+        const StoredText stored(c.text);
+        const std::optional<ProfileData> sliced = ProfileData::readStored(stored.span);
+        ASSERT_TRUE(sliced);
+        expectSameList(careful.bookmarks, sliced->bookmarks, "bookmarks");
+        expectSameList(careful.underlines, sliced->underlines, "underlines");
+        expectSameList(careful.memos, sliced->memos, "memos");
+        expectSameList(careful.deletedItems, sliced->deletedItems, "deletedItems");
+        expectSameList(careful.readingMarks, sliced->readingMarks, "readingMarks");
+        ASSERT_EQ(careful.notes.size(), sliced->notes.size());
+        for (qsizetype i = 0; i < careful.notes.size(); ++i) {
+            const Note &note = sliced->notes[i];
+            // Left in the file until now.
+            EXPECT_EQ(bool(note.ink.storedText()), bool(careful.notes[i].ink)) << "note " << i;
+            ASSERT_TRUE(careful.notes[i] == note) << "note " << i;
+            EXPECT_EQ(careful.notes[i].ink, note.ink.get()) << "note " << i;
+            EXPECT_EQ(careful.notes[i].photos, note.photos.get()) << "note " << i;
+        }
+        EXPECT_EQ(careful.lastPosition, sliced->lastPosition);
+        EXPECT_EQ(careful.fontSize, sliced->fontSize);
+        EXPECT_EQ(careful, *sliced);
+    }
+}
+
+TEST(ProfileDataReader, LeavesToTheWholeTextReaderWhatItDoesNotTake)
+{
+    const char *const cases[][2] = {
+        {"a key twice", R"({"fontSize":18,"fontSize":20})"},
+        {"a note's key twice", R"({"notes":[{"id":"a","id":"b","title":"","content":"","createdAt":"2025-03-01T08:15:30.123","updatedAt":"2025-03-01T08:15:30.123"}]})"},
+        {"a bad record", R"({"bookmarks":[{"id":"b","reference":{"bookId":"gen","chapter":1.0,"verse":"3"},"createdAt":"2025-03-01T08:15:30.123"}]})"},
+        {"list item not an object", R"({"bookmarks":[1]})"},
+        {"list not an array", R"({"readingMarks":{}})"},
+        {"cut off", R"({"bookmarks":[)"},
+        {"not an object", "[]"},
+        {"not JSON", "bookmarks"},
+        {"an escaped key", R"({"font\u0053ize":20})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c[0]);
+        const StoredText stored{QByteArray(c[1])};
+        EXPECT_FALSE(ProfileData::readStored(stored.span));
+    }
+}
+
+// A fault inside ink or photos is found when they are first used: that part shows as none,
+// every other record is read, and its stored text is what stays stored.
+TEST(ProfileDataReader, AnUnreadableInkShowsAsNoneAndKeepsItsStoredText)
+{
+    const QByteArray text =
+        R"({"notes":[{"id":"n","title":"t","content":"c","spans":[],"ink":{"strokes":[{"points":[[0.5]]}]},"photos":[{"x":"far"}],"createdAt":"2025-03-01T08:15:30.123","updatedAt":"2025-03-01T08:15:30.123"}],"fontSize":20})";
+    const StoredText stored(text);
+    const std::optional<ProfileData> sliced = ProfileData::readStored(stored.span);
+    ASSERT_TRUE(sliced);
+    ASSERT_EQ(sliced->notes.size(), 1);
+    EXPECT_EQ(sliced->fontSize, 20);
+    const Note &note = sliced->notes[0];
+    EXPECT_EQ(note.content, "c");
+    EXPECT_FALSE(note.ink);
+    EXPECT_TRUE(note.photos.isEmpty());
+    ASSERT_TRUE(note.ink.storedText());
+    EXPECT_EQ(readUnescaped(*note.ink.storedText()), R"({"strokes":[{"points":[[0.5]]}]})");
+    EXPECT_EQ(readUnescaped(*note.photos.storedText()), R"([{"x":"far"}])");
+}
+
+// Read from the file and saved again without a change, the text is the stored one, ink and
+// photos copied from the file without being read; a changed note is encoded again alone.
+TEST(ProfileDataReader, SavedAgainTheStoredInkAndPhotosAreCopiedUnread)
+{
+    const ProfileData data = largeProfile();
+    const QByteArray text = json::dump(data.toJson());
+    const StoredText stored(text);
+    std::optional<ProfileData> sliced = ProfileData::readStored(stored.span);
+    ASSERT_TRUE(sliced);
+
+    const auto spansIn = [](const TextPieces &pieces) {
+        int spans = 0;
+        pieces.forEachLeaf([](const QByteArray &) {}, [&](const EscapedSpan &) { ++spans; });
+        return spans;
+    };
+    ProfileDataEncoder encoder;
+    const TextPieces first = encoder.encode(*sliced);
+    EXPECT_EQ(first.join(), text);
+    const int storedParts = spansIn(first);
+    EXPECT_EQ(storedParts, 40 + 15) << "every ink and every photo list as its stored text";
+
+    // Read, not changed: still its stored text.
+    EXPECT_TRUE(sliced->notes[1].hasHandwriting());
+    EXPECT_EQ(encoder.encode(*sliced).join(), text);
+
+    Note changed = sliced->notes[1];
+    changed.ink->strokes.removeLast();
+    sliced->notes[1] = changed;
+    const TextPieces after = encoder.encode(*sliced);
+    EXPECT_EQ(spansIn(after), storedParts - 1);
+    EXPECT_EQ(after.join(), json::dump(sliced->toJson()));
+    EXPECT_NE(after.join(), text);
 }

@@ -507,3 +507,45 @@ TEST(PreferencesStore, DISABLED_HoldTheFileUntilReleased)
     while (!QFile::exists(QDir(folder).filePath("release")) && waited.elapsed() < 60000)
         test::drainEvents(10);
 }
+
+// A long text read from the file stays there, a span of it, until it is read: it reads back
+// whole, is written back byte for byte with the file's other changes (also after the file it
+// came from has been replaced), and can be handed on as a piece of a new value.
+TEST(PreferencesStore, ALongTextStaysInTheFileUntilReadAndIsWrittenBackAsItWas)
+{
+    QTemporaryDir dir;
+    QByteArray longText = QString::fromUtf8("Норван \"q\" \\ / \n\t 가 \xF0\x9F\x93\x96 ").toUtf8();
+    while (longText.size() <= PreferencesFile::kLongText)
+        longText += longText;
+    {
+        auto store = openIn(dir);
+        runTask(store->setUtf8String("long", longText));
+        runTask(store->setString("short", "s"));
+    }
+    const QByteArray written = readBytes(QDir(dir.path()).filePath(PreferencesStore::fileName));
+    {
+        auto store = openIn(dir);
+        const std::optional<TextPieces> pieces = store->getUtf8Pieces("long");
+        ASSERT_TRUE(pieces);
+        ASSERT_EQ(pieces->pieces().size(), 1);
+        ASSERT_TRUE(std::holds_alternative<EscapedSpan>(pieces->pieces().first())) << "left in the file";
+        EXPECT_EQ(store->getUtf8("long"), longText);
+        EXPECT_EQ(store->getString("short"), "s");
+        EXPECT_EQ(store->getUtf8Pieces("short")->join(), "s");
+
+        // Written back while the file is replaced twice; a new value holds the old span.
+        runTask(store->setString("short", "t"));
+        TextPieces joined;
+        joined.append(QByteArrayLiteral("["));
+        joined.append(std::make_shared<const TextPieces>(*pieces));
+        joined.append(QByteArrayLiteral("]"));
+        runTask(store->setTextPieces("again", joined));
+        runTask(store->setString("short", "u"));
+        EXPECT_EQ(store->getUtf8("long"), longText);
+    }
+    auto store = openIn(dir);
+    EXPECT_EQ(store->getUtf8("long"), longText);
+    EXPECT_EQ(store->getUtf8("again"), "[" + longText + "]");
+    EXPECT_EQ(store->getString("short"), "u");
+    EXPECT_NE(readBytes(QDir(dir.path()).filePath(PreferencesStore::fileName)), written);
+}

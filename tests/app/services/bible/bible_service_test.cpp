@@ -1,5 +1,6 @@
 #include "app/services/bible/bible_service.h"
 #include "app/core/json.h"
+#include "app/services/bible/bible_assets.h"
 #include "app/services/bible/bundle_builder.h"
 #include "app/services/bible/gz_json_asset.h"
 #include "app/services/bible/parallel_chapter_loader.h"
@@ -7,7 +8,11 @@
 #include "tests/support/bible_fixtures.h"
 #include "tests/support/run_task.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -310,4 +315,101 @@ TEST(GzJsonAsset, AStreamBeyondTheCapIsDamaged)
     }
     EXPECT_GE(kMaxDecompressedAssetBytes, qsizetype(16) << 20); // room for the shipped bundles
     EXPECT_LE(kMaxDecompressedAssetBytes, qsizetype(256) << 20);
+}
+
+namespace {
+
+// Assets whose fingerprints the test sets: a changed stamp is a changed shipped file.
+struct StampedAssets : MemoryAssetSource {
+    QHash<QString, QByteArray> stamps;
+    std::optional<QByteArray> fingerprint(const QString &path) const override
+    {
+        return stamps.contains(path) ? std::optional<QByteArray>(stamps.value(path)) : std::nullopt;
+    }
+};
+
+bool sameChapter(const Chapter &a, const Chapter &b)
+{
+    if (a.number != b.number || a.verses.size() != b.verses.size())
+        return false;
+    for (qsizetype i = 0; i < a.verses.size(); ++i) {
+        const Verse &x = a.verses[i], &y = b.verses[i];
+        if (x.number != y.number || x.plainText() != y.plainText() || x.headings.size() != y.headings.size())
+            return false;
+        for (qsizetype h = 0; h < x.headings.size(); ++h) {
+            if (x.headings[h].text != y.headings[h].text || x.headings[h].type != y.headings[h].type)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// A bundle translation decoded once is kept in the cache folder: the next service reads its
+// index and chapters from there without reading the bundle, gives the same books and text,
+// and decodes the bundle again when the shipped files changed or the cache is damaged.
+TEST(BundleCacheTest, AStoredTranslationStartsFromItsCacheUntilTheShippedFilesChange)
+{
+    QTemporaryDir cacheDir;
+    StampedAssets assets;
+    test::putPrimary(assets);
+    test::putBundle(assets, "web", kBundle);
+    const QString bundle = bible_assets::bundlePath("web");
+    assets.stamps = {{bundle, "b1"}, {bible_assets::catalogPath("web"), "c1"}};
+
+    const auto fresh = [&] {
+        auto service = std::make_unique<BibleService>(&assets);
+        service->setCacheFolder(cacheDir.path());
+        return service;
+    };
+    const auto chaptersOf = [](BibleService &service) {
+        QList<Chapter> out;
+        for (const auto &[book, chapter] : {std::pair{"gen", 1}, {"gen", 2}, {"exo", 1}, {"rev", 3}})
+            out.append(runTask(service.loadChapter(book, chapter)));
+        return out;
+    };
+
+    BibleService plain(&assets); // no cache: the whole bundle, as always
+    runTask(plain.useTranslation("web"));
+    const QList<Chapter> expected = chaptersOf(plain);
+
+    auto first = fresh();
+    runTask(first->useTranslation("web"));
+    QThreadPool::globalInstance()->waitForDone(); // the cache is written off the UI thread
+    ASSERT_TRUE(QFile::exists(QDir(cacheDir.path()).filePath("web.cache")));
+
+    const int readsBefore = assets.readCount(bundle);
+    auto second = fresh();
+    runTask(second->useTranslation("web"));
+    EXPECT_EQ(assets.readCount(bundle), readsBefore) << "the bundle is not read again";
+    ASSERT_TRUE(second->index());
+    EXPECT_EQ(second->index()->name, plain.index()->name);
+    EXPECT_EQ(second->index()->version, plain.index()->version);
+    EXPECT_EQ(second->index()->stats.verseCount, plain.index()->stats.verseCount);
+    EXPECT_EQ(second->getBookById("gen")->longName, plain.getBookById("gen")->longName);
+    EXPECT_EQ(second->getBookById("gen")->chapterCount, 2);
+    const QList<Chapter> cached = chaptersOf(*second);
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(sameChapter(cached[i], expected[i])) << "chapter " << i;
+
+    // The shipped bundle changes: decoded again, and the cache made anew.
+    test::putBundle(assets, "web", QByteArray(kBundle).replace("\"one\"", "\"ONE\""));
+    assets.stamps[bundle] = "b2";
+    auto third = fresh();
+    runTask(third->useTranslation("web"));
+    EXPECT_EQ(runTask(third->loadChapter("gen", 1)).verses[0].plainText(), "ONE");
+    QThreadPool::globalInstance()->waitForDone();
+
+    // A damaged cache is not used.
+    QFile damaged(QDir(cacheDir.path()).filePath("web.cache"));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.resize(damaged.size() / 2);
+    damaged.close();
+    const int readsAgain = assets.readCount(bundle);
+    auto fourth = fresh();
+    runTask(fourth->useTranslation("web"));
+    EXPECT_EQ(assets.readCount(bundle), readsAgain + 1);
+    EXPECT_EQ(runTask(fourth->loadChapter("gen", 1)).verses[0].plainText(), "ONE");
+    QThreadPool::globalInstance()->waitForDone();
 }

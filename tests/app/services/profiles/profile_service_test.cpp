@@ -611,3 +611,53 @@ TEST_F(Profiles, StoredValuesOfOtherKindsAreNeverLost)
     EXPECT_EQ(json::parse(QByteArray::fromStdString(onDisk.at(ss(ProfileService::kUnreadableProfilesKey)))),
               json::parse(list));
 }
+
+// A large profile read at start leaves its notes' ink and photos in the preferences file: they
+// read back equal when used, and every change of other records writes them back untouched,
+// whether they were read meanwhile or not. Small lists change in place and the stored text
+// follows each change exactly.
+TEST_F(Profiles, InkAndPhotosLeftInTheFileSurviveEveryChange)
+{
+    startWithProfile();
+    QRandomGenerator random(3);
+    Handwriting ink;
+    for (int s = 0; s < 40; ++s) {
+        InkStroke stroke;
+        // Four decimals, as ink is stored.
+        for (int i = 0; i < 60; ++i)
+            stroke.points.append(InkPoint{random.bounded(10000) / 10000.0, random.bounded(10000) / 10000.0, 0.5});
+        ink.strokes.append(stroke);
+    }
+    const NotePhoto photo{"1700000000000000", 0.1, 0.2, 0.5, 0.4, QString(20000, u'P')};
+    runTask(service->addNote(Note::create("Inked\nbody", "Inked", {.ink = ink, .photos = {photo}})));
+    runTask(service->addNote(Note::create("Plain", "Plain")));
+    for (int i = 0; i < 300; ++i)
+        runTask(service->addBookmark(VerseReference{"psa", 1 + i / 20, QString::number(1 + i % 20)}));
+    const ProfileData before = *service->activeData();
+    service.reset();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        service = makeService();
+        runTask(service->initialize());
+        const Note inked = service->notes()[0];
+        ASSERT_TRUE(inked.ink.storedText()) << "still in the file";
+        if (round == 1) {
+            EXPECT_EQ(*inked.ink, ink) << "read when used";
+        }
+        runTask(service->addUnderline(gen1_1, HighlightColor::green));
+        runTask(service->addUnderline(gen1_1, HighlightColor::blue));
+        runTask(service->removeBookmark(service->bookmarks()[150].id));
+        runTask(service->setChapterRead("gen", 1, round == 0));
+        runTask(service->removeUnderline(gen1_1));
+        const ProfileData now = *service->activeData();
+        EXPECT_EQ(storedData(service->activeProfile()->id), now);
+        EXPECT_EQ(now.notes, before.notes);
+        service.reset();
+    }
+    service = makeService();
+    runTask(service->initialize());
+    EXPECT_EQ(service->notes(), before.notes);
+    EXPECT_EQ(service->notes()[0].photos, QList<NotePhoto>{photo});
+    EXPECT_EQ(service->bookmarks().size(), 298);
+}
