@@ -11,8 +11,12 @@ ostrel_sources(app
   auth_copy.h
   book_names.cpp
   book_names.h
+  drawer_copy.cpp
+  drawer_copy.h
   languages.cpp
   languages.h
+  my_page_copy.cpp
+  my_page_copy.h
   ui_language.cpp
   ui_language.h
 )

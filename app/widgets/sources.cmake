@@ -11,8 +11,12 @@ ostrel_sources(app
   app_menu_scope.h
   brand_logo.cpp
   brand_logo.h
+  clamped_label.cpp
+  clamped_label.h
   content_width.cpp
   content_width.h
+  copyright_page.cpp
+  copyright_page.h
   copyright_statement.cpp
   copyright_statement.h
   elided_label.cpp
@@ -33,6 +37,8 @@ ostrel_sources(app
   text_scale.h
   text_scale_buttons.cpp
   text_scale_buttons.h
+  translation_choice.cpp
+  translation_choice.h
   wrapped_label.cpp
   wrapped_label.h
 )
