@@ -3,24 +3,24 @@
 #include "app/platform/url_launcher.h"
 #include "app/widgets/kit/overlay_host.h"
 
+#include <QPushButton>
+
 namespace ostrel {
 
-LinkButton::LinkButton(const QString &key, const QString &label, const QString &address, QWidget *parent)
-    : QPushButton(label, parent), m_address(address)
+QPushButton *makeLinkButton(const QString &key, const QString &label, const QString &address, QWidget *parent)
 {
-    setObjectName(key);
-    setToolTip(address);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &QPushButton::clicked, this, &LinkButton::openAddress);
-}
-
-void LinkButton::openAddress()
-{
-    if (UrlLauncher::instance().open(QUrl(m_address)))
-        return;
-    if (OverlayHost *host = OverlayHost::of(this); host && isVisible())
-        host->showSnackBar(m_address, OverlayHost::kDefaultSnackBarDuration);
+    auto *button = new QPushButton(label, parent);
+    button->setObjectName(key);
+    button->setToolTip(address);
+    button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QPushButton::clicked, button, [button, address] {
+        if (UrlLauncher::instance().open(QUrl(address)))
+            return;
+        if (OverlayHost *host = OverlayHost::of(button); host && button->isVisible())
+            host->showSnackBar(address, OverlayHost::kDefaultSnackBarDuration);
+    });
+    return button;
 }
 
 } // namespace ostrel

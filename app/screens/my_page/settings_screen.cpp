@@ -203,6 +203,7 @@ QWidget *SettingsScreen::buildSettingsSection()
     setTextStyleRole(m_translationTitle, TextStyleRole::bodyLarge);
     m_translation = new QComboBox(section);
     m_translation->setObjectName(QStringLiteral("settings-translation"));
+    m_translation->setMinimumHeight(40);
     m_translationTitle->setBuddy(m_translation);
     connect(m_translation, &QComboBox::activated, this, [this](int index) {
         const QString id = m_translation->itemData(index).toString();

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ostrel {
@@ -157,10 +158,10 @@ void TranslationFacts::fillCard(const std::optional<BibleIndex> &index, const Ap
     const QString sourceLabel = publicDomain ? own.sourceText() : license.type;
     const QString publisherLabel =
         publicDomain ? (index->name.isEmpty() ? own.publisher() : index->name) : own.halvren();
-    m_cardColumn->addWidget(new LinkButton(QStringLiteral("license-link"), sourceLabel, license.url, m_card), 0,
+    m_cardColumn->addWidget(makeLinkButton(QStringLiteral("license-link"), sourceLabel, license.url, m_card), 0,
                             Qt::AlignLeft);
     m_cardColumn->addWidget(
-        new LinkButton(QStringLiteral("license-publisher"), publisherLabel, license.publisherUrl, m_card), 0,
+        makeLinkButton(QStringLiteral("license-publisher"), publisherLabel, license.publisherUrl, m_card), 0,
         Qt::AlignLeft);
 }
 
