@@ -4,11 +4,16 @@
 #include "app/core/debug_log.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/models/translation_catalog.h"
+#include "app/platform/notifications/reminder_schedule.h"
+#include "app/platform/preferences_store.h"
 #include "app/platform/process_clock.h"
+#include "app/platform/quit_signals.h"
+#include "app/platform/single_instance.h"
 #include "app/platform/system_appearance.h"
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/chapter_text/verse_column.h"
@@ -101,6 +106,23 @@ OstrelApp::~OstrelApp()
 ReaderScreen *OstrelApp::reader() const
 {
     return m_stack ? qobject_cast<ReaderScreen *>(m_stack->top()) : nullptr;
+}
+
+void OstrelApp::takeHandedOverArguments(const QStringList &arguments)
+{
+    if (m_window->isVisible()) {
+        if (m_window->isMinimized())
+            m_window->showNormal();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    // Kept on the bus until the home screen takes it.
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(kLaunchPayloadArgument))
+            continue;
+        if (std::optional<DailyVerse> verse = DailyVerse::fromPayload(argument.mid(kLaunchPayloadArgument.size())))
+            verseOpenBus().open(std::move(*verse));
+    }
 }
 
 void OstrelApp::applyLook()
@@ -223,6 +245,30 @@ void OstrelApp::watchFirstChapter()
 int ostrelMain(int argc, char **argv)
 {
     millisecondsSinceProcessStart(); // the fallback clock starts here
+
+    // Before anything else, and before the data folder is touched: a second start only hands
+    // its arguments to the running Ostrel.
+    QStringList handedArguments;
+    for (int i = 1; i < argc; ++i)
+        handedArguments.append(QString::fromLocal8Bit(argv[i]));
+    const bool helpOnly = handedArguments.contains(QStringLiteral("--help")) ||
+                          handedArguments.contains(QStringLiteral("-h")) ||
+                          handedArguments.contains(QStringLiteral("-?"));
+    SingleInstance instance(SingleInstance::socketPathFor(PreferencesStore::defaultFolder()));
+    if (!helpOnly) {
+        switch (instance.claim(handedArguments)) {
+        case SingleInstance::Claim::primary:
+            break;
+        case SingleInstance::Claim::handedOver:
+            return 0;
+        case SingleInstance::Claim::noAnswer:
+            std::fputs("Ostrel is already running but did not answer; nothing was changed. "
+                       "Try again in a moment.\n",
+                       stderr);
+            return 1;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.3"));
@@ -241,7 +287,10 @@ int ostrelMain(int argc, char **argv)
         return 0;
     }
 
+    const QuitSignals quitSignals;
     OstrelApp root({});
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &root, &OstrelApp::takeHandedOverArguments);
+    instance.serve();
     int status = 0;
     if (parser.isSet(quitAfterFirst)) {
         QObject::connect(&root, &OstrelApp::firstChapterDrawn, &app, [&status](double milliseconds, bool shown) {

@@ -10,6 +10,10 @@
 //
 // With --quit-after-first-chapter the program ends once the first chapter is drawn and prints
 // how long that took from the start of the process.
+//
+// One Ostrel runs per data folder: a second start hands its arguments to the running one and
+// ends (app/platform/single_instance.h). SIGTERM, SIGHUP and SIGINT quit as closing the window
+// does (app/platform/quit_signals.h).
 
 #include "app/services/settings/app_settings.h"
 #include "app/services/profiles/profile_service.h"
@@ -17,6 +21,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class QWidget;
 
@@ -38,6 +43,10 @@ public:
     // Loads settings and profiles, applies the look, and shows the reader; or, when the stored
     // profiles cannot be read, a page that says so (nothing stored is changed).
     QCoro::Task<> start();
+
+    // Arguments a later start of the program handed over: the window comes to the front, and a
+    // clicked reminder's verse ("--notification-payload=...") goes to the verse-open bus.
+    void takeHandedOverArguments(const QStringList &arguments);
 
     QWidget *window() const { return m_window; }
     ReaderScreen *reader() const;

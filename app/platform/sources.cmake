@@ -1,10 +1,16 @@
 ostrel_sources(app
+  local_line_server.cpp
+  local_line_server.h
   preferences_file.cpp
   preferences_file.h
   preferences_store.cpp
   preferences_store.h
   process_clock.cpp
   process_clock.h
+  quit_signals.cpp
+  quit_signals.h
+  single_instance.cpp
+  single_instance.h
   system_appearance.cpp
   system_appearance.h
   url_launcher.cpp

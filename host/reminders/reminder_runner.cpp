@@ -34,7 +34,10 @@ ReminderRunner::ReminderRunner(Options options, QObject *parent)
     m_lock.setStaleLockTime(0); // held for a whole session; only a dead holder frees it
     m_timer->setSingleShot(true);
     connect(m_timer, &ClockTimer::timeout, this, [this] { requestCheck(Reason::timer); });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { requestCheck(Reason::fileChanged); });
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
+        watchSchedule();
+        requestCheck(Reason::fileChanged);
+    });
     connect(m_notifications, &FreedesktopNotifications::activated, this, [this](const QString &payload) {
         fireAndForget(forwardTap(payload, m_socketPath, m_options.appProgram), QStringLiteral("Reminders: "));
     });
@@ -49,9 +52,17 @@ bool ReminderRunner::acquire()
 
 void ReminderRunner::start()
 {
-    // The app replaces the file as a whole, so its folder is what changes.
-    m_watcher.addPath(QFileInfo(m_options.scheduleFile).absolutePath());
+    watchSchedule();
     requestCheck(Reason::timer);
+}
+
+void ReminderRunner::watchSchedule()
+{
+    // The app replaces the file as a whole: the watch of the old file ends with it, and the
+    // new file is watched from here on. Nothing else in the folder (the app's preferences
+    // live there too) is watched.
+    if (!m_watcher.files().contains(m_options.scheduleFile) && QFileInfo::exists(m_options.scheduleFile))
+        m_watcher.addPath(m_options.scheduleFile);
 }
 
 void ReminderRunner::requestCheck(Reason reason)
@@ -67,6 +78,7 @@ void ReminderRunner::requestCheck(Reason reason)
 
 std::optional<ReminderSchedule> ReminderRunner::readSchedule()
 {
+    watchSchedule(); // a file that was missing may be there now
     try {
         std::optional<ReminderSchedule> schedule = readReminderSchedule(m_options.scheduleFile);
         if (schedule)

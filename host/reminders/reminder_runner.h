@@ -57,6 +57,7 @@ private:
     void armTimer(const std::optional<ReminderSchedule> &schedule);
     bool nothingLeft(const std::optional<ReminderSchedule> &schedule) const;
     std::optional<ReminderSchedule> readSchedule();
+    void watchSchedule();
 
     Options m_options;
     QLockFile m_lock;

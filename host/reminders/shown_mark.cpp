@@ -20,7 +20,7 @@ qint64 ShownMark::load() const
 bool ShownMark::save(qint64 atMs) const
 {
     try {
-        writeFileAtomically(m_path, QByteArray::number(atMs) + '\n');
+        writeFileAtomically(m_path, QByteArray::number(atMs) + '\n', FileAccess::ownerOnly);
         return true;
     } catch (const NotificationError &) {
         return false;

@@ -51,6 +51,13 @@ QCoro::Task<> FakeNotificationScheduler::cancelAll()
     scheduled.clear();
 }
 
+QCoro::Task<ReplaceOutcome> FakeNotificationScheduler::replaceAll(QList<ScheduledNotification> notifications)
+{
+    ++replaceCount;
+    auto replacing = NotificationScheduler::replaceAll(std::move(notifications));
+    co_return co_await replacing;
+}
+
 void FakeNotificationScheduler::tap(const QString &payload) const
 {
     if (m_onTap)

@@ -31,6 +31,8 @@ public:
     QCoro::Task<std::optional<QString>> launchPayload() override;
     QCoro::Task<> schedule(ScheduledNotification notification) override;
     QCoro::Task<> cancelAll() override;
+    // Counted, then done as the service's one-at-a-time default (recorded as its calls).
+    QCoro::Task<ReplaceOutcome> replaceAll(QList<ScheduledNotification> notifications) override;
 
     // Calls a tap handler given to initialize, as a tap on a notification would.
     void tap(const QString &payload) const;
@@ -38,6 +40,7 @@ public:
     // "initialize", "cancel", "schedule 4100", ... in call order (failed calls included).
     QStringList calls;
     int initializeCount() const { return int(calls.count(QStringLiteral("initialize"))); }
+    int replaceCount = 0;
     NotificationSettings settings;
     QMap<int, ScheduledNotification> scheduled;
 

@@ -45,7 +45,7 @@ QString desktopExecLine(const QStringList &command)
     return line;
 }
 
-void writeAutostartEntry(const QString &path, const QString &name, const QStringList &command)
+bool writeAutostartEntry(const QString &path, const QString &name, const QStringList &command)
 {
     const QByteArray content = QStringLiteral("[Desktop Entry]\n"
                                               "Type=Application\n"
@@ -57,8 +57,9 @@ void writeAutostartEntry(const QString &path, const QString &name, const QString
                                    .toUtf8();
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
-        return;
+        return false;
     writeFileAtomically(path, content);
+    return true;
 }
 
 void removeAutostartEntry(const QString &path)

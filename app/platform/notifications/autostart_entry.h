@@ -15,8 +15,9 @@ QString autostartFolder();
 // argument holding a control character, which an entry cannot carry.
 QString desktopExecLine(const QStringList &command);
 
-// Writes the entry (when its content changed) or removes it; both throw NotificationError.
-void writeAutostartEntry(const QString &path, const QString &name, const QStringList &command);
+// Writes the entry when its content changed (true when it did), or removes it; both throw
+// NotificationError.
+bool writeAutostartEntry(const QString &path, const QString &name, const QStringList &command);
 void removeAutostartEntry(const QString &path);
 
 } // namespace ostrel

@@ -5,6 +5,7 @@
 #include "app/platform/notifications/autostart_entry.h"
 #include "app/platform/notifications/freedesktop_notifications.h"
 #include "app/platform/notifications/notification_error.h"
+#include "app/platform/local_line_server.h"
 #include "app/platform/notifications/tap_listener.h"
 #include "app/platform/preferences_store.h"
 
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace ostrel {
 
@@ -33,10 +33,8 @@ DesktopNotificationScheduler::DesktopNotificationScheduler(Options options) : m_
         o.reminderProgram = QDir(QCoreApplication::applicationDirPath()).filePath(kReminderProgramName);
     if (o.appProgram.isEmpty())
         o.appProgram = QCoreApplication::applicationFilePath();
-    if (o.socketPath.isEmpty()) {
-        o.socketPath = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-                           .filePath(appId + QStringLiteral(".reminders"));
-    }
+    if (o.socketPath.isEmpty())
+        o.socketPath = userSocketPath(QFileInfo(o.scheduleFile).absolutePath(), QStringLiteral("reminders"));
     if (!o.arguments)
         o.arguments = QCoreApplication::arguments();
     if (!o.bus)
@@ -101,29 +99,79 @@ void DesktopNotificationScheduler::loadSlotsOnce()
     m_slots = stored ? stored->reminders : QList<ReminderSlot>();
 }
 
-void DesktopNotificationScheduler::write()
+namespace {
+
+// A notification with the id of an earlier one replaces it.
+void putSlot(QList<ReminderSlot> &reminders, const ScheduledNotification &notification)
 {
+    reminders.removeIf([&](const ReminderSlot &s) { return s.id == notification.id; });
+    reminders.append(ReminderSlot{notification.at.toMSecsSinceEpoch(), notification.id, notification.title,
+                              notification.body, notification.payload});
+}
+
+} // namespace
+
+void DesktopNotificationScheduler::requireReminderProgram() const
+{
+    const QFileInfo program(m_options.reminderProgram);
+    if (!program.isFile() || !program.isExecutable())
+        throw NotificationError(QStringLiteral("The reminder program is missing: ") + m_options.reminderProgram);
+}
+
+void DesktopNotificationScheduler::store(QList<ReminderSlot> reminders)
+{
+    m_slots = std::move(reminders);
     writeReminderSchedule(m_options.scheduleFile, ReminderSchedule{m_options.socketPath, *m_slots});
+    ++m_writes;
+    if (m_slots->isEmpty()) {
+        m_startPending = true;
+        removeAutostartEntry(autostartEntryPath());
+        return;
+    }
+    if (writeAutostartEntry(autostartEntryPath(), m_settings.appName + QStringLiteral(" reminders"),
+                            reminderCommand()))
+        ++m_writes;
+    if (m_startPending) {
+        startReminderProgram();
+        m_startPending = false;
+    }
 }
 
 QCoro::Task<> DesktopNotificationScheduler::schedule(ScheduledNotification notification)
 {
     co_await nextTurn();
-    const QFileInfo program(m_options.reminderProgram);
-    if (!program.isFile() || !program.isExecutable())
-        throw NotificationError(QStringLiteral("The reminder program is missing: ") + m_options.reminderProgram);
-
+    requireReminderProgram();
     loadSlotsOnce();
-    ReminderSlot slot{notification.at.toMSecsSinceEpoch(), notification.id, notification.title, notification.body,
-                      notification.payload};
-    m_slots->removeIf([&](const ReminderSlot &s) { return s.id == slot.id; });
-    m_slots->append(std::move(slot));
-    write();
-    writeAutostartEntry(autostartEntryPath(), m_settings.appName + QStringLiteral(" reminders"), reminderCommand());
-    if (m_startPending) {
-        startReminderProgram();
-        m_startPending = false;
+    QList<ReminderSlot> reminders = *m_slots;
+    putSlot(reminders, notification);
+    store(std::move(reminders));
+}
+
+QCoro::Task<ReplaceOutcome> DesktopNotificationScheduler::replaceAll(QList<ScheduledNotification> notifications)
+{
+    co_await nextTurn();
+    ReplaceOutcome outcome;
+    QList<ReminderSlot> reminders;
+    try {
+        if (!notifications.isEmpty())
+            requireReminderProgram();
+        for (const ScheduledNotification &notification : notifications)
+            putSlot(reminders, notification);
+    } catch (const NotificationError &e) {
+        // Nothing can show them: what was scheduled goes, and nothing new comes.
+        outcome.scheduleError = QString::fromUtf8(e.what());
+        reminders.clear();
     }
+    try {
+        store(std::move(reminders));
+        if (outcome.scheduleError.isEmpty())
+            outcome.scheduled = int(notifications.size());
+    } catch (const NotificationError &e) {
+        outcome.cancelError = QString::fromUtf8(e.what());
+        if (outcome.scheduleError.isEmpty())
+            outcome.scheduleError = outcome.cancelError;
+    }
+    co_return outcome;
 }
 
 void DesktopNotificationScheduler::startReminderProgram()
@@ -145,10 +193,7 @@ void DesktopNotificationScheduler::startReminderProgram()
 QCoro::Task<> DesktopNotificationScheduler::cancelAll()
 {
     co_await nextTurn();
-    m_slots = QList<ReminderSlot>();
-    m_startPending = true;
-    write();
-    removeAutostartEntry(autostartEntryPath());
+    store({});
 }
 
 } // namespace ostrel

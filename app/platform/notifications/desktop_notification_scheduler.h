@@ -29,7 +29,7 @@ public:
         QString autostartFolder; // the desktop's autostart folder
         QString reminderProgram; // "ostrel-reminders" beside the running program
         QString appProgram;      // the running program
-        QString socketPath;      // in the user's runtime folder
+        QString socketPath;      // in the user's runtime folder, named after the data folder
         std::optional<QStringList> arguments; // the process's arguments
         std::optional<QDBusConnection> bus;   // the session bus
     };
@@ -41,15 +41,22 @@ public:
     QCoro::Task<std::optional<QString>> launchPayload() override;
     QCoro::Task<> schedule(ScheduledNotification notification) override;
     QCoro::Task<> cancelAll() override;
+    // The whole week in one write of the schedule file and at most one of the autostart entry.
+    QCoro::Task<ReplaceOutcome> replaceAll(QList<ScheduledNotification> notifications) override;
 
     const Options &options() const { return m_options; }
     QString autostartEntryPath() const;
     // The reminder program's command line, as the autostart entry starts it.
     QStringList reminderCommand() const;
+    // Files written so far (the schedule file and the autostart entry).
+    int writeCount() const { return m_writes; }
 
 private:
     void loadSlotsOnce();
-    void write();
+    // Writes the reminders to the schedule file and keeps the autostart entry and the reminder
+    // program in step with them (the entry and the program only while there are reminders).
+    void store(QList<ReminderSlot> reminders);
+    void requireReminderProgram() const;
     void startReminderProgram();
 
     Options m_options;
@@ -59,6 +66,7 @@ private:
     std::unique_ptr<TapListener> m_listener;
     std::optional<QList<ReminderSlot>> m_slots; // read from the file on first use
     bool m_startPending = true; // the reminder program is started with the first slot after a cancel
+    int m_writes = 0;
 };
 
 } // namespace ostrel

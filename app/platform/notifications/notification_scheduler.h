@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -27,6 +28,13 @@ struct ScheduledNotification {
     QDateTime at;    // the instant, in the zone it was chosen in
 };
 
+// What a replacement of every scheduled notification did.
+struct ReplaceOutcome {
+    QString cancelError;   // empty: the earlier notifications were cancelled
+    QString scheduleError; // empty: every new one was scheduled
+    int scheduled = 0;     // the new ones scheduled, from the first: those after stay unscheduled
+};
+
 class NotificationScheduler {
 public:
     using TapHandler = std::function<void(const QString &payload)>;
@@ -43,6 +51,10 @@ public:
     virtual QCoro::Task<> schedule(ScheduledNotification notification) = 0;
     // Cancels every scheduled notification. Throws NotificationError.
     virtual QCoro::Task<> cancelAll() = 0;
+    // Replaces every scheduled notification by these, in their order. This one cancels all and
+    // schedules one after another, stopping at the first failure; a service that can do it in
+    // one step does so.
+    virtual QCoro::Task<ReplaceOutcome> replaceAll(QList<ScheduledNotification> notifications);
 };
 
 } // namespace ostrel

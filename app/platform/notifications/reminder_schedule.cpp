@@ -54,7 +54,7 @@ std::optional<ReminderSchedule> readReminderSchedule(const QString &path)
 
 void writeReminderSchedule(const QString &path, const ReminderSchedule &schedule)
 {
-    writeFileAtomically(path, json::dump(schedule.toJson()));
+    writeFileAtomically(path, json::dump(schedule.toJson()), FileAccess::ownerOnly);
 }
 
 QString reminderLockPath(const QString &scheduleFile)

@@ -40,8 +40,9 @@ struct ReminderSchedule {
 // The schedule in the file; none when there is no file. Throws NotificationError when the
 // file cannot be read or does not hold a schedule.
 std::optional<ReminderSchedule> readReminderSchedule(const QString &path);
-// Replaces the file at once (a reader sees the old or the new file, never a mix); makes its
-// folder when missing. Throws NotificationError.
+// Replaces the file at once (a reader sees the old or the new file, never a mix), readable by
+// this user only (0600, in a folder closed to others); makes its folder when missing. Throws
+// NotificationError.
 void writeReminderSchedule(const QString &path, const ReminderSchedule &schedule);
 
 // The lock file the running reminder program holds, beside its schedule.

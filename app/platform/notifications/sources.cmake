@@ -12,6 +12,7 @@ ostrel_sources(app
   desktop_notification_scheduler.cpp
   desktop_notification_scheduler.h
   notification_error.h
+  notification_scheduler.cpp
   notification_scheduler.h
   tap_listener.cpp
   tap_listener.h

@@ -7,7 +7,6 @@
 namespace ostrel {
 
 namespace {
-constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 constexpr qint64 kMicrosPerMs = 1000;
 } // namespace
 
@@ -19,11 +18,12 @@ QList<QDateTime> upcomingSlots(const QTimeZone &zone, Timestamp now, const QList
     for (const DayTime &time : times) {
         if (!time.isValid())
             continue;
-        QDateTime first = zonedWallTime(zone, today, time.hour, time.minute);
-        if (first.toMSecsSinceEpoch() * kMicrosPerMs <= nowMicros)
-            first = zonedWallTime(zone, today.addDays(1), time.hour, time.minute);
+        QDate first = today;
+        if (zonedWallTime(zone, first, time.hour, time.minute).toMSecsSinceEpoch() * kMicrosPerMs <= nowMicros)
+            first = today.addDays(1);
+        // Each day's own wall time: a change of offset within the week moves no reminder.
         for (int day = 0; day < kReminderDays; ++day)
-            out.append(QDateTime::fromMSecsSinceEpoch(first.toMSecsSinceEpoch() + day * kDayMs, zone));
+            out.append(zonedWallTime(zone, first.addDays(day), time.hour, time.minute));
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const QDateTime &a, const QDateTime &b) { return a.toMSecsSinceEpoch() < b.toMSecsSinceEpoch(); });

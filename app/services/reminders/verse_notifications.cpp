@@ -17,12 +17,6 @@ namespace ostrel {
 
 namespace {
 
-// Completes the run's completion however the run ends, so a newer run waiting on it goes on.
-struct RunEnd {
-    std::shared_ptr<Completion<bool>> done;
-    ~RunEnd() { done->complete(true); }
-};
-
 QString notificationTitle(const DailyVerse &verse)
 {
     return verse.bookName + u' ' + QString::number(verse.chapter) + u':' + verse.number;
@@ -58,13 +52,8 @@ QCoro::Task<bool> VerseNotifications::prepare()
     if (m_initialized)
         co_return true;
     // Callers that overlap share one preparation, so the launching verse opens once.
-    if (const std::shared_ptr<Completion<bool>> running = m_preparing)
-        co_return co_await *running;
-    const std::shared_ptr<Completion<bool>> mine = m_preparing = std::make_shared<Completion<bool>>();
-    const bool ready = co_await initialize();
-    m_preparing.reset();
-    mine->complete(ready);
-    co_return ready;
+    auto preparation = m_preparation.run([this] { return initialize(); });
+    co_return co_await preparation;
 }
 
 QCoro::Task<bool> VerseNotifications::initialize()
@@ -134,19 +123,33 @@ QCoro::Task<> VerseNotifications::cancelAllLogged()
     }
 }
 
+QCoro::Task<> VerseNotifications::replaceWeek(QList<ScheduledNotification> week)
+{
+    ReplaceOutcome outcome;
+    try {
+        auto replacing = m_deps.scheduler->replaceAll(std::move(week));
+        outcome = co_await replacing;
+    } catch (...) {
+        outcome.scheduleError = errorText(std::current_exception());
+    }
+    if (!outcome.cancelError.isEmpty())
+        debugLog(QStringLiteral("Notification cancel skipped: ") + outcome.cancelError);
+    if (!outcome.scheduleError.isEmpty())
+        debugLog(QStringLiteral("Verse notification was not scheduled: ") + outcome.scheduleError);
+}
+
 QCoro::Task<> VerseNotifications::reschedule(UiLanguage language)
 {
     const quint64 run = ++m_generation;
-    const std::shared_ptr<Completion<bool>> previous = m_lastRunDone;
-    m_lastRunDone = std::make_shared<Completion<bool>>();
-    const RunEnd end{m_lastRunDone};
+    // Ends (letting the next run at the schedule) however this run ends.
+    const SerialQueue::Turn turn = m_runs.join();
 
     const VerseNotificationPrefs prefs = co_await loadVersePrefs(m_deps.storeFolder);
     if (isStale(run))
         co_return;
     if (!prefs.enabled) {
-        if (previous)
-            co_await *previous;
+        const Completion<bool> myTurn = turn.ready();
+        co_await myTurn;
         if (!isStale(run))
             co_await cancel();
         co_return;
@@ -162,36 +165,27 @@ QCoro::Task<> VerseNotifications::reschedule(UiLanguage language)
     const QTimeZone zone = reminderZone(reminderZoneName(language, prefs.customTimes, deviceZone));
 
     // The schedule is touched only once an older run has let go of it.
-    if (previous) {
-        co_await *previous;
-        if (isStale(run))
-            co_return;
-    }
-    const QList<QDateTime> instants = upcomingSlots(zone, Clock::instance().now(), prefs.activeTimes());
-    co_await cancelAllLogged();
+    const Completion<bool> myTurn = turn.ready();
+    co_await myTurn;
     if (isStale(run))
         co_return;
+    const QList<QDateTime> instants = upcomingSlots(zone, Clock::instance().now(), prefs.activeTimes());
 
+    // The week's verses, one after another; the service gets them all at once.
     const std::unique_ptr<RandomSource> random = m_deps.makeRandom();
     const QString translation = verseTranslation(language);
+    QList<ScheduledNotification> week;
     for (qsizetype i = 0; i < instants.size(); ++i) {
         const std::optional<DailyVerse> verse = co_await picker().pick(*random, translation);
         if (isStale(run))
             co_return;
         if (!verse)
             continue; // this slot's id stays unused
-        ScheduledNotification notification{kFirstId + int(i), notificationTitle(*verse), verse->text,
-                                           verse->payload(), instants[i]};
-        bool scheduled = true;
-        try {
-            co_await m_deps.scheduler->schedule(std::move(notification));
-        } catch (...) {
-            debugLog(QStringLiteral("Verse notification was not scheduled: ") + errorText(std::current_exception()));
-            scheduled = false;
-        }
-        if (!scheduled || isStale(run))
-            co_return;
+        week.append(ScheduledNotification{kFirstId + int(i), notificationTitle(*verse), verse->text, verse->payload(),
+                                          instants[i]});
     }
+    auto replacing = replaceWeek(std::move(week));
+    co_await replacing;
 }
 
 } // namespace ostrel

@@ -4,12 +4,14 @@
 // days, each with a random encouraging verse; a tapped one (also one that started the app)
 // hands its verse to the verse-open bus.
 //
-// Overlapping reschedules: each run takes a number; a run that finds a newer number after
-// any wait stops, and a newer run touches the schedule only once the older one has stopped,
-// so the schedule always holds the ids of one run only.
+// Overlapping reschedules: runs take turns at the schedule in the order they were asked for
+// (a serial queue), and a run that finds a newer one asked for after any wait stops (latest
+// wins), so the schedule always holds the ids of one run only. Each run replaces the whole
+// week in one call to the notification service.
 
-#include "app/core/completion.h"
 #include "app/core/random_source.h"
+#include "app/core/serial_queue.h"
+#include "app/core/single_flight.h"
 #include "app/l10n/ui_language.h"
 #include "app/platform/notifications/notification_scheduler.h"
 #include "app/services/reminders/device_time_zone.h"
@@ -63,6 +65,8 @@ private:
     QCoro::Task<> cancel();
     // Cancels every scheduled reminder; a failure is logged and the caller goes on.
     QCoro::Task<> cancelAllLogged();
+    // Replaces the scheduled reminders by the week; failures are logged.
+    QCoro::Task<> replaceWeek(QList<ScheduledNotification> week);
     void onResponse(const QString &payload);
     bool isStale(quint64 run) const { return run != m_generation; }
     DailyVersePicker &picker() const;
@@ -71,8 +75,8 @@ private:
     Dependencies m_deps;
     bool m_initialized = false;
     quint64 m_generation = 0;
-    std::shared_ptr<Completion<bool>> m_preparing;   // the preparation under way, if any
-    std::shared_ptr<Completion<bool>> m_lastRunDone; // completes when the latest run has ended
+    SingleFlight<bool> m_preparation; // callers at once share one preparation
+    SerialQueue m_runs;               // reschedule runs, one at a time at the schedule
 };
 
 } // namespace ostrel

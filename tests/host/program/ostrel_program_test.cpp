@@ -4,11 +4,18 @@
 #include "app/services/profiles/profile_service.h"
 #include "tests/support/run_task.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace ostrel;
 using ostrel::test::runTask;
@@ -20,23 +27,90 @@ struct ProgramRun {
     QString output;
 };
 
-ProgramRun runOstrel(const QString &prefsFolder)
+QProcessEnvironment ostrelEnvironment(const QString &prefsFolder, const QString &runtimeFolder = {})
 {
-    QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("OSTREL_PREFS_DIR", prefsFolder);
+    if (!runtimeFolder.isEmpty())
+        environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
     // A reading-position save may still be waiting for its write when the program quits (the
     // store finishes the write on exit): under the sanitizers that is a leak report, no fault.
     const QString asan = environment.value("ASAN_OPTIONS");
     environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
-    program.setProcessEnvironment(environment);
+    return environment;
+}
+
+ProgramRun runOstrel(const QString &prefsFolder)
+{
+    QProcess program;
+    program.setProcessEnvironment(ostrelEnvironment(prefsFolder));
     program.start(QStringLiteral(OSTREL_PROGRAM_PATH), {"--quit-after-first-chapter"});
     const bool finished = program.waitForFinished(20000);
     if (!finished)
         program.kill();
     return {finished ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput())};
 }
+
+// A running Ostrel on its own data and runtime folders, ready once it has made its first
+// profile and listens for later starts.
+struct RunningOstrel {
+    QTemporaryDir prefs;
+    QTemporaryDir runtime;
+    QProcess program;
+
+    bool start()
+    {
+        program.setProcessEnvironment(ostrelEnvironment(prefs.path(), runtime.path()));
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(OSTREL_PROGRAM_PATH), {});
+        return test::waitUntil(
+            [this] {
+                return QFile::exists(prefs.filePath("preferences.json")) &&
+                       !QDir(runtime.path()).entryList({"*.instance"}, QDir::System).isEmpty();
+            },
+            30000);
+    }
+
+    // A later start with these arguments, run to its end.
+    ProgramRun startAgain(const QStringList &arguments)
+    {
+        QProcess later;
+        later.setProcessEnvironment(ostrelEnvironment(prefs.path(), runtime.path()));
+        later.start(QStringLiteral(OSTREL_PROGRAM_PATH), arguments);
+        const bool finished = later.waitForFinished(30000);
+        if (!finished)
+            later.kill();
+        const bool normal = finished && later.exitStatus() == QProcess::NormalExit;
+        return {normal ? later.exitCode() : -1,
+                QString::fromUtf8(later.readAllStandardOutput() + later.readAllStandardError())};
+    }
+
+    // Everything in the data folder: names, contents and times.
+    QMap<QString, QByteArray> dataFolder() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo &file : QDir(prefs.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                      QDir::NoDotAndDotDot)) {
+            QFile content(file.filePath());
+            content.open(QIODevice::ReadOnly);
+            files.insert(file.fileName(),
+                         QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + ' ' + content.readAll());
+        }
+        return files;
+    }
+
+    // Quits it as a logout does.
+    ProgramRun terminate()
+    {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        const bool finished = program.waitForFinished(30000);
+        if (!finished)
+            program.kill();
+        const bool normal = finished && program.exitStatus() == QProcess::NormalExit;
+        return {normal ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput())};
+    }
+};
 
 } // namespace
 
@@ -69,4 +143,38 @@ TEST(OstrelProgram, OpensTheReaderOnTheStoredPlaceAndQuitsOnceItIsDrawn)
     EXPECT_EQ(profiles.profiles().size(), 1);
     EXPECT_EQ(profiles.activeData()->lastPosition->bookId, "psa");
     EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 23);
+}
+
+TEST(OstrelProgram, ALaterStartHandsItsArgumentsToTheRunningOneAndEnds)
+{
+    RunningOstrel running;
+    ASSERT_TRUE(running.start());
+
+    // Without the running one, this start would open the data itself and report its chapter.
+    const ProgramRun later = running.startAgain({"--notification-payload=web|psa|23|1", "--quit-after-first-chapter"});
+    EXPECT_EQ(later.exitCode, 0) << later.output.toStdString();
+    EXPECT_FALSE(later.output.contains("First chapter")) << later.output.toStdString();
+    EXPECT_EQ(running.program.state(), QProcess::Running);
+
+    // A logout ends the running one as closing its window does.
+    EXPECT_EQ(running.terminate().exitCode, 0);
+    ProfileService profiles(running.prefs.path());
+    runTask(profiles.initialize());
+    EXPECT_EQ(profiles.profiles().size(), 1);
+}
+
+TEST(OstrelProgram, ALaterStartThatGetsNoAnswerSaysSoAndLeavesTheDataAlone)
+{
+    RunningOstrel running;
+    ASSERT_TRUE(running.start());
+    ::kill(pid_t(running.program.processId()), SIGSTOP); // hangs: takes nothing, answers nothing
+    const QMap<QString, QByteArray> before = running.dataFolder();
+
+    const ProgramRun later = running.startAgain({"--notification-payload=web|psa|23|1"});
+    EXPECT_EQ(later.exitCode, 1);
+    EXPECT_TRUE(later.output.contains("Ostrel is already running but did not answer")) << later.output.toStdString();
+    EXPECT_EQ(running.dataFolder(), before);
+
+    ::kill(pid_t(running.program.processId()), SIGCONT);
+    EXPECT_EQ(running.terminate().exitCode, 0);
 }

@@ -8,15 +8,20 @@
 #include "tests/support/stand_in_notification_server.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ostrel;
 
@@ -25,6 +30,34 @@ namespace {
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+quint64 inodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The inodes of what a process watches for changes, from its inotify descriptors' records.
+QList<quint64> watchedInodes(qint64 pid)
+{
+    QList<quint64> inodes;
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(folder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(folder + u'/' + fd);
+        if (::readlink(link.constData(), target, sizeof(target) - 1) <= 0 || QByteArray(target) != "anon_inode:inotify")
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        static const QRegularExpression inode(QStringLiteral("^inotify wd:\\S+ ino:([0-9a-f]+) "));
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            if (const QRegularExpressionMatch match = inode.match(QString::fromLatin1(line)); match.hasMatch())
+                inodes.append(match.captured(1).toULongLong(nullptr, 16));
+        }
+    }
+    return inodes;
 }
 
 ReminderSlot slot(int id, qint64 atMs)
@@ -127,6 +160,24 @@ TEST_F(ReminderProgram, AClickGoesToTheRunningAppOrStartsIt)
     server->click(server->shown().first().id);
     ASSERT_TRUE(test::waitUntil([&] { return !ostrel.starts().isEmpty(); }));
     EXPECT_EQ(ostrel.starts(), QStringList{"--notification-payload=web|psa|23|4100"});
+}
+
+TEST_F(ReminderProgram, WatchesOnlyItsScheduleFileAndFollowsEachNewOne)
+{
+    // The app's preferences share the folder; their writes are none of the program's business.
+    const qint64 later = nowMs() + 3600 * 1000;
+    write({slot(4100, later)});
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return watchedInodes(program.processId()) == QList{inodeOf(scheduleFile)}; }))
+        << "watched: " << watchedInodes(program.processId()).size();
+
+    // The app replaces the file (a new one each time): a reminder due soon in it shows at once.
+    for (int id : {4101, 4102}) {
+        write({slot(4100, later), slot(id, nowMs() + 300)});
+        ASSERT_TRUE(test::waitUntil([&] { return server->shown().size() == id - 4100; })) << id;
+        EXPECT_TRUE(test::waitUntil([&] { return watchedInodes(program.processId()) == QList{inodeOf(scheduleFile)}; }));
+    }
+    EXPECT_EQ(shownTitles(), (QStringList{"Slot 4101", "Slot 4102"}));
 }
 
 TEST_F(ReminderProgram, EndsAtOnceWithNothingToShow)

@@ -17,11 +17,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace ostrel;
 using ostrel::test::runTask;
 
 namespace {
 
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
 
 ScheduledNotification notification(int id, const QString &at, const QString &payload)
 {
@@ -106,6 +113,38 @@ TEST_F(Scheduler, WritesTheWeekForTheReminderProgramAndStartsIt)
     runTask(scheduler.schedule(notification(4100, "2024-05-01T19:30:00-04:00", "web|psa|23|1")));
     test::drainEvents(300);
     EXPECT_EQ(starts().size(), 2);
+}
+
+TEST_F(Scheduler, AReplacedWeekIsOneWriteAndOnlyItsOwnerReadsIt)
+{
+    // A data folder others could enter, as older versions left it.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("data")));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("data")).constData(), 0755), 0);
+    test::StandInNotificationServer server(bus.connect("server"));
+    DesktopNotificationScheduler scheduler(options);
+    ASSERT_TRUE(runTask(scheduler.initialize({"Ostrel", "Ostrel.Ostrel", ""}, {})));
+    QList<ScheduledNotification> week;
+    for (int i = 0; i < 21; ++i)
+        week.append(notification(4100 + i, "2024-05-01T19:30:00-04:00", "web|psa|23|" + QString::number(i)));
+
+    const ReplaceOutcome outcome = runTask(scheduler.replaceAll(week));
+    EXPECT_EQ(outcome.scheduled, 21);
+    EXPECT_TRUE(outcome.cancelError.isEmpty() && outcome.scheduleError.isEmpty());
+    EXPECT_EQ(scheduler.writeCount(), 2); // the schedule file and the autostart entry
+    EXPECT_EQ(readReminderSchedule(options.scheduleFile)->reminders.size(), 21);
+    EXPECT_TRUE(QFile::exists(scheduler.autostartEntryPath()));
+    ASSERT_TRUE(test::waitUntil([&] { return starts().size() == 1; }));
+
+    EXPECT_EQ(modeOf(options.scheduleFile), 0600);
+    EXPECT_EQ(modeOf(dir.filePath("data")), 0700);
+
+    // The same week again: the entry stands as it is. An empty week: the entry goes.
+    runTask(scheduler.replaceAll(week));
+    EXPECT_EQ(scheduler.writeCount(), 3);
+    EXPECT_EQ(runTask(scheduler.replaceAll({})).scheduled, 0);
+    EXPECT_EQ(scheduler.writeCount(), 4);
+    EXPECT_TRUE(readReminderSchedule(options.scheduleFile)->reminders.isEmpty());
+    EXPECT_FALSE(QFile::exists(scheduler.autostartEntryPath()));
 }
 
 TEST_F(Scheduler, WithoutTheReminderProgramNothingIsScheduled)

@@ -7,6 +7,7 @@
 #include "tests/support/run_task.h"
 
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -87,13 +88,13 @@ TEST(UpcomingSlots, AWeekOfEachTimeFromTheNextOccurrence)
          {"2024-05-01 19:30", "2024-05-02 07:30", "2024-05-02 12:30", "2024-05-02 19:30"}},
         {"the next day rolls over the year", "Asia/Seoul", "2024-12-31T23:50:00+09:00", {{7, 30}}, 7,
          {"2025-01-01 07:30", "2025-01-02 07:30"}},
-        // Exact 24-hour steps: after the change to summer time the wall time is an hour later.
+        // Each day's own wall time: the change to summer time moves no reminder.
         {"daylight saving starts within the week", "America/New_York", "2024-03-08T12:00:00-05:00", {{7, 30}}, 7,
-         {"2024-03-09 07:30", "2024-03-10 08:30", "2024-03-11 08:30"}},
-        {"a time the clocks skip moves forward", "America/New_York", "2024-03-09T12:00:00-05:00", {{2, 30}}, 7,
-         {"2024-03-10 03:30", "2024-03-11 03:30"}},
+         {"2024-03-09 07:30", "2024-03-10 07:30", "2024-03-11 07:30"}},
+        {"a time the clocks skip moves forward on that day only", "America/New_York", "2024-03-09T12:00:00-05:00",
+         {{2, 30}}, 7, {"2024-03-10 03:30", "2024-03-11 02:30"}},
         {"a time the clocks show twice takes the first", "America/New_York", "2024-11-02T12:00:00-04:00",
-         {{1, 30}}, 7, {"2024-11-03 01:30", "2024-11-04 00:30"}},
+         {{1, 30}}, 7, {"2024-11-03 01:30", "2024-11-04 01:30"}},
         {"the same time twice gives pairs", "UTC", "2024-05-01T09:00:00Z", {{8, 0}, {8, 0}}, 14,
          {"2024-05-02 08:00", "2024-05-02 08:00", "2024-05-03 08:00"}},
         {"times outside the day are skipped", "UTC", "2024-05-01T09:00:00Z", {{24, 0}, {7, 60}}, 0, {}},
@@ -109,12 +110,28 @@ TEST(UpcomingSlots, AWeekOfEachTimeFromTheNextOccurrence)
     }
 }
 
-TEST(UpcomingSlots, StepsAreExactDays)
+TEST(UpcomingSlots, EveryDayOfTheWeekKeepsItsWallTimeAcrossAChangeOfOffset)
 {
-    const QList<QDateTime> instants = upcomingSlots(QTimeZone("America/New_York"),
-                                                 Timestamp::parse("2024-03-08T12:00:00-05:00"), {{7, 30}});
-    for (qsizetype i = 1; i < instants.size(); ++i)
-        EXPECT_EQ(instants[i - 1].msecsTo(instants[i]), 24 * 3600 * 1000);
+    struct Case {
+        const char *zone;
+        const char *now;
+        int hoursFromTheFirstToTheSecond; // the night between them the clocks change
+    };
+    const QList<Case> cases{
+        {"America/New_York", "2024-03-08T12:00:00-05:00", 23}, // summer time begins on 10 March
+        {"Europe/Berlin", "2024-10-25T12:00:00+02:00", 25},    // summer time ends on 27 October
+        {"Australia/Sydney", "2024-04-05T12:00:00+11:00", 25}, // the southern autumn, 7 April
+    };
+    for (const Case &c : cases) {
+        const QTimeZone zone(c.zone);
+        const QList<QDateTime> instants = upcomingSlots(zone, Timestamp::parse(c.now), {{7, 30}});
+        ASSERT_EQ(instants.size(), 7) << c.zone;
+        for (qsizetype i = 0; i < instants.size(); ++i) {
+            EXPECT_EQ(instants[i].toTimeZone(zone).time(), QTime(7, 30)) << c.zone << " slot " << i;
+            EXPECT_EQ(instants[i].toTimeZone(zone).date(), instants[0].toTimeZone(zone).date().addDays(i)) << c.zone;
+        }
+        EXPECT_EQ(instants[0].msecsTo(instants[1]) / (3600 * 1000), c.hoursFromTheFirstToTheSecond) << c.zone;
+    }
 }
 
 TEST(ReminderZone, UsualTimesFollowTheLanguageAndCustomTimesTheDevice)

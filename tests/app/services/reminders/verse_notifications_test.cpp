@@ -1,6 +1,8 @@
 #include "app/core/async.h"
 #include "app/core/build_settings.h"
 #include "tests/support/memory_asset_source.h"
+#include "app/platform/notifications/desktop_notification_scheduler.h"
+#include "app/platform/notifications/reminder_schedule.h"
 #include "app/platform/preferences_store.h"
 #include "app/services/reminders/daily_verse_picker.h"
 #include "app/services/reminders/verse_notification_prefs.h"
@@ -11,7 +13,10 @@
 #include "tests/support/fake_notification_scheduler.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/private_session_bus.h"
+#include "tests/support/recording_program.h"
 #include "tests/support/run_task.h"
+#include "tests/support/stand_in_notification_server.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -66,10 +71,12 @@ struct Reminders : ::testing::Test {
         notifications = make(&picker);
     }
 
-    std::unique_ptr<VerseNotifications> make(DailyVersePicker *p)
+    std::unique_ptr<VerseNotifications> make(DailyVersePicker *p,
+                                             std::shared_ptr<NotificationScheduler> scheduler = nullptr)
     {
         return std::make_unique<VerseNotifications>(VerseNotifications::Dependencies{
-            service, dir.path(), p, &bus, [] { return std::make_unique<test::ScriptedRandom>(QList<int>{0}); },
+            scheduler ? scheduler : service, dir.path(), p, &bus,
+            [] { return std::make_unique<test::ScriptedRandom>(QList<int>{0}); },
             [this] {
                 if (deviceZone.isEmpty())
                     throw std::runtime_error("no zone service");
@@ -108,6 +115,31 @@ TEST_F(Reminders, AWeekOfVersesWithIdsInTimeOrder)
     EXPECT_EQ(first.body, "Blessed & happy");
     EXPECT_EQ(first.payload, "bsb|psa|1|1");
     EXPECT_EQ(service->settings.appName, QString::fromUtf8(build::notificationAppName));
+}
+
+TEST_F(Reminders, EachRescheduleWritesTheWeekOnce)
+{
+    test::PrivateSessionBus sessionBus;
+    ASSERT_TRUE(sessionBus.isRunning()) << "dbus-daemon did not start";
+    test::StandInNotificationServer server(sessionBus.connect("server"));
+    test::RecordingProgram reminderProgram(dir.filePath("bin/ostrel-reminders"), dir.filePath("started.txt"));
+    DesktopNotificationScheduler::Options options;
+    options.scheduleFile = dir.filePath("reminders.json");
+    options.autostartFolder = dir.filePath("autostart");
+    options.reminderProgram = reminderProgram.path();
+    options.appProgram = "/opt/ostrel/ostrel";
+    options.socketPath = dir.filePath("run/reminders");
+    options.arguments = QStringList{"ostrel"};
+    options.bus = sessionBus.connect("app");
+    const auto desktop = std::make_shared<DesktopNotificationScheduler>(options);
+    const std::unique_ptr<VerseNotifications> reminders = make(&picker, desktop);
+
+    runTask(reminders->reschedule(UiLanguage::en));
+    EXPECT_EQ(readReminderSchedule(options.scheduleFile)->reminders.size(), 21);
+    EXPECT_EQ(desktop->writeCount(), 2); // the schedule and the autostart entry
+    runTask(reminders->reschedule(UiLanguage::en));
+    EXPECT_EQ(desktop->writeCount(), 3); // the schedule; the entry is as it was
+    EXPECT_TRUE(test::waitUntil([&] { return reminderProgram.starts().size() == 1; }));
 }
 
 TEST_F(Reminders, LanguageChoosesTheZoneOfUsualTimesAndTheTranslation)
