@@ -28,6 +28,7 @@
 #include "app/widgets/kit/page_app_bar.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/kit/segmented_control.h"
+#include "app/widgets/kit/tab_order.h"
 #include "app/widgets/profile_avatar.h"
 #include "app/widgets/text_scale_buttons.h"
 
@@ -331,6 +332,7 @@ void SettingsScreen::refreshProfile()
         }
         if (m_guide)
             m_guideSlot->addWidget(m_guide);
+        orderTabStops(this);
     }
     m_deleteAccount->setText(m_session->copy().deleteAccount());
     m_deleteAccount->setVisible(m_session->canDeleteAccount());
@@ -386,11 +388,13 @@ void SettingsScreen::refreshSettings()
     m_versions->setTitle(own.versions());
     m_versions->setVisible(m_session->isAdmin());
     m_deleteAccount->setText(own.deleteAccount());
+    orderTabStops(this);
 }
 
 void SettingsScreen::refreshFacts()
 {
     m_facts->setIndex(m_session->index(), AppCopyScope::of(this), m_session->copy());
+    orderTabStops(this);
 }
 
 void SettingsScreen::push(QWidget *page)
@@ -411,6 +415,8 @@ QCoro::Task<> SettingsScreen::confirmDeleteAccount()
     const Alive alive(this);
     // Messages go where the page is now, even if the home screen changes meanwhile.
     const QPointer<OverlayHost> host = OverlayHost::of(this);
+    if (!host)
+        co_return;
     const std::optional<UserProfile> profile = m_sectionProfile;
     const MyPageCopy own = m_session->copy();
     auto *dialog = new AlertDialog(own.deleteTitle(), own.deleteBody());

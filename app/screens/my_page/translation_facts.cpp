@@ -119,8 +119,11 @@ void TranslationFacts::fillCard(const std::optional<BibleIndex> &index, const Ap
 {
     // Another translation or language: the card's parts are made anew.
     while (QLayoutItem *item = m_cardColumn->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide(); // out of sight and out of Tab's way until it goes
+            widget->setObjectName(QString());
             widget->deleteLater();
+        }
         delete item;
     }
     m_card->setVisible(index.has_value());

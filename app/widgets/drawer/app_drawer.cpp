@@ -110,6 +110,8 @@ void AppDrawer::build()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // Tab goes from entry to entry (the list scrolls to each), not to the list itself first.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto *list = new QWidget;

@@ -1,11 +1,13 @@
 #include "app/widgets/kit/list_row.h"
 
 #include "app/theme/app_theme.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/kit/icons.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -154,19 +156,31 @@ void ListRow::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
 }
 
+void ListRow::keyPressEvent(QKeyEvent *event)
+{
+    // Return acts as Space does on a focused button.
+    if (m_interactive && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void ListRow::paintEvent(QPaintEvent *)
 {
     if (!m_interactive || !(m_hovered || isDown() || hasFocus()))
         return;
     QPainter painter(this);
     const ThemeData &theme = themeOf(this);
-    QColor wash = argbColor(theme.colors.onSurface);
-    wash.setAlphaF(isDown() ? 0.12 : 0.08);
-    painter.fillRect(rect(), wash);
-    if (hasFocus()) {
-        painter.setPen(QPen(argbColor(theme.colors.primary), 2));
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    if (m_hovered || isDown()) {
+        QColor wash = argbColor(theme.colors.onSurface);
+        wash.setAlphaF(isDown() ? 0.12 : 0.08);
+        painter.fillRect(rect(), wash);
     }
+    // The keyboard's place is the ring alone, apart from the hover shade.
+    if (hasFocus())
+        drawFocusRing(&painter, QRectF(rect()), 0, focusRingColor(theme));
 }
 
 } // namespace ostrel

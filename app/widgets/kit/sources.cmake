@@ -35,6 +35,8 @@ ostrel_sources(app
   snack_bar.h
   switch_row.cpp
   switch_row.h
+  tab_order.cpp
+  tab_order.h
   time_picker.cpp
   time_picker.h
   toggle_switch.cpp

@@ -1,5 +1,6 @@
 #include "app/screens/my_page/translation_facts.h"
 #include "app/widgets/account_link_guide.h"
+#include "app/widgets/app_menu_scope.h"
 #include "app/widgets/elided_label.h"
 #include "tests/app/screens/my_page/my_page_fixture.h"
 
@@ -188,6 +189,39 @@ TEST_F(MyPageTest, ConfiguredCloudGivesTheGuideAConnectButtonAndShowsDeletion)
     ASSERT_TRUE(waitUntil([this] { return topDialog() != nullptr; }));
     EXPECT_NE(topDialog()->findChild<QWidget *>("linkConnect"), nullptr) << "the account link dialog";
     topDialog()->dismiss();
+}
+
+TEST_F(MyPageTest, TabVisitsTheControlsTopToBottomAfterPartsAreRebuilt)
+{
+    startShell(true);
+    AppMenuScope::provide(tabPage, AppMenu{[] {}, true}); // the menu button is made once shown
+    openPage();
+    // The guide, the administrator's segments and the licence links are made after the page.
+    activate("Ann");
+    page->setAdmin(true);
+    runTask(settings->setBibleTranslation("kjv"));
+    runTask(bible.useTranslation("kjv"));
+    drainEvents();
+
+    const QList<QWidget *> stops = tabStops(page);
+    QStringList keys;
+    for (QWidget *stop : stops)
+        keys << stop->objectName();
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_EQ(stops.first()->objectName(), "app-menu-button");
+    for (const char *key : {"accountLinkConnect", "switch-profile", "settings-language-ko", "settings-translation",
+                            "textScaleUp", "settings-theme-dark", "open-versions", "license-publisher"})
+        EXPECT_TRUE(keys.contains(key)) << key << " in " << keys.join(' ').toStdString();
+    expectReadingOrder(page, stops);
+
+    // The keys themselves: Tab from the guide's button to the next control, Return on a row.
+    button("accountLinkConnect")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button("switch-profile"));
+    row("open-copyright")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row("open-copyright"), Qt::Key_Return);
+    ASSERT_EQ(tabStack->depth(), 2);
+    EXPECT_EQ(tabStack->top()->objectName(), "copyright-page");
 }
 
 TEST_F(MyPageTest, DeclinedDeletionDeletesNothing)

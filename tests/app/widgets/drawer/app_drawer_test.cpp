@@ -261,3 +261,30 @@ TEST_F(DrawerTest, TextSizeAndThemeFollowTheServices)
     EXPECT_EQ(theme->selected(), "light");
     EXPECT_NE(sideMenu(), nullptr) << "the theme control leaves the menu open";
 }
+
+TEST_F(DrawerTest, KeyboardAloneWalksTheMenuOpensADialogAndClosesStepByStep)
+{
+    startShell(false);
+    activate("Ann");
+    openDrawer();
+    const QList<QWidget *> stops = tabStops(drawer);
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_EQ(stops.first(), row("drawer-account"));
+    expectReadingOrder(drawer, stops);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row("drawer-account")) << "Tab enters the menu at its first entry";
+    QTest::keyClick(row("drawer-account"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row("drawer-language"));
+
+    QTest::keyClick(row("drawer-language"), Qt::Key_Return);
+    ASSERT_NE(topDialog(), nullptr) << "Return opens the language dialog";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    drainEvents();
+    EXPECT_EQ(topDialog(), nullptr) << "Esc closes the dialog alone";
+    EXPECT_NE(sideMenu(), nullptr) << "the menu stays open";
+    EXPECT_EQ(settings->uiLanguage(), std::nullopt) << "dismissing changes nothing";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(sideMenu(), nullptr) << "the next Esc closes the menu";
+}

@@ -29,6 +29,33 @@ inline const QByteArray kKjvBundle = R"({"title": "King James Version", "copyrig
   "licenseUrl": "https://example.org/kjv-license", "website": "https://example.org/kjv",
   "chapters": {"GEN_1": {"1": "In the beginning"}}})";
 
+// The widgets under `root` that Tab visits (shown, enabled, taking the focus by Tab), in the
+// order of the window's focus chain, which Tab follows.
+inline QList<QWidget *> tabStops(QWidget *root)
+{
+    QList<QWidget *> stops;
+    QWidget *start = root->window();
+    for (QWidget *at = start->nextInFocusChain(); at != start; at = at->nextInFocusChain()) {
+        if (root->isAncestorOf(at) && at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus))
+            stops << at;
+    }
+    return stops;
+}
+
+// Each stop lies below the one before it, or on the same line (centres level) further along.
+inline void expectReadingOrder(QWidget *root, const QList<QWidget *> &stops)
+{
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        const QRect before(stops[i - 1]->mapTo(root, QPoint()), stops[i - 1]->size());
+        const QRect now(stops[i]->mapTo(root, QPoint()), stops[i]->size());
+        const bool sameLine =
+            std::abs(now.center().y() - before.center().y()) < std::min(now.height(), before.height()) / 2;
+        EXPECT_TRUE(sameLine ? now.left() > before.left() : now.top() > before.top())
+            << stops[i - 1]->objectName().toStdString() << " then " << stops[i]->objectName().toStdString() << " "
+            << before.top() << "," << before.left() << " " << now.top() << "," << now.left();
+    }
+}
+
 class ShellTest : public AccountTest {
 protected:
     void SetUp() override

@@ -143,13 +143,15 @@ TEST_F(SideMenuTest, BackStepsAndTheScrimCloseItWithoutAnAnswer)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.how);
         Pending<QString> pending;
-        SideMenuOverlay *open = openStill(&pending);
+        // It may be gone once its slide out has ended, on a slow machine while events drain.
+        const QPointer<SideMenuOverlay> open = openStill(&pending);
         c.close();
         EXPECT_TRUE(open->isClosed());
         drainEvents();
         ASSERT_TRUE(pending.done());
         EXPECT_FALSE(pending.result->has_value());
-        open->finishSlide();
+        if (open)
+            open->finishSlide();
         flushDeletes();
     }
 }
@@ -195,7 +197,7 @@ TEST_F(SideMenuTest, KeysStayInsideAndFocusReturns)
 TEST_F(SideMenuTest, DialogsOpenOverItAndANewMenuReplacesTheOld)
 {
     Pending<QString> first;
-    SideMenuOverlay *open = openStill(&first);
+    const QPointer<SideMenuOverlay> open = openStill(&first); // gone after its slide out
     Pending<bool> asked;
     capture(host()->showDialog<bool>(new AlertDialog("Sure?")), &asked);
     auto *dialog = find<ModalOverlay>("modal-dialog");
@@ -210,7 +212,7 @@ TEST_F(SideMenuTest, DialogsOpenOverItAndANewMenuReplacesTheOld)
     Pending<QString> second;
     capture(host()->showSideMenu<QString>(menuBody()), &second);
     drainEvents();
-    EXPECT_TRUE(open->isClosed());
+    EXPECT_TRUE(!open || open->isClosed());
     ASSERT_TRUE(first.done());
     EXPECT_FALSE(first.result->has_value());
     EXPECT_NE(host()->sideMenu(), open);
