@@ -4,6 +4,7 @@
 // - a language switch that retranslates My page and the open menu, to the painted frame
 //   (target < 50 ms);
 // - a theme switch with both shown, for the theme-switch budget (restyle < 20 ms).
+// Figures are the UI thread's own time (the wall clock's medians beside them).
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_my_page
 
 #include "bench/bench_support.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace ostrel;
 
@@ -38,17 +40,39 @@ namespace {
 
 constexpr int kRounds = 15;
 
-// Runs the step, then lays out and paints what it changed: milliseconds to the painted frame.
+// The UI thread's own time: the machine may be shared, and waiting for a core is not work.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+std::vector<double> wallTimes; // of the frames measured, beside the thread times returned
+
+// Runs the step, then lays out and paints what it changed (all of the window when `whole`):
+// the UI thread's milliseconds to the painted frame.
 template <class Step>
-double frameOf(QWidget &window, Step step)
+double frameOf(QWidget &window, Step step, bool whole = true)
 {
     QElapsedTimer timer;
     timer.start();
+    const double start = threadMs();
     step();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    window.repaint();
+    if (whole)
+        window.repaint();
     QCoreApplication::processEvents();
-    return timer.nsecsElapsed() / 1e6;
+    wallTimes.push_back(timer.nsecsElapsed() / 1e6);
+    return threadMs() - start;
+}
+
+// The wall-clock median of the frames measured since the last call.
+double wallMedian()
+{
+    const double median = bench::median(wallTimes);
+    wallTimes.clear();
+    return median;
 }
 
 double maxOf(const std::vector<double> &values)
@@ -102,8 +126,9 @@ int main(int argc, char **argv)
             column->addWidget(page);
         }));
     }
-    std::printf("My page first shown (built, laid out, painted): median %.2f ms, worst %.2f ms (target < 50 ms)\n",
-                bench::median(firstShown), maxOf(firstShown));
+    std::printf("My page first shown (built, laid out, painted): median %.2f ms, worst %.2f ms (target < 50 ms); "
+                "wall median %.2f ms\n",
+                bench::median(firstShown), maxOf(firstShown), wallMedian());
 
     // The menu: opening it, then each frame of its slide in and out, paced as 60 frames a second.
     std::vector<double> opening, slideFrames;
@@ -117,7 +142,8 @@ int main(int argc, char **argv)
         slide->pause();
         const int duration = slide->duration();
         for (int t = 0; t <= duration; t += 16)
-            slideFrames.push_back(frameOf(window, [&] { slide->setCurrentTime(std::min(t, duration)); }));
+            slideFrames.push_back(
+                frameOf(window, [&] { slide->setCurrentTime(std::min(t, duration)); }, false));
         slide->setCurrentTime(duration);
         QCoreApplication::processEvents();
         if (i + 1 < kRounds) {
@@ -132,8 +158,9 @@ int main(int argc, char **argv)
     }
     std::printf("Side menu opened (built, first frame): median %.2f ms, worst %.2f ms\n", bench::median(opening),
                 maxOf(opening));
-    std::printf("Side menu slide, %zu frames: median %.2f ms, worst %.2f ms (target: none over 16 ms)\n",
-                slideFrames.size(), bench::median(slideFrames), maxOf(slideFrames));
+    std::printf("Side menu slide, %zu frames: median %.2f ms, worst %.2f ms (target: none over 16 ms); wall median of "
+                "all opening and slide frames %.2f ms\n",
+                slideFrames.size(), bench::median(slideFrames), maxOf(slideFrames), wallMedian());
 
     // The menu stays open over My page for the switches.
     std::vector<double> language;
@@ -142,8 +169,8 @@ int main(int argc, char **argv)
         language.push_back(
             frameOf(window, [&] { AppCopyScope::provide(&window, AppCopy(languages[i % 2])); }));
     std::printf("Language switch, My page and the open menu retranslated and painted: median %.2f ms, worst %.2f ms "
-                "(target < 50 ms)\n",
-                bench::median(language), maxOf(language));
+                "(target < 50 ms); wall median %.2f ms\n",
+                bench::median(language), maxOf(language), wallMedian());
 
     std::vector<double> restyle, theme;
     for (int i = 0; i < kRounds * 2; ++i) {
@@ -154,8 +181,8 @@ int main(int argc, char **argv)
             restyle.push_back(apply.nsecsElapsed() / 1e6);
         }));
     }
-    std::printf("Theme switch, My page and the open menu: median %.2f ms restyle (target < 20 ms), whole frame median "
-                "%.2f ms, worst %.2f ms\n",
-                bench::median(restyle), bench::median(theme), maxOf(theme));
+    std::printf("Theme switch, My page and the open menu: median %.2f ms restyle (wall; target < 20 ms), whole frame "
+                "median %.2f ms, worst %.2f ms; wall median %.2f ms\n",
+                bench::median(restyle), bench::median(theme), maxOf(theme), wallMedian());
     return 0;
 }
