@@ -131,7 +131,7 @@ int main(int argc, char **argv)
                 bench::median(firstShown), maxOf(firstShown), wallMedian());
 
     // The menu: opening it, then each frame of its slide in and out, paced as 60 frames a second.
-    std::vector<double> opening, slideFrames;
+    std::vector<double> opening, slideFrames, firstFrames;
     for (int i = 0; i < kRounds; ++i) {
         SideMenuOverlay *menu = nullptr;
         opening.push_back(frameOf(window, [&] {
@@ -141,9 +141,10 @@ int main(int argc, char **argv)
         QVariantAnimation *slide = menu->slide();
         slide->pause();
         const int duration = slide->duration();
-        for (int t = 0; t <= duration; t += 16)
-            slideFrames.push_back(
-                frameOf(window, [&] { slide->setCurrentTime(std::min(t, duration)); }, false));
+        for (int t = 0; t <= duration; t += 16) {
+            const double ms = frameOf(window, [&] { slide->setCurrentTime(std::min(t, duration)); }, false);
+            (t == 0 ? firstFrames : slideFrames).push_back(ms);
+        }
         slide->setCurrentTime(duration);
         QCoreApplication::processEvents();
         if (i + 1 < kRounds) {
@@ -158,9 +159,10 @@ int main(int argc, char **argv)
     }
     std::printf("Side menu opened (built, first frame): median %.2f ms, worst %.2f ms\n", bench::median(opening),
                 maxOf(opening));
-    std::printf("Side menu slide, %zu frames: median %.2f ms, worst %.2f ms (target: none over 16 ms); wall median of "
-                "all opening and slide frames %.2f ms\n",
-                slideFrames.size(), bench::median(slideFrames), maxOf(slideFrames), wallMedian());
+    std::printf("Side menu slide, %zu frames: median %.2f ms, worst %.2f ms (target: none over 16 ms); its first frame "
+                "median %.2f ms, worst %.2f ms; wall median of all opening and slide frames %.2f ms\n",
+                slideFrames.size(), bench::median(slideFrames), maxOf(slideFrames), bench::median(firstFrames),
+                maxOf(firstFrames), wallMedian());
 
     // The menu stays open over My page for the switches.
     std::vector<double> language;

@@ -34,10 +34,14 @@ SideMenuOverlay::SideMenuOverlay(QWidget *window, QWidget *content, const SideMe
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setShare(value.toDouble()); });
     connect(m_slide, &QVariantAnimation::finished, this, [this] {
+        dropBehind();
         if (m_closed)
             deleteLater();
     });
-    ThemeScope::depend(this, [this](const ThemeData &) { update(); });
+    ThemeScope::depend(this, [this](const ThemeData &) {
+        dropBehind();
+        update();
+    });
     hide();
 }
 
@@ -90,6 +94,12 @@ void SideMenuOverlay::present()
         setGeometry(window->rect());
     }
     placePanel();
+    // While it slides in, the window beneath is this picture: each frame then paints the
+    // scrim and the panel, not every page under them again.
+    if (window && m_options.animate) {
+        m_behind = window->grab();
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     QWidget::show();
     raise();
     setFocus(Qt::OtherFocusReason);
@@ -99,6 +109,8 @@ void SideMenuOverlay::present()
 void SideMenuOverlay::slideTo(double share)
 {
     m_slide->stop();
+    if (share < m_share)
+        dropBehind(); // what is beneath may change as it slides out (a page opened)
     if (!m_options.animate) {
         setShare(share);
         if (m_closed)
@@ -110,6 +122,15 @@ void SideMenuOverlay::slideTo(double share)
     // A slide that starts part of the way takes its share of the time.
     m_slide->setDuration(qMax(1, qRound(kSlideDuration.count() * qAbs(share - m_share))));
     m_slide->start();
+}
+
+void SideMenuOverlay::dropBehind()
+{
+    if (m_behind.isNull())
+        return;
+    m_behind = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
 }
 
 void SideMenuOverlay::setShare(double share)
@@ -166,7 +187,10 @@ void SideMenuOverlay::paintEvent(QPaintEvent *)
 {
     QColor scrim = argbColor(themeOf(this).modal.barrier);
     scrim.setAlphaF(scrim.alphaF() * m_share);
-    QPainter(this).fillRect(rect(), scrim);
+    QPainter painter(this);
+    if (!m_behind.isNull())
+        painter.drawPixmap(0, 0, m_behind);
+    painter.fillRect(rect(), scrim);
 }
 
 void SideMenuOverlay::keyPressEvent(QKeyEvent *event)
@@ -202,6 +226,8 @@ void SideMenuOverlay::mouseReleaseEvent(QMouseEvent *event)
 void SideMenuOverlay::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_behind.deviceIndependentSize().toSize() != size())
+        dropBehind(); // the window changed size: the picture no longer fits
     placePanel();
 }
 

@@ -17,6 +17,7 @@
 #include "app/core/completion.h"
 #include "app/widgets/kit/answer.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -84,6 +85,7 @@ private:
     void setShare(double share);
     void placePanel();
     void slideTo(double share);
+    void dropBehind();
 
     QWidget *m_content = nullptr;
     QFrame *m_panel = nullptr;
@@ -93,6 +95,7 @@ private:
     bool m_scrimPressed = false;
     bool m_closed = false;
     QPointer<QWidget> m_focusBefore;
+    QPixmap m_behind; // the window as it was, painted under the scrim while the menu slides in
     Completion<Answer> m_answer;
 };
 

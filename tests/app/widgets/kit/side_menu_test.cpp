@@ -75,9 +75,11 @@ TEST_F(SideMenuTest, SlidesInFromTheStartEdgeOverAScrim)
     EXPECT_EQ(menu()->geometry(), window->rect()) << "the scrim covers the window";
     EXPECT_TRUE(menu()->isSliding());
     EXPECT_LT(panel()->x(), 0) << "starts out of sight at the left";
+    EXPECT_TRUE(menu()->testAttribute(Qt::WA_OpaquePaintEvent)) << "slides over a picture of the window";
 
     ASSERT_TRUE(waitUntil([this] { return !menu()->isSliding(); }));
     EXPECT_EQ(menu()->openShare(), 1.0);
+    EXPECT_FALSE(menu()->testAttribute(Qt::WA_OpaquePaintEvent)) << "once in, the live page shows beneath";
     EXPECT_EQ(panel()->geometry(), QRect(0, 0, 304, window->height()));
     EXPECT_EQ(window->childAt(400, 300), menu()) << "the page underneath takes no clicks";
     EXPECT_FALSE(pending.done());
