@@ -13,8 +13,12 @@ ostrel_sources(app
   book_names.h
   dotted_date.cpp
   dotted_date.h
+  drawer_copy.cpp
+  drawer_copy.h
   languages.cpp
   languages.h
+  my_page_copy.cpp
+  my_page_copy.h
   ui_language.cpp
   ui_language.h
 )

@@ -122,6 +122,12 @@ void buttonRules(Sheet &s, const ThemeData &t)
     s.rule(danger + QStringLiteral(":disabled"),
            QStringLiteral("background: %1; color: %2;").arg(css(c.onSurface, 0.12), css(c.onSurface, 0.38)));
 
+    const QString dangerText = role(ThemeRole::errorTextButton, "QPushButton");
+    s.rule(dangerText, QStringLiteral("background: transparent; color: %1; border: none;").arg(css(c.error)));
+    s.rule(dangerText + QStringLiteral(":hover"), QStringLiteral("background: %1;").arg(css(c.error, 0.08)));
+    s.rule(dangerText + QStringLiteral(":pressed"), QStringLiteral("background: %1;").arg(css(c.error, 0.12)));
+    s.rule(dangerText + QStringLiteral(":disabled"), QStringLiteral("color: %1;").arg(css(c.onSurface, 0.38)));
+
     const QString fab = role(ThemeRole::fab, "QPushButton");
     s.rule(fab, QStringLiteral("background: %1; color: %2; border: none; border-radius: 16px; "
                                "min-width: 56px; min-height: 56px; padding: 0px;")
@@ -265,6 +271,9 @@ void surfaceRules(Sheet &s, const ThemeData &t)
     s.rule(role(ThemeRole::dialog), QStringLiteral("background: %1; %2 border-radius: %3;")
                                         .arg(css(t.modal.dialogBackground), edge(t.modal, true, true),
                                              px(t.modal.dialogRadius)));
+    s.rule(role(ThemeRole::sideMenu), QStringLiteral("background: %1; %2 border-top-right-radius: 16px; "
+                                                     "border-bottom-right-radius: 16px;")
+                                          .arg(css(t.modal.sheetBackground), edge(t.modal, true, true)));
     s.rule(role(ThemeRole::dialogBody), QStringLiteral("color: %1;").arg(css(c.onSurfaceVariant)));
 
     s.rule(QStringLiteral("QToolTip"), QStringLiteral("background: %1; color: %2; border: none; padding: 4px 8px;")

@@ -34,6 +34,7 @@ inline constexpr char navigationRail[] = "navigationRail";
 inline constexpr char filledButton[] = "filledButton"; // QPushButton; a plain one is a text button
 inline constexpr char outlinedButton[] = "outlinedButton";
 inline constexpr char errorButton[] = "errorButton";   // a filled QPushButton in the error colours: destructive answers
+inline constexpr char errorTextButton[] = "errorTextButton"; // a text QPushButton in the error colour
 inline constexpr char fab[] = "fab";
 inline constexpr char chip[] = "chip";
 inline constexpr char input[] = "input";               // a QTextEdit or QPlainTextEdit that is a form field
@@ -43,6 +44,7 @@ inline constexpr char modalBarrier[] = "modalBarrier";
 inline constexpr char sheet[] = "sheet";
 inline constexpr char dragHandle[] = "dragHandle";
 inline constexpr char dialog[] = "dialog";
+inline constexpr char sideMenu[] = "sideMenu";         // the side menu's panel: the modal surface, end corners rounded
 inline constexpr char dialogTitle[] = "dialogTitle";   // headline medium
 inline constexpr char dialogBody[] = "dialogBody";
 } // namespace ThemeRole

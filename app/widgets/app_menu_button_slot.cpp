@@ -46,8 +46,16 @@ void AppMenuButtonSlot::update(bool showButton)
 {
     if (showButton && !m_button) {
         m_button = appMenuButton(this);
-        if (m_button)
+        if (m_button) {
             layout()->addWidget(m_button);
+            // Made after the page, the button would come last to Tab: it goes where the slot
+            // is, after the tab stop before it.
+            QWidget *before = previousInFocusChain();
+            while (before != window() && before->focusPolicy() == Qt::NoFocus)
+                before = before->previousInFocusChain();
+            if (before != window())
+                QWidget::setTabOrder(before, m_button);
+        }
     }
     if (m_button) {
         m_button->setToolTip(AppCopyScope::of(this).menu());

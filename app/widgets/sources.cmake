@@ -15,6 +15,8 @@ ostrel_sources(app
   clamped_label.h
   content_width.cpp
   content_width.h
+  copyright_page.cpp
+  copyright_page.h
   copyright_statement.cpp
   copyright_statement.h
   elided_label.cpp
@@ -41,6 +43,8 @@ ostrel_sources(app
   text_scale_buttons.h
   theme_fade.cpp
   theme_fade.h
+  translation_choice.cpp
+  translation_choice.h
   wrapped_label.cpp
   wrapped_label.h
 )

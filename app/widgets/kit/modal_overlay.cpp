@@ -2,6 +2,7 @@
 
 #include "app/theme/theme_roles.h"
 #include "app/widgets/kit/back_request.h"
+#include "app/widgets/kit/focus_trap.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -292,20 +293,7 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
 // Tab and Shift+Tab stay inside the sheet or dialog.
 bool ModalOverlay::focusNextPrevChild(bool next)
 {
-    QWidget *start = window()->focusWidget();
-    if (!start || (start != this && !isAncestorOf(start)))
-        start = this;
-    QWidget *candidate = start;
-    do {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        const bool inside = candidate == this || isAncestorOf(candidate);
-        if (inside && candidate != this && candidate->isVisible() && candidate->isEnabled() &&
-            (candidate->focusPolicy() & Qt::TabFocus)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (candidate && candidate != start);
-    return true;
+    return moveFocusWithin(this, next);
 }
 
 bool dismissOverlay(QWidget *inside)

@@ -51,6 +51,20 @@ ModalOverlay *OverlayHost::openDialog(QWidget *content, const DialogOptions &opt
     return track(ModalOverlay::openDialog(m_window, content, options));
 }
 
+SideMenuOverlay *OverlayHost::openSideMenu(QWidget *content, const SideMenuOptions &options)
+{
+    if (SideMenuOverlay *open = sideMenu())
+        open->dismiss();
+    m_sideMenu = SideMenuOverlay::open(m_window, content, options);
+    restack();
+    return m_sideMenu;
+}
+
+SideMenuOverlay *OverlayHost::sideMenu() const
+{
+    return m_sideMenu && !m_sideMenu->isClosed() ? m_sideMenu.data() : nullptr;
+}
+
 ModalOverlay *OverlayHost::track(ModalOverlay *overlay)
 {
     m_modals.append(overlay);
@@ -77,13 +91,16 @@ ModalOverlay *OverlayHost::topModal() const
     return open.isEmpty() ? nullptr : open.last();
 }
 
-// Overlays stay above the window's other children: the snack bar over the pages, sheets
-// and dialogs over the snack bar (a message shown under a sheet waits beneath its barrier).
+// Overlays stay above the window's other children: the snack bar over the pages, the side
+// menu over the snack bar, sheets and dialogs over both (a message shown under a sheet waits
+// beneath its barrier; the menu's dialogs open over the menu).
 void OverlayHost::restack()
 {
     m_restackQueued = false;
     if (m_snackBar)
         m_snackBar->raise();
+    if (m_sideMenu)
+        m_sideMenu->raise();
     for (ModalOverlay *overlay : modals())
         overlay->raise();
 }
@@ -95,12 +112,14 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Resize:
             for (ModalOverlay *overlay : modals())
                 overlay->setGeometry(m_window->rect());
+            if (m_sideMenu)
+                m_sideMenu->setGeometry(m_window->rect());
             if (m_snackBar)
                 m_snackBar->reposition();
             break;
         case QEvent::ChildAdded:
             // A widget added to the window later would cover the overlays.
-            if (!m_restackQueued && (m_snackBar || !modals().isEmpty())) {
+            if (!m_restackQueued && (m_snackBar || m_sideMenu || !modals().isEmpty())) {
                 m_restackQueued = true;
                 QMetaObject::invokeMethod(this, &OverlayHost::restack, Qt::QueuedConnection);
             }

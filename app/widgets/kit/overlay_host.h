@@ -1,7 +1,7 @@
 #pragma once
 
-// The overlay layer of one top-level window: snack bars, modal bottom sheets and modal
-// dialogs, drawn over everything else in the window. Sheets and dialogs are awaited for
+// The overlay layer of one top-level window: snack bars, the side menu, modal bottom sheets
+// and modal dialogs, drawn over everything else in the window. Sheets and dialogs are awaited for
 // their answer; closing one without a button (Esc, a tap beside it, dragging a sheet away)
 // answers none. Nothing here runs a nested event loop.
 //
@@ -15,6 +15,7 @@
 
 #include "app/widgets/kit/answer.h"
 #include "app/widgets/kit/modal_overlay.h"
+#include "app/widgets/kit/side_menu_overlay.h"
 #include "app/widgets/kit/snack_bar.h"
 
 #include <QCoroTask>
@@ -66,6 +67,17 @@ public:
     ModalOverlay *openSheet(QWidget *content, const SheetOptions &options = {});
     ModalOverlay *openDialog(QWidget *content, const DialogOptions &options = {});
 
+    // The side menu with the content, sliding in from the start edge; answers what the
+    // content closes it with (closeSideMenu). One at a time: an open menu closes first.
+    template <class T>
+    QCoro::Task<std::optional<T>> showSideMenu(QWidget *content, SideMenuOptions options = {})
+    {
+        return awaitAnswer<T>(openSideMenu(content, options)->answer());
+    }
+    SideMenuOverlay *openSideMenu(QWidget *content, const SideMenuOptions &options = {});
+    // The open side menu, or nullptr (one that is sliding out counts as closed).
+    SideMenuOverlay *sideMenu() const;
+
     // Open sheets and dialogs, the newest last.
     QList<ModalOverlay *> modals() const;
     ModalOverlay *topModal() const;
@@ -80,6 +92,7 @@ private:
 
     QWidget *m_window;
     QList<QPointer<ModalOverlay>> m_modals;
+    QPointer<SideMenuOverlay> m_sideMenu;
     QPointer<SnackBar> m_snackBar;
     std::chrono::milliseconds m_snackBarDuration = kDefaultSnackBarDuration;
     bool m_restackQueued = false;

@@ -7,8 +7,12 @@ ostrel_sources(app
   back_request.h
   chips.cpp
   chips.h
+  focus_trap.cpp
+  focus_trap.h
   icons.cpp
   icons.h
+  list_row.cpp
+  list_row.h
   modal_overlay.cpp
   modal_overlay.h
   overlay_host.cpp
@@ -23,6 +27,8 @@ ostrel_sources(app
   radio_choice_dialog.h
   segmented_control.cpp
   segmented_control.h
+  side_menu_overlay.cpp
+  side_menu_overlay.h
   sideways_wheel.cpp
   sideways_wheel.h
   snack_bar.cpp
@@ -37,6 +43,8 @@ ostrel_sources(app
   tab_pages.h
   tappable_row.cpp
   tappable_row.h
+  tab_order.cpp
+  tab_order.h
   time_picker.cpp
   time_picker.h
   toggle_switch.cpp

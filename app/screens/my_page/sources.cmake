@@ -1,0 +1,12 @@
+ostrel_sources(app
+  app_drawer_options.cpp
+  app_drawer_options.h
+  link_button.cpp
+  link_button.h
+  settings_screen.cpp
+  settings_screen.h
+  settings_session.cpp
+  settings_session.h
+  translation_facts.cpp
+  translation_facts.h
+)

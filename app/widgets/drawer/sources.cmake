@@ -1,0 +1,4 @@
+ostrel_sources(app
+  app_drawer.cpp
+  app_drawer.h
+)
