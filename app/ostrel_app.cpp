@@ -4,12 +4,16 @@
 #include "app/core/debug_log.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/models/translation_catalog.h"
+#include "app/platform/desktop_identity.h"
 #include "app/platform/notifications/reminder_schedule.h"
+#include "app/platform/platform_parts.h"
+#include "app/platform/program_arguments.h"
 #include "app/platform/preferences_store.h"
 #include "app/platform/process_clock.h"
 #include "app/platform/quit_signals.h"
 #include "app/platform/single_instance.h"
 #include "app/platform/system_appearance.h"
+#include "app/platform/window_geometry.h"
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/services/bible/bible_service.h"
@@ -24,7 +28,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,8 +36,6 @@
 namespace ostrel {
 
 namespace {
-
-constexpr QSize kLargestWindow{1280, 720};
 
 // Calls `onPainted` once, after the widget's next paint has been delivered.
 class PaintWatcher : public QObject {
@@ -77,19 +78,9 @@ OstrelApp::OstrelApp(Options options, QObject *parent)
 {
     m_window->setObjectName(QStringLiteral("ostrel-window"));
     m_window->setWindowTitle(QStringLiteral("Ostrel"));
-    m_window->setMinimumSize(360, 320);
     auto *layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
-
-    // The screen's work area, at most 1280 x 720, centred.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = kLargestWindow.boundedTo(area.size());
-        m_window->resize(size);
-        m_window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    } else {
-        m_window->resize(kLargestWindow);
-    }
+    placeMainWindow(m_window);
 
     connect(&m_settings, &AppSettings::changed, this, &OstrelApp::applyLook);
     connect(&m_profiles, &ProfileService::partsChanged, this, [this](ProfileService::Changes parts) {
@@ -248,9 +239,7 @@ int ostrelMain(int argc, char **argv)
 
     // Before anything else, and before the data folder is touched: a second start only hands
     // its arguments to the running Ostrel.
-    QStringList handedArguments;
-    for (int i = 1; i < argc; ++i)
-        handedArguments.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList handedArguments = programArguments(argc, argv);
     const bool helpOnly = handedArguments.contains(QStringLiteral("--help")) ||
                           handedArguments.contains(QStringLiteral("-h")) ||
                           handedArguments.contains(QStringLiteral("-?"));
@@ -269,9 +258,14 @@ int ostrelMain(int argc, char **argv)
         }
     }
 
-    QApplication app(argc, argv);
+    // Qt sees only the program path: the app acts on its own arguments alone, so a stray
+    // "-platform" or "-reverse" changes nothing.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.3"));
+    applyDesktopIdentity();
+    registerPlatformParts(desktopPlatformParts());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Ostrel, a Bible reader."));
@@ -281,7 +275,7 @@ int ostrelMain(int argc, char **argv)
         QStringLiteral("Quit once the first chapter is drawn and print how long that took."));
     parser.addOption(quitAfterFirst);
     // Other arguments (a reminder's verse, for one) are for the app entry that comes later.
-    parser.parse(QApplication::arguments());
+    parser.parse(QStringList{QStringLiteral("ostrel")} + handedArguments);
     if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;

@@ -1,12 +1,18 @@
 ostrel_sources(app
+  desktop_identity.cpp
+  desktop_identity.h
   local_line_server.cpp
   local_line_server.h
   preferences_file.cpp
   preferences_file.h
   preferences_store.cpp
   preferences_store.h
+  platform_parts.cpp
+  platform_parts.h
   process_clock.cpp
   process_clock.h
+  program_arguments.cpp
+  program_arguments.h
   quit_signals.cpp
   quit_signals.h
   single_instance.cpp
@@ -17,4 +23,6 @@ ostrel_sources(app
   url_launcher.h
   view_insets.cpp
   view_insets.h
+  window_geometry.cpp
+  window_geometry.h
 )

@@ -1,0 +1,17 @@
+#pragma once
+
+// The program's own command line, as the app reads it: the arguments after the program path,
+// each decoded from UTF-8. An argument that is not valid UTF-8 becomes the empty text, and one
+// longer than a command line can be is cut to that length (an empty text if the cut would split
+// a character), so what the app sees is always well formed.
+
+#include <QStringList>
+
+namespace ostrel {
+
+inline constexpr qsizetype kLongestArgument = 32767; // UTF-16 units
+
+QString argumentFromUtf8(const char *argument);
+QStringList programArguments(int argc, const char *const *argv);
+
+} // namespace ostrel
