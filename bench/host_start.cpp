@@ -77,12 +77,13 @@ int main(int argc, char **argv)
     QProcess running;
     running.setProcessEnvironment(environment);
     running.start(program, {});
+    running.waitForStarted();
     QElapsedTimer waiting;
     waiting.start();
     while (QDir(runtime.path()).entryList({"*.instance"}, QDir::System).isEmpty() ||
            !QFile::exists(QDir(prefs.path()).filePath("preferences.json"))) {
         if (waiting.elapsed() > 30000 || running.state() != QProcess::Running) {
-            std::printf("the running program did not start\n");
+            std::printf("the running program did not start: %s\n", running.readAllStandardError().constData());
             return 1;
         }
         QThread::msleep(5);
