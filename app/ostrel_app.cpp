@@ -258,10 +258,13 @@ int ostrelMain(int argc, char **argv)
         }
     }
 
-    // Qt sees only the program path: the app acts on its own arguments alone, so a stray
-    // "-platform" or "-reverse" changes nothing.
-    int qtArgc = argc > 0 ? 1 : 0;
-    QApplication app(qtArgc, argv);
+    // Qt sees only the program path and the app's own arguments: a stray "-platform" or
+    // "-reverse" changes nothing.
+    std::vector<char *> qtArgv = toolkitArguments(argc, argv, [](const QString &argument) {
+        return argument.startsWith(kLaunchPayloadArgument) || argument == QStringLiteral("--quit-after-first-chapter");
+    });
+    int qtArgc = int(qtArgv.size()) - 1;
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.3"));
     applyDesktopIdentity();

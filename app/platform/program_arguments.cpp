@@ -28,4 +28,15 @@ QStringList programArguments(int argc, const char *const *argv)
     return arguments;
 }
 
+std::vector<char *> toolkitArguments(int argc, char **argv, const std::function<bool(const QString &)> &isOwn)
+{
+    std::vector<char *> kept;
+    for (int i = 0; i < argc; ++i) {
+        if (i == 0 || isOwn(argumentFromUtf8(argv[i])))
+            kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr); // argv[argc] is a null pointer, as main's is
+    return kept;
+}
+
 } // namespace ostrel

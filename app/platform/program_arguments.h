@@ -7,11 +7,19 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 namespace ostrel {
 
 inline constexpr qsizetype kLongestArgument = 32767; // UTF-16 units
 
 QString argumentFromUtf8(const char *argument);
 QStringList programArguments(int argc, const char *const *argv);
+
+// The command line the toolkit is given: the program path and the app's own arguments (those
+// `isOwn` accepts), in order. The toolkit then acts on none of its options ("-platform",
+// "-reverse", ...), while QCoreApplication::arguments() still holds what the app reads.
+std::vector<char *> toolkitArguments(int argc, char **argv, const std::function<bool(const QString &)> &isOwn);
 
 } // namespace ostrel

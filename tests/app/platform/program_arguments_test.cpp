@@ -54,3 +54,20 @@ TEST(ProgramArguments, AnOverlongArgumentIsCutWithoutSplittingACharacter)
 }
 
 } // namespace
+
+TEST(ProgramArguments, TheToolkitGetsThePathAndTheAppsOwnArgumentsOnly)
+{
+    std::vector<std::string> given = {"ostrel", "-platform", "xcb", "--notification-payload=web|psa|23|1", "-reverse",
+                                      "--quit-after-first-chapter"};
+    std::vector<char *> argv;
+    for (std::string &argument : given)
+        argv.push_back(argument.data());
+    const std::vector<char *> kept = toolkitArguments(int(argv.size()), argv.data(), [](const QString &argument) {
+        return argument.startsWith("--notification-payload=") || argument == "--quit-after-first-chapter";
+    });
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_STREQ(kept[0], "ostrel");
+    EXPECT_STREQ(kept[1], "--notification-payload=web|psa|23|1");
+    EXPECT_STREQ(kept[2], "--quit-after-first-chapter");
+    EXPECT_EQ(kept[3], nullptr);
+}
