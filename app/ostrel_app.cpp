@@ -4,12 +4,16 @@
 #include "app/core/debug_log.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/platform/cloud/cloud_app.h"
+#include "app/platform/desktop_identity.h"
 #include "app/platform/notifications/reminder_schedule.h"
+#include "app/platform/platform_parts.h"
+#include "app/platform/program_arguments.h"
 #include "app/platform/preferences_store.h"
 #include "app/platform/process_clock.h"
 #include "app/platform/quit_signals.h"
 #include "app/platform/single_instance.h"
 #include "app/platform/system_appearance.h"
+#include "app/platform/window_geometry.h"
 #include "app/screens/first_run/language_start_screen.h"
 #include "app/screens/first_run/welcome_start_screen.h"
 #include "app/screens/home/home_screen.h"
@@ -32,7 +36,6 @@
 #include <QCommandLineParser>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,7 +46,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr QSize kLargestWindow{1280, 720};
 // How long --quit-after-first-chapter waits for something to report.
 constexpr std::chrono::seconds kQuitFlagLimit{15};
 
@@ -109,19 +111,9 @@ OstrelApp::OstrelApp(Options options, QObject *parent)
       m_window(new QWidget)
 {
     m_window->setObjectName(QStringLiteral("ostrel-window"));
-    m_window->setMinimumSize(360, 320);
     auto *layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
-
-    // The screen's work area, at most 1280 x 720, centred.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = kLargestWindow.boundedTo(area.size());
-        m_window->resize(size);
-        m_window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    } else {
-        m_window->resize(kLargestWindow);
-    }
+    placeMainWindow(m_window);
 
     const SystemAppearance appearance;
     m_systemDark = appearance.brightness() == Brightness::dark;
@@ -375,9 +367,7 @@ int ostrelMain(int argc, char **argv)
 
     // Before anything else, and before the data folder is touched: a second start only hands
     // its arguments to the running Ostrel.
-    QStringList handedArguments;
-    for (int i = 1; i < argc; ++i)
-        handedArguments.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList handedArguments = programArguments(argc, argv);
     const bool helpOnly = handedArguments.contains(QStringLiteral("--help")) ||
                           handedArguments.contains(QStringLiteral("-h")) ||
                           handedArguments.contains(QStringLiteral("-?"));
@@ -396,11 +386,19 @@ int ostrelMain(int argc, char **argv)
         }
     }
 
-    QApplication app(argc, argv);
+    // Qt sees only the program path and the app's own arguments: a stray "-platform" or
+    // "-reverse" changes nothing.
+    std::vector<char *> qtArgv = toolkitArguments(argc, argv, [](const QString &argument) {
+        return argument.startsWith(kLaunchPayloadArgument) || argument == QStringLiteral("--quit-after-first-chapter");
+    });
+    int qtArgc = int(qtArgv.size()) - 1;
+    QApplication app(qtArgc, qtArgv.data());
     // From here on a quit signal ends the run as closing the window does.
     const QuitSignals quitSignals;
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.3"));
+    applyDesktopIdentity();
+    registerPlatformParts(desktopPlatformParts());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Ostrel, a Bible reader."));
@@ -410,7 +408,7 @@ int ostrelMain(int argc, char **argv)
         QStringLiteral("Quit once the first chapter is drawn and print how long that took."));
     parser.addOption(quitAfterFirst);
     // Other arguments (a reminder's verse) are read where they are used.
-    parser.parse(QApplication::arguments());
+    parser.parse(QStringList{QStringLiteral("ostrel")} + handedArguments);
     if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;

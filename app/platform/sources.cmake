@@ -1,6 +1,8 @@
 ostrel_sources(app
   image_picker.cpp
   image_picker.h
+  desktop_identity.cpp
+  desktop_identity.h
   local_line_server.cpp
   local_line_server.h
   preferences_file.cpp
@@ -9,8 +11,12 @@ ostrel_sources(app
   preferences_store.h
   private_file.cpp
   private_file.h
+  platform_parts.cpp
+  platform_parts.h
   process_clock.cpp
   process_clock.h
+  program_arguments.cpp
+  program_arguments.h
   quit_signals.cpp
   quit_signals.h
   share_sheet.cpp
@@ -23,4 +29,6 @@ ostrel_sources(app
   url_launcher.h
   view_insets.cpp
   view_insets.h
+  window_geometry.cpp
+  window_geometry.h
 )

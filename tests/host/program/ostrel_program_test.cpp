@@ -240,3 +240,43 @@ TEST(OstrelProgram, ALaterStartThatGetsNoAnswerSaysSoAndLeavesTheDataAlone)
     ::kill(pid_t(running.program.processId()), SIGCONT);
     EXPECT_EQ(running.terminate().exitCode, 0);
 }
+
+TEST(OstrelProgram, AnswersItsVersionWithoutADisplayOrTouchingTheData)
+{
+    QTemporaryDir prefs, runtime;
+    QProcessEnvironment environment = ostrelEnvironment(prefs.path(), runtime.path());
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(OSTREL_PROGRAM_PATH), {"--version"});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput(), "1.0.3+13\n");
+    EXPECT_TRUE(QDir(prefs.path()).isEmpty());
+    EXPECT_TRUE(QDir(runtime.path()).isEmpty());
+
+    // Without a display there is no window to open: the program says so and ends with 1.
+    program.start(QStringLiteral(OSTREL_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.readAllStandardError().contains("no display was found"));
+    EXPECT_TRUE(QDir(prefs.path()).isEmpty());
+}
+
+TEST(OstrelProgram, IgnoresArgumentsThatAreNotItsOwn)
+{
+    QTemporaryDir prefs;
+    QProcess program;
+    program.setProcessEnvironment(ostrelEnvironment(prefs.path()));
+    // Qt's own options among them: the app alone reads the command line.
+    program.start(QStringLiteral(OSTREL_PROGRAM_PATH),
+                  {"--unknown", "-platform", "no-such-platform", "-reverse", "stray", "--quit-after-first-chapter",
+                   QString::fromUtf8(u8"--notification-payload=한글|Ж")});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.startsWith("First chapter drawn after")) << output.toStdString();
+}
