@@ -10,12 +10,13 @@
 // - restyles on Psalm 119 in three columns with the book list beside: a text-size step from the
 //   A+ or A- press to the window repainted (the app's own path: the profile saves and notifies,
 //   the window takes the new text scale), with the restyle call apart; and a theme switch;
+// - the reader's first frame in a running program, and the parts made when first needed;
 // - a cold start of the program: build/ostrel --quit-after-first-chapter, which prints the time
 //   from its start to the first chapter drawn (give the program's path as the first argument).
 // The shipped primary slot holds the World English Bible and says so, which offers the "web"
 // bundle once; the benchmark reads its index as the Norvan text's, so three columns stand.
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_reader build/ostrel
-// (add --only=restyles, or chapters, select, keys, cold, for one part)
+// (add --only=restyles, or chapters, select, keys, first, cold, for one part)
 
 #include "bench/bench_support.h"
 #include "bench/widget_bench.h"
@@ -354,6 +355,47 @@ void restyles(Bench &bench)
     report("theme switch: whole frame, UI thread's CPU time", themeCpu);
 }
 
+// The reader's first frame in a running program: a new reader on Genesis 1 beside the book
+// list, from its construction to the chapter painted; then the parts made when first needed:
+// the translation panel opened and the book list shown, each to painted.
+void firstFrames(Bench &bench)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    std::vector<double> panelOpened;
+    std::vector<double> booksShown;
+    for (int round = 0; round < 12; ++round) {
+        delete bench.stack;
+        bench.stack = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList translations = round % 2 ? QStringList{"hlv"} : QStringList{"hlv", "web", "kjv"};
+        const double cpuStart = bench::threadCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        ReaderScreen *reader = bench.open("gen", 1, translations);
+        if (round % 2) {
+            wall.push_back(ms(timer));
+            cpu.push_back(bench::threadCpuMs() - cpuStart);
+        }
+        if (!reader->findChild<QWidget *>("reader-passage-panel"))
+            std::printf("warning: no book list beside the text\n");
+        timer.start();
+        reader->findChild<QAbstractButton *>("translation-accordion")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        bench.window.repaint();
+        panelOpened.push_back(ms(timer));
+        timer.start();
+        reader->findChild<QAbstractButton *>("panel-back-to-books")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        bench.window.repaint();
+        booksShown.push_back(ms(timer));
+    }
+    report("reader's first frame, Genesis 1 + book list: to painted", wall);
+    report("reader's first frame: UI thread's CPU time", cpu);
+    report("translation panel first opened: click to painted", panelOpened);
+    report("book list first shown: click to painted", booksShown);
+}
+
 void coldStart(const QString &program)
 {
     if (program.isEmpty()) {
@@ -396,7 +438,7 @@ int main(int argc, char **argv)
     bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     // Arguments: the program's path for the cold start; "--only=NAME" runs one part
-    // (chapters, select, keys, restyles, cold).
+    // (chapters, select, keys, restyles, first, cold).
     QString program;
     QString only;
     for (const QString &argument : QCoreApplication::arguments().mid(1)) {
@@ -416,6 +458,8 @@ int main(int argc, char **argv)
             keyboardActions(bench);
         if (wanted("restyles"))
             restyles(bench);
+        if (wanted("first"))
+            firstFrames(bench);
         delete bench.stack;
         bench.stack = nullptr;
         QCoreApplication::processEvents();

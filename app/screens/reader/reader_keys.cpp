@@ -26,6 +26,13 @@ ReaderKeys::ReaderKeys(Actions actions, QWidget *parent) : QWidget(parent), m_ac
     connect(qApp, &QApplication::focusChanged, this, &ReaderKeys::focusChanged);
 }
 
+ReaderKeys::~ReaderKeys()
+{
+    // The page's controls go after this object's own parts: the one with the focus (the book
+    // search, say) reports its loss of focus while they go, which must not reach this object.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void ReaderKeys::takeFocusBackFrom(QWidget *part)
 {
     m_parts.append(part);

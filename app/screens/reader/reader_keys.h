@@ -41,6 +41,7 @@ public:
     };
 
     explicit ReaderKeys(Actions actions, QWidget *parent = nullptr);
+    ~ReaderKeys() override;
 
     // When `part` hides with the focus inside it (a bar that a key press on its own button
     // closes), the focus comes back here instead of moving on to the next control, so the
