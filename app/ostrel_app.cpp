@@ -3,80 +3,112 @@
 #include "app/core/async.h"
 #include "app/core/debug_log.h"
 #include "app/l10n/app_copy_scope.h"
-#include "app/models/translation_catalog.h"
+#include "app/platform/cloud/cloud_app.h"
 #include "app/platform/notifications/reminder_schedule.h"
 #include "app/platform/preferences_store.h"
 #include "app/platform/process_clock.h"
 #include "app/platform/quit_signals.h"
 #include "app/platform/single_instance.h"
 #include "app/platform/system_appearance.h"
-#include "app/screens/reader/chapter_columns.h"
+#include "app/screens/first_run/language_start_screen.h"
+#include "app/screens/first_run/welcome_start_screen.h"
+#include "app/screens/home/home_screen.h"
+#include "app/screens/profile_selection/profile_selection_screen.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
+#include "app/screens/start_up/splash_screen.h"
+#include "app/screens/start_up/start_error_page.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/reminders/verse_notifications.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
-#include "app/widgets/chapter_text/verse_column.h"
+#include "app/widgets/kit/back_request.h"
 #include "app/widgets/kit/page_stack.h"
-#include "app/widgets/text_scale.h"
-#include "app/widget_tree/alive.h"
+#include "app/widgets/launch_prompts/launch_prompts.h"
+#include "app/widgets/theme_fade.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLabel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
 
 namespace ostrel {
 
 namespace {
 
 constexpr QSize kLargestWindow{1280, 720};
+// How long --quit-after-first-chapter waits for something to report.
+constexpr std::chrono::seconds kQuitFlagLimit{15};
 
-// Calls `onPainted` once, after the widget's next paint has been delivered.
+// Calls `onPainted` once, after the widget or any widget inside it has been painted. The
+// page itself may never get a paint event of its own when opaque children cover all of it, so
+// the watcher listens to the whole application until the first paint inside the page.
 class PaintWatcher : public QObject {
 public:
     PaintWatcher(QWidget *widget, std::function<void()> onPainted)
-        : QObject(widget), m_onPainted(std::move(onPainted))
+        : QObject(widget), m_widget(widget), m_onPainted(std::move(onPainted))
     {
-        widget->installEventFilter(this);
+        qApp->installEventFilter(this);
         widget->update();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            watched->removeEventFilter(this);
-            // After the paint itself: the frame is drawn.
-            QTimer::singleShot(0, this, [this] {
-                m_onPainted();
-                deleteLater();
-            });
-        }
+        if (event->type() != QEvent::Paint || m_done || !watched->isWidgetType())
+            return false;
+        auto *painted = static_cast<QWidget *>(watched);
+        if (painted != m_widget && !m_widget->isAncestorOf(painted))
+            return false;
+        m_done = true;
+        qApp->removeEventFilter(this);
+        // After the paint itself: the frame is drawn.
+        QTimer::singleShot(0, this, [this] {
+            m_onPainted();
+            deleteLater();
+        });
         return false;
     }
 
 private:
+    QWidget *m_widget;
     std::function<void()> m_onPainted;
     bool m_done = false;
 };
+
+bool readerLoading(const ReaderScreen *reader)
+{
+    return reader->session()->isLoading();
+}
+
+StartOptions startOptions(const OstrelApp::Options &options)
+{
+    StartOptions start;
+    start.storeFolder = options.storeFolder;
+    start.cloud = options.cloud;
+    start.adminEmail = options.adminEmail;
+    start.bible = options.bible;
+    start.recordUsage = options.recordUsage;
+    start.cloudStartLimit = options.cloudStartLimit;
+    return start;
+}
 
 } // namespace
 
 OstrelApp::OstrelApp(Options options, QObject *parent)
     : QObject(parent),
       m_options(std::move(options)),
-      m_settings(m_options.storeFolder),
-      m_profiles(m_options.storeFolder),
+      m_state(new OstrelAppState(startOptions(m_options), this)),
       m_window(new QWidget)
 {
     m_window->setObjectName(QStringLiteral("ostrel-window"));
-    m_window->setWindowTitle(QStringLiteral("Ostrel"));
     m_window->setMinimumSize(360, 320);
     auto *layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,11 +123,19 @@ OstrelApp::OstrelApp(Options options, QObject *parent)
         m_window->resize(kLargestWindow);
     }
 
-    connect(&m_settings, &AppSettings::changed, this, &OstrelApp::applyLook);
-    connect(&m_profiles, &ProfileService::partsChanged, this, [this](ProfileService::Changes parts) {
-        if (parts & (ProfileService::Change::fontSize | ProfileService::Change::profile))
-            applyLook();
-    });
+    const SystemAppearance appearance;
+    m_systemDark = appearance.brightness() == Brightness::dark;
+    m_reducedMotion = appearance.reducedMotion();
+
+    applyLook(true);
+    m_page = new SplashScreen;
+    m_stack = new PageStack(m_page, m_window);
+    m_stack->setObjectName(QStringLiteral("app-stack"));
+    layout->addWidget(m_stack);
+    watchDrawn(m_page, RootScreen::splash);
+    m_window->installEventFilter(this);
+
+    connect(m_state, &OstrelAppState::changed, this, &OstrelApp::rebuild);
 }
 
 OstrelApp::~OstrelApp()
@@ -103,9 +143,138 @@ OstrelApp::~OstrelApp()
     delete m_window;
 }
 
+void OstrelApp::start()
+{
+    m_window->show();
+    m_state->start();
+}
+
+void OstrelApp::applyLook(bool first)
+{
+    const ThemeMode mode = m_state->settings().themeMode();
+    const bool dark = mode == ThemeMode::dark || (mode == ThemeMode::system && m_systemDark);
+    const double scale = m_state->textScale();
+    if (first || dark != m_dark || scale != m_textScale) {
+        const bool themeChanged = !first && dark != m_dark;
+        m_dark = dark;
+        m_textScale = scale;
+        auto apply = [this, dark, scale] {
+            ThemeApplier::apply(m_window, dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), scale);
+        };
+        if (themeChanged)
+            ThemeFade::change(m_window, apply, m_reducedMotion);
+        else
+            apply();
+    }
+    const UiLanguage language = m_state->language();
+    if (language != m_language) {
+        m_language = language;
+        const AppCopy copy(language);
+        AppCopyScope::provide(m_window, copy);
+        m_window->setWindowTitle(copy.appTitle());
+    }
+}
+
+void OstrelApp::rebuild()
+{
+    applyLook(false);
+    const RootScreen screen = m_state->screen();
+    if (screen == m_screen) {
+        // The same screen: it updates in place.
+        if (m_prompts)
+            m_prompts->setLanguage(m_state->language());
+        if (m_home)
+            m_home->setIsAdmin(m_state->isAdmin());
+        return;
+    }
+    m_screen = screen;
+    QWidget *page = buildPage(screen);
+    m_stack->popUntil(m_stack->firstPage());
+    m_stack->replacePage(page);
+    m_page = page;
+    watchDrawn(page, screen);
+    if (screen == RootScreen::home && !m_notificationsPrepared) {
+        // The prompts' reschedule prepares the reminders too, but only after the update check:
+        // a reminder that started the app should not wait for that.
+        m_notificationsPrepared = true;
+        VerseNotifications &notifications =
+            m_options.notifications ? *m_options.notifications : VerseNotifications::instance();
+        fireAndForget(notifications.prepare(), QStringLiteral("Notifications unavailable: "));
+    }
+}
+
+QWidget *OstrelApp::buildPage(RootScreen screen)
+{
+    m_home = nullptr;
+    m_prompts = nullptr;
+    m_chapterReported = false;
+    switch (screen) {
+    case RootScreen::splash:
+        return new SplashScreen;
+    case RootScreen::error:
+        return new StartErrorPage(m_state->error().value_or(QString()), [this] { m_state->retry(); });
+    case RootScreen::language:
+        return new LanguageStartScreen([this](UiLanguage language) {
+            fireAndForget(m_state->chooseLanguage(language), QStringLiteral("Language not stored: "));
+        });
+    case RootScreen::welcome:
+        return new WelcomeStartScreen(
+            m_state->language(),
+            [this] { fireAndForget(m_state->createProfileFromWelcome(), QStringLiteral("Welcome not stored: ")); },
+            [this] { fireAndForget(m_state->skipWelcome(), QStringLiteral("Profile not made: ")); });
+    case RootScreen::profileSelection:
+        return new ProfileSelectionScreen(&m_state->profiles(), &m_state->auth(), &m_state->sync(),
+                                          [this] { m_state->profileSelected(); });
+    case RootScreen::home:
+        return buildHome();
+    }
+    return new SplashScreen;
+}
+
+QWidget *OstrelApp::buildHome()
+{
+    HomeInputs inputs;
+    inputs.profiles = &m_state->profiles();
+    inputs.auth = &m_state->auth();
+    inputs.sync = &m_state->sync();
+    inputs.settings = &m_state->settings();
+    inputs.isAdmin = m_state->isAdmin();
+    inputs.onLogout = [this] { fireAndForget(m_state->logout(), QStringLiteral("Profile not left: ")); };
+    inputs.pages = m_options.pages;
+    inputs.bus = m_options.bus;
+    inputs.bible = m_options.bible;
+    inputs.versions = VersionConfigStore(m_options.cloud ? &m_options.cloud->store() : nullptr);
+    inputs.adminEmail = m_options.adminEmail;
+    m_home = new HomeScreen(std::move(inputs));
+
+    LaunchPrompts::Services services{VersionConfigStore(m_options.cloud ? &m_options.cloud->store() : nullptr),
+                                     m_options.notifications, m_options.storeFolder};
+    m_prompts = new LaunchPrompts(m_state->language(), m_home, std::move(services));
+    watchFirstChapter();
+    return m_prompts;
+}
+
+QWidget *OstrelApp::page() const
+{
+    return m_page;
+}
+
+HomeScreen *OstrelApp::home() const
+{
+    return m_home;
+}
+
+LaunchPrompts *OstrelApp::prompts() const
+{
+    return m_prompts;
+}
+
 ReaderScreen *OstrelApp::reader() const
 {
-    return m_stack ? qobject_cast<ReaderScreen *>(m_stack->top()) : nullptr;
+    if (!m_home)
+        return nullptr;
+    PageStack *bible = m_home->navigatorOf(HomeTab::bible);
+    return bible ? qobject_cast<ReaderScreen *>(bible->top()) : nullptr;
 }
 
 void OstrelApp::takeHandedOverArguments(const QStringList &arguments)
@@ -117,129 +286,87 @@ void OstrelApp::takeHandedOverArguments(const QStringList &arguments)
         m_window->activateWindow();
     }
     // Kept on the bus until the home screen takes it.
+    VerseOpenBus &bus = m_options.bus ? *m_options.bus : verseOpenBus();
     for (const QString &argument : arguments) {
         if (!argument.startsWith(kLaunchPayloadArgument))
             continue;
         if (std::optional<DailyVerse> verse = DailyVerse::fromPayload(argument.mid(kLaunchPayloadArgument.size())))
-            verseOpenBus().open(std::move(*verse));
+            bus.open(std::move(*verse));
     }
 }
 
-void OstrelApp::applyLook()
+bool OstrelApp::chapterWillOpen() const
 {
-    const ThemeMode mode = m_settings.themeMode();
-    const bool dark = mode == ThemeMode::dark ||
-                      (mode == ThemeMode::system && SystemAppearance().brightness() == Brightness::dark);
-    const double scale = textScaleFor(readingFontSize(m_profiles.activeData().get()));
-    ThemeApplier::apply(m_window, dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), scale);
-    AppCopyScope::provide(m_window, AppCopy(m_settings.shownLanguage(false)));
-}
-
-QCoro::Task<> OstrelApp::chooseProfile()
-{
-    if (m_profiles.activeProfile())
-        co_return;
-    const QList<UserProfile> profiles = m_profiles.profiles();
-    if (!profiles.isEmpty()) {
-        const SelectResult result = co_await m_profiles.selectProfile(profiles.first().id);
-        if (result.status == SelectResult::Status::selected || result.status == SelectResult::Status::notSaved)
-            co_return;
-        debugLog(QStringLiteral("Profile not opened: ") + result.reason);
-    }
-    const QString name = AppCopy(m_settings.shownLanguage(false)).readerName();
-    const CreateResult made = co_await m_profiles.createProfile(name);
-    co_await m_profiles.selectProfile(made.profile.id);
-}
-
-QCoro::Task<> OstrelApp::start()
-{
-    const Alive alive(this);
-    loadAppFonts();
-    applyLook();
-    std::optional<QString> failure;
-    try {
-        auto task = openReader();
-        co_await task;
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (alive && failure)
-        showFailure(*failure);
-}
-
-QCoro::Task<> OstrelApp::openReader()
-{
-    const Alive alive(this);
-    try {
-        co_await m_settings.load();
-    } catch (const std::exception &error) {
-        debugLog(QStringLiteral("Settings not loaded: ") + QString::fromUtf8(error.what()));
-    }
-    if (!alive)
-        co_return;
-    co_await m_profiles.initialize();
-    if (!alive)
-        co_return;
-    co_await chooseProfile();
-    if (!alive)
-        co_return;
-    applyLook();
-
-    // The stored translation, when its text ships with the app.
-    BibleService &bible = BibleService::instance();
-    const QString stored = normalizeTranslation(m_settings.bibleTranslation());
-    try {
-        // A damaged bundle falls back to the primary text rather than an empty reader.
-        auto task = bible.useTranslationOrPrimary(bible.isAvailable(stored) ? stored : translation::kHlv);
-        co_await task;
-    } catch (const std::exception &error) {
-        debugLog(QStringLiteral("Translation not loaded: ") + QString::fromUtf8(error.what()));
-    }
-    if (!alive)
-        co_return;
-
-    ReaderInputs inputs;
-    inputs.bookId = QStringLiteral("gen");
-    inputs.chapter = 1;
-    inputs.profiles = &m_profiles;
-    if (const auto data = m_profiles.activeData(); data && data->lastPosition) {
-        inputs.bookId = data->lastPosition->bookId;
-        inputs.chapter = std::max(1, data->lastPosition->chapter);
-        inputs.focusVerse = data->lastPosition->verse;
-    }
-    auto *reader = new ReaderScreen(std::move(inputs));
-    m_stack = new PageStack(reader, m_window);
-    m_window->layout()->addWidget(m_stack);
-    watchFirstChapter();
-    m_window->show();
-    reader->setFocus(Qt::OtherFocusReason);
-}
-
-void OstrelApp::showFailure(const QString &reason)
-{
-    debugLog(QStringLiteral("Could not start: ") + reason);
-    auto *page = new QLabel(QStringLiteral("Could not start\n\n") + reason, m_window);
-    page->setObjectName(QStringLiteral("start-failed"));
-    page->setAlignment(Qt::AlignCenter);
-    page->setWordWrap(true);
-    page->setMargin(24);
-    m_window->layout()->addWidget(page);
-    m_window->show();
-    emit startFailed(reason);
+    if (!m_home)
+        return false;
+    VerseOpenBus &bus = m_options.bus ? *m_options.bus : verseOpenBus();
+    if (bus.pending() || reader())
+        return true;
+    const std::shared_ptr<const ProfileData> data = m_state->profiles().activeData();
+    return data && data->lastPosition && m_state->bible().getBookById(data->lastPosition->bookId);
 }
 
 void OstrelApp::watchFirstChapter()
 {
-    ReaderScreen *reader = this->reader();
-    connect(reader, &ReaderScreen::loadFinished, this, [this, reader] {
-        if (m_firstDrawn)
+    PageStack *bible = m_home->navigatorOf(HomeTab::bible);
+    if (!bible)
+        return;
+    // The reader on top is the one that counts: the last place read may be covered by a
+    // reminder's verse before either has loaded, and a covered reader is never painted.
+    auto finished = [this, bible](ReaderScreen *reader) {
+        if (m_chapterReported || bible->top() != reader)
             return;
-        m_firstDrawn = true;
-        QWidget *drawn = reader->columns()->baseText() ? static_cast<QWidget *>(reader->columns()->baseText()->column())
-                                                        : static_cast<QWidget *>(reader);
         const bool shown = reader->chapter().has_value();
-        new PaintWatcher(drawn, [this, shown] { emit firstChapterDrawn(millisecondsSinceProcessStart(), shown); });
+        new PaintWatcher(reader, [this, shown] {
+            if (m_chapterReported)
+                return;
+            m_chapterReported = true;
+            emit firstChapterDrawn(millisecondsSinceProcessStart(), shown);
+        });
+    };
+    connect(bible, &PageStack::changed, this, [this, bible, finished] {
+        auto *reader = qobject_cast<ReaderScreen *>(bible->top());
+        if (!reader || m_chapterReported || reader->property("ostrelWatched").toBool() ||
+            bible != (m_home ? m_home->navigatorOf(HomeTab::bible) : nullptr))
+            return;
+        reader->setProperty("ostrelWatched", true);
+        connect(reader, &ReaderScreen::loadFinished, this, [finished, reader] { finished(reader); });
+        // A chapter held in memory (a stored bundle translation) is shown before anyone could
+        // listen: it counts as loaded already.
+        if (!readerLoading(reader))
+            finished(reader);
     });
+}
+
+void OstrelApp::watchDrawn(QWidget *page, RootScreen screen)
+{
+    new PaintWatcher(page, [this, screen] { emit screenDrawn(screen, millisecondsSinceProcessStart()); });
+}
+
+bool OstrelApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Hide:
+        // A reading position waiting for its quiet time is written now.
+        fireAndForget(m_state->profiles().flush(), QStringLiteral("Reading position not saved: "));
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress: {
+        // A back request that nothing inside took (no focus anywhere): the home screen's rules.
+        const bool back = event->type() == QEvent::KeyPress ? isBackRequest(static_cast<QKeyEvent *>(event))
+                                                            : isBackRequest(static_cast<QMouseEvent *>(event));
+        if (back && m_home && !m_stack->canPop()) {
+            m_home->handleBack();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 int ostrelMain(int argc, char **argv)
@@ -270,6 +397,8 @@ int ostrelMain(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // From here on a quit signal ends the run as closing the window does.
+    const QuitSignals quitSignals;
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.3"));
 
@@ -280,36 +409,89 @@ int ostrelMain(int argc, char **argv)
         QStringLiteral("quit-after-first-chapter"),
         QStringLiteral("Quit once the first chapter is drawn and print how long that took."));
     parser.addOption(quitAfterFirst);
-    // Other arguments (a reminder's verse, for one) are for the app entry that comes later.
+    // Other arguments (a reminder's verse) are read where they are used.
     parser.parse(QApplication::arguments());
     if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
+    loadAppFonts();
 
-    const QuitSignals quitSignals;
-    OstrelApp root({});
+    // The cloud back end starts once; a failure leaves the whole run offline.
+    std::unique_ptr<CloudApp> cloud;
+    try {
+        cloud = CloudApp::start();
+        debugLog(QStringLiteral("Firebase initialized successfully"));
+    } catch (...) {
+        debugLog(QStringLiteral("Firebase not configured, running in offline mode: ") +
+                 errorText(std::current_exception()));
+    }
+
+    OstrelApp::Options options;
+    options.cloud = cloud.get();
+    OstrelApp root(std::move(options));
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &root, &OstrelApp::takeHandedOverArguments);
     instance.serve();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &root, [&root] {
+        fireAndForget(root.profiles().flush(), QStringLiteral("Reading position not saved: "));
+    });
+
     int status = 0;
     if (parser.isSet(quitAfterFirst)) {
-        QObject::connect(&root, &OstrelApp::firstChapterDrawn, &app, [&status](double milliseconds, bool shown) {
+        auto finish = [&status](int code) {
+            std::fflush(stdout);
+            status = code;
+            QCoreApplication::quit();
+        };
+        // Whether the first screen after the splash has been reported; the chapter can be
+        // painted in home's own first frame and be told first.
+        auto reported = std::make_shared<bool>(false);
+        QObject::connect(&root, &OstrelApp::screenDrawn, &app,
+                         [&root, finish, reported](RootScreen screen, double milliseconds) {
+                             if (screen == RootScreen::splash || *reported)
+                                 return;
+                             *reported = true;
+                             if (screen == RootScreen::home) {
+                                 std::printf("Home drawn after %.0f ms\n", milliseconds);
+                                 if (root.chapterWillOpen())
+                                     return; // the chapter ends the run
+                                 std::printf("No chapter to reopen on the first screen after the splash: home\n");
+                                 finish(0);
+                             } else if (screen == RootScreen::error) {
+                                 std::printf("Could not start: %s\n", qPrintable(root.state().error().value_or(QString())));
+                                 finish(1);
+                             } else {
+                                 std::printf("No chapter opens: the first screen after the splash is %s, drawn after "
+                                             "%.0f ms\n",
+                                             qPrintable(rootScreenName(screen)), milliseconds);
+                                 finish(0);
+                             }
+                         });
+        // A limit of its own, so no benchmark or test waits forever on a run that shows nothing
+        // more: it ends saying what was on screen.
+        auto *limit = new QTimer(&app);
+        limit->setSingleShot(true);
+        QObject::connect(limit, &QTimer::timeout, &app, [&root, finish] {
+            std::printf("Nothing more drawn within %lld s: the screen shown is %s\n",
+                        static_cast<long long>(kQuitFlagLimit.count()), qPrintable(rootScreenName(root.screen())));
+            finish(2);
+        });
+        limit->start(kQuitFlagLimit);
+        QObject::connect(&root, &OstrelApp::firstChapterDrawn, &app, [finish, reported](double milliseconds, bool shown) {
+            if (!*reported) {
+                *reported = true;
+                std::printf("Home drawn after %.0f ms\n", milliseconds);
+            }
             if (shown) {
                 std::printf("First chapter drawn after %.0f ms\n", milliseconds);
+                finish(0);
             } else {
                 std::printf("The first chapter could not be opened (after %.0f ms)\n", milliseconds);
-                status = 1;
+                finish(1);
             }
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-        QObject::connect(&root, &OstrelApp::startFailed, &app, [](const QString &reason) {
-            std::printf("Could not start: %s\n", qPrintable(reason));
-            std::fflush(stdout);
-            QCoreApplication::exit(1);
         });
     }
-    fireAndForget(root.start(), QStringLiteral("Start: "));
+    root.start();
     const int result = app.exec();
     return result != 0 ? result : status;
 }

@@ -1,77 +1,125 @@
 #pragma once
 
-// The app's entry routine and root object. For now they open the reader straight away: on the
-// stored reading position of the first local profile (a "Reader" profile is made when there is
-// none), in the stored UI language and theme, in a window titled "Ostrel" that fits the
-// screen's work area (at most 1280 x 720) and stands in its middle. The start-up sequence with
-// its first-run steps and the home screen take their place later.
+// The app's entry routine and root object.
 //
 //   int main(int argc, char **argv) { return ostrel::ostrelMain(argc, argv); }
 //
-// With --quit-after-first-chapter the program ends once the first chapter is drawn and prints
-// how long that took from the start of the process.
+// The entry routine starts the cloud back end once ("Firebase initialized successfully", or
+// "Firebase not configured, running in offline mode: " and why; then the whole run is
+// offline) and runs the root. The root owns the app-wide services (OstrelAppState), starts
+// them, and shows in its window, as the first page of its top-level page stack, the screen the
+// state asks for: the splash while starting, the error page, the language and welcome steps,
+// profile selection, or the home screen inside the launch prompts. The page is replaced only
+// when the kind of screen changes, so stacks, forms and prompts survive every rebuild. Around
+// everything in the window: the theme (changing over 200 ms), the reading text scale and the
+// UI language.
+//
+// With --quit-after-first-chapter the program ends once the chapter the home screen reopens is
+// drawn, printing the time from the process's start to home drawn and to that chapter; where no
+// chapter opens, it ends at the first screen after the splash and says which.
 //
 // One Ostrel runs per data folder: a second start hands its arguments to the running one and
 // ends (app/platform/single_instance.h). SIGTERM, SIGHUP and SIGINT quit as closing the window
-// does (app/platform/quit_signals.h).
+// does (app/platform/quit_signals.h); the window's hiding and the quit both write a reading
+// position still waiting for its quiet time.
 
-#include "app/services/settings/app_settings.h"
-#include "app/services/profiles/profile_service.h"
+#include "app/ostrel_app_state.h"
+#include "app/screens/home/home_pages.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-class QWidget;
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <optional>
 
 namespace ostrel {
 
+class HomeScreen;
+class LaunchPrompts;
 class PageStack;
 class ReaderScreen;
+class VerseNotifications;
+class VerseOpenBus;
 
 class OstrelApp : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QString storeFolder; // empty: the preferences store's default folder
+        QString storeFolder;               // empty: the preferences store's default folder
+        CloudApp *cloud = nullptr;         // the cloud back end the entry started; none: offline
+        std::optional<QString> adminEmail; // none: the build's administrator address
+        BibleService *bible = nullptr;     // none: the shared Bible text
+        std::function<void(bool signedIn)> recordUsage; // none: the usage ping
+        std::chrono::milliseconds cloudStartLimit{2000};
+        HomePages pages;                              // empty: the app's own pages and menu
+        VerseNotifications *notifications = nullptr;  // none: the shared reminders
+        VerseOpenBus *bus = nullptr;                  // none: the shared verse-open bus
     };
 
     explicit OstrelApp(Options options, QObject *parent = nullptr);
     ~OstrelApp() override;
 
-    // Loads settings and profiles, applies the look, and shows the reader; or, when the stored
-    // profiles cannot be read, a page that says so (nothing stored is changed).
-    QCoro::Task<> start();
+    // Shows the window on the splash and starts the start-up sequence without waiting.
+    void start();
 
     // Arguments a later start of the program handed over: the window comes to the front, and a
     // clicked reminder's verse ("--notification-payload=...") goes to the verse-open bus.
     void takeHandedOverArguments(const QStringList &arguments);
 
     QWidget *window() const { return m_window; }
+    OstrelAppState &state() { return *m_state; }
+    ProfileService &profiles() { return m_state->profiles(); }
+    bool firebaseReady() const { return m_state->firebaseReady(); }
+
+    // The kind of screen shown and its page (the first page of the top-level stack).
+    RootScreen screen() const { return m_screen; }
+    QWidget *page() const;
+    PageStack *stack() const { return m_stack; }
+    HomeScreen *home() const;
+    LaunchPrompts *prompts() const;
+    // The reader the Bible tab shows on top, if any.
     ReaderScreen *reader() const;
-    ProfileService &profiles() { return m_profiles; }
+    // Whether the home screen shown will open a chapter by itself (the last place read, or a
+    // reminder's verse).
+    bool chapterWillOpen() const;
 
 signals:
-    // The first chapter is on screen (or could not be opened), after this many milliseconds of
-    // the process's life.
+    // A screen's first frame, this many milliseconds after the process started.
+    void screenDrawn(RootScreen screen, double milliseconds);
+    // The first chapter opened on the home screen is on screen (or could not be opened).
     void firstChapterDrawn(double milliseconds, bool shown);
-    // The start failed; the window says why.
-    void startFailed(const QString &reason);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QCoro::Task<> chooseProfile();
-    QCoro::Task<> openReader();
-    void showFailure(const QString &reason);
-    void applyLook();
+    void rebuild();
+    void applyLook(bool first);
+    QWidget *buildPage(RootScreen screen);
+    QWidget *buildHome();
     void watchFirstChapter();
+    void watchDrawn(QWidget *page, RootScreen screen);
 
     Options m_options;
-    AppSettings m_settings;
-    ProfileService m_profiles;
+    OstrelAppState *m_state;
     QWidget *m_window;
-    QPointer<PageStack> m_stack;
-    bool m_firstDrawn = false;
+    PageStack *m_stack = nullptr;
+    RootScreen m_screen = RootScreen::splash;
+    QPointer<QWidget> m_page;
+    QPointer<HomeScreen> m_home;
+    QPointer<LaunchPrompts> m_prompts;
+    // What the window shows, so a rebuild changes only what differs.
+    bool m_dark = false;
+    double m_textScale = 0;
+    std::optional<UiLanguage> m_language;
+    bool m_systemDark = false;
+    bool m_reducedMotion = false;
+    bool m_notificationsPrepared = false;
+    bool m_chapterReported = false; // the first chapter of this home screen was reported
 };
 
 // The program's entry routine: runs the app until its window closes; gives the exit status.

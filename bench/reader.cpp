@@ -11,8 +11,9 @@
 //   A+ or A- press to the window repainted (the app's own path: the profile saves and notifies,
 //   the window takes the new text scale), with the restyle call apart; and a theme switch;
 // - the reader's first frame in a running program, and the parts made when first needed;
-// - a cold start of the program: build/ostrel --quit-after-first-chapter, which prints the time
-//   from its start to the first chapter drawn (give the program's path as the first argument).
+// - a cold start of the program on a store where one profile read Genesis 1: build/ostrel
+//   --quit-after-first-chapter, which prints the time from its start to the chapter the home
+//   screen reopens drawn (give the program's path as the first argument).
 // The shipped primary slot holds the World English Bible and says so, which offers the "web"
 // bundle once; the benchmark reads its index as the Norvan text's, so three columns stand.
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_reader build/ostrel
@@ -28,6 +29,7 @@
 #include "app/screens/reader/reader_session.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
+#include "app/services/settings/app_settings.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/chapter_text/chapter_region.h"
 #include "app/widgets/chapter_text/verse_column.h"
@@ -224,6 +226,21 @@ void selectAndColour(Bench &bench)
         std::printf("warning: %lld verses coloured\n", qlonglong(bench.profiles.underlines().size()));
 }
 
+// A store as a user leaves it after reading Genesis 1 once: English chosen, the welcome
+// seen, one profile.
+void prepareStore(const QString &folder)
+{
+    AppSettings settings(folder);
+    bench::run(settings.load());
+    bench::run(settings.chooseLanguage(UiLanguage::en));
+    bench::run(settings.markWelcomeSeen());
+    ProfileService profiles(folder);
+    bench::run(profiles.initialize());
+    bench::run(profiles.selectProfile(bench::run(profiles.createProfile(QStringLiteral("Reader"))).profile.id));
+    bench::run(profiles.updateReadingPosition(ReadingPosition::create(QStringLiteral("gen"), 1)));
+    bench::run(profiles.flush());
+}
+
 void keyboardActions(Bench &bench)
 {
     ReaderScreen *reader = bench.open("psa", 119, {"hlv", "web", "kjv"});
@@ -406,6 +423,7 @@ void coldStart(const QString &program)
     std::vector<double> wall;
     for (int run = 0; run < 11; ++run) {
         QTemporaryDir prefs;
+        prepareStore(prefs.path());
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -417,7 +435,7 @@ void coldStart(const QString &program)
         process.waitForFinished(30000);
         const double elapsed = ms(timer);
         const QString output = QString::fromUtf8(process.readAllStandardOutput());
-        const auto match = QRegularExpression("drawn after (\\d+) ms").match(output);
+        const auto match = QRegularExpression("First chapter drawn after (\\d+) ms").match(output);
         if (!match.hasMatch()) {
             std::printf("cold start failed: %s\n", qPrintable(output));
             return;
@@ -428,7 +446,7 @@ void coldStart(const QString &program)
         wall.push_back(elapsed);
     }
     report("cold start: process start to first chapter drawn", firstFrame);
-    report("cold start: whole process, first start of a new profile", wall);
+    report("cold start: whole process, a profile that read Genesis 1", wall);
 }
 
 } // namespace

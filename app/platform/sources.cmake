@@ -1,14 +1,20 @@
 ostrel_sources(app
+  image_picker.cpp
+  image_picker.h
   local_line_server.cpp
   local_line_server.h
   preferences_file.cpp
   preferences_file.h
   preferences_store.cpp
   preferences_store.h
+  private_file.cpp
+  private_file.h
   process_clock.cpp
   process_clock.h
   quit_signals.cpp
   quit_signals.h
+  share_sheet.cpp
+  share_sheet.h
   single_instance.cpp
   single_instance.h
   system_appearance.cpp

@@ -23,14 +23,13 @@ ReaderKeys::ReaderKeys(Actions actions, QWidget *parent) : QWidget(parent), m_ac
 {
     setObjectName(QStringLiteral("reader-keys"));
     setFocusPolicy(Qt::StrongFocus);
-    connect(qApp, &QApplication::focusChanged, this, &ReaderKeys::focusChanged);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &ReaderKeys::focusChanged);
 }
 
 ReaderKeys::~ReaderKeys()
 {
-    // The page's controls go after this object's own parts: the one with the focus (the book
-    // search, say) reports its loss of focus while they go, which must not reach this object.
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // A child that goes with us may hold the focus: its move would reach members already gone.
+    disconnect(m_focusConnection);
 }
 
 void ReaderKeys::takeFocusBackFrom(QWidget *part)

@@ -59,6 +59,7 @@ private:
     QList<QWidget *> tabChain() const;
 
     Actions m_actions;
+    QMetaObject::Connection m_focusConnection;
     QList<QPointer<QWidget>> m_parts;
     QPointer<QWidget> m_watched; // the control inside the page that has the focus
 };

@@ -13,7 +13,9 @@ using namespace ostrel;
 TEST(OstrelApp, HandedOverArgumentsRaiseTheWindowAndOpenTheRemindersVerse)
 {
     QTemporaryDir dir;
-    OstrelApp root({dir.path()});
+    OstrelApp::Options options;
+    options.storeFolder = dir.path();
+    OstrelApp root(std::move(options));
     root.window()->showMinimized();
     verseOpenBus().clear();
 

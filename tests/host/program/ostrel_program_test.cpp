@@ -1,7 +1,9 @@
 // Runs the built ostrel on the offscreen platform, with its preferences in a folder of the
-// test's own, until it has drawn the first chapter.
+// test's own, with --quit-after-first-chapter: a prepared store reaches its chapter through the
+// home screen; a fresh one reports the first screen after the splash.
 
 #include "app/services/profiles/profile_service.h"
+#include "app/services/settings/app_settings.h"
 #include "tests/support/run_task.h"
 
 #include <QDir>
@@ -25,6 +27,7 @@ namespace {
 struct ProgramRun {
     int exitCode = -1;
     QString output;
+    QString log;
 };
 
 QProcessEnvironment ostrelEnvironment(const QString &prefsFolder, const QString &runtimeFolder = {})
@@ -49,7 +52,26 @@ ProgramRun runOstrel(const QString &prefsFolder)
     const bool finished = program.waitForFinished(20000);
     if (!finished)
         program.kill();
-    return {finished ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput())};
+    return {finished ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+// A store as a user leaves it: English chosen, the welcome seen, one profile reading `bookId`.
+void prepare(const QString &folder, std::optional<ReadingPosition> position, const QString &translation = {})
+{
+    AppSettings settings(folder);
+    runTask(settings.load());
+    runTask(settings.chooseLanguage(UiLanguage::en));
+    if (!translation.isEmpty())
+        runTask(settings.setBibleTranslation(translation));
+    runTask(settings.markWelcomeSeen());
+    ProfileService profiles(folder);
+    runTask(profiles.initialize());
+    runTask(profiles.selectProfile(runTask(profiles.createProfile("Ann")).profile.id));
+    if (position) {
+        runTask(profiles.updateReadingPosition(*position));
+        runTask(profiles.flush());
+    }
 }
 
 // A running Ostrel on its own data and runtime folders, ready once it has made its first
@@ -61,12 +83,17 @@ struct RunningOstrel {
 
     bool start()
     {
+        // A store with its profile, so the running one goes to home; it is ready once it has
+        // said how it runs (its quit signals are set up by then) and listens for later starts.
+        prepare(prefs.path(), std::nullopt);
         program.setProcessEnvironment(ostrelEnvironment(prefs.path(), runtime.path()));
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(OSTREL_PROGRAM_PATH), {});
+        QByteArray said;
         return test::waitUntil(
-            [this] {
-                return QFile::exists(prefs.filePath("preferences.json")) &&
+            [this, &said] {
+                said += program.readAll();
+                return said.contains("Firebase") &&
                        !QDir(runtime.path()).entryList({"*.instance"}, QDir::System).isEmpty();
             },
             30000);
@@ -83,7 +110,7 @@ struct RunningOstrel {
             later.kill();
         const bool normal = finished && later.exitStatus() == QProcess::NormalExit;
         return {normal ? later.exitCode() : -1,
-                QString::fromUtf8(later.readAllStandardOutput() + later.readAllStandardError())};
+                QString::fromUtf8(later.readAllStandardOutput() + later.readAllStandardError()), {}};
     }
 
     // Everything in the data folder: names, contents and times.
@@ -108,41 +135,76 @@ struct RunningOstrel {
         if (!finished)
             program.kill();
         const bool normal = finished && program.exitStatus() == QProcess::NormalExit;
-        return {normal ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput())};
+        return {normal ? program.exitCode() : -1, QString::fromUtf8(program.readAllStandardOutput()), {}};
     }
 };
 
 } // namespace
 
-TEST(OstrelProgram, OpensTheReaderOnTheStoredPlaceAndQuitsOnceItIsDrawn)
+TEST(OstrelProgram, AFreshStoreReportsTheLanguageStep)
 {
     QTemporaryDir prefs;
     ASSERT_TRUE(prefs.isValid());
+    const ProgramRun run = runOstrel(prefs.path());
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.log.toStdString();
+    EXPECT_TRUE(QRegularExpression("^No chapter opens: the first screen after the splash is language, drawn after "
+                                   "\\d+ ms\\n$")
+                    .match(run.output)
+                    .hasMatch())
+        << run.output.toStdString();
+    // This build has no cloud settings: the whole run is offline.
+    EXPECT_TRUE(run.log.contains("Firebase not configured, running in offline mode: ")) << run.log.toStdString();
+}
 
-    // A first start makes the "Reader" profile and opens Genesis 1.
-    const ProgramRun first = runOstrel(prefs.path());
-    EXPECT_EQ(first.exitCode, 0) << first.output.toStdString();
-    EXPECT_TRUE(QRegularExpression("^First chapter drawn after \\d+ ms\\n$").match(first.output).hasMatch())
-        << first.output.toStdString();
-    {
-        ProfileService profiles(prefs.path());
-        runTask(profiles.initialize());
-        ASSERT_EQ(profiles.profiles().size(), 1);
-        EXPECT_EQ(profiles.profiles().first().name, "Reader");
-        ASSERT_TRUE(profiles.activeData() && profiles.activeData()->lastPosition);
-        EXPECT_EQ(profiles.activeData()->lastPosition->bookId, "gen");
-        EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 1);
-        // The next start opens where this profile reads now.
-        runTask(profiles.updateReadingPosition(ReadingPosition::create("psa", 23)));
-    }
-
-    const ProgramRun second = runOstrel(prefs.path());
-    EXPECT_EQ(second.exitCode, 0) << second.output.toStdString();
+TEST(OstrelProgram, APreparedStoreReopensItsChapterThroughHome)
+{
+    QTemporaryDir prefs;
+    ASSERT_TRUE(prefs.isValid());
+    prepare(prefs.path(), ReadingPosition::create("psa", 23));
+    const ProgramRun run = runOstrel(prefs.path());
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.log.toStdString();
+    EXPECT_TRUE(QRegularExpression("^Home drawn after \\d+ ms\\nFirst chapter drawn after \\d+ ms\\n$")
+                    .match(run.output)
+                    .hasMatch())
+        << run.output.toStdString();
     ProfileService profiles(prefs.path());
     runTask(profiles.initialize());
-    EXPECT_EQ(profiles.profiles().size(), 1);
+    ASSERT_EQ(profiles.profiles().size(), 1);
+    ASSERT_TRUE(profiles.activeData() && profiles.activeData()->lastPosition);
     EXPECT_EQ(profiles.activeData()->lastPosition->bookId, "psa");
     EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 23);
+}
+
+TEST(OstrelProgram, EveryStoredTranslationReachesItsChapter)
+{
+    // The bundles keep a chapter in memory and show it at once; "bsb" does not ship and the
+    // primary text stands in.
+    for (const char *translation : {"kjv", "web", "hlv", "bsb"}) {
+        SCOPED_TRACE(translation);
+        QTemporaryDir prefs;
+        ASSERT_TRUE(prefs.isValid());
+        prepare(prefs.path(), ReadingPosition::create("jhn", 3), translation);
+        const ProgramRun run = runOstrel(prefs.path());
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.log.toStdString();
+        EXPECT_TRUE(QRegularExpression("^Home drawn after \\d+ ms\\nFirst chapter drawn after \\d+ ms\\n$")
+                        .match(run.output)
+                        .hasMatch())
+            << run.output.toStdString() << run.log.toStdString();
+    }
+}
+
+TEST(OstrelProgram, WithoutALastPlaceHomeIsTheEnd)
+{
+    QTemporaryDir prefs;
+    ASSERT_TRUE(prefs.isValid());
+    prepare(prefs.path(), std::nullopt);
+    const ProgramRun run = runOstrel(prefs.path());
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.log.toStdString();
+    EXPECT_TRUE(QRegularExpression("^Home drawn after \\d+ ms\\nNo chapter to reopen on the first screen after the "
+                                   "splash: home\\n$")
+                    .match(run.output)
+                    .hasMatch())
+        << run.output.toStdString();
 }
 
 TEST(OstrelProgram, ALaterStartHandsItsArgumentsToTheRunningOneAndEnds)

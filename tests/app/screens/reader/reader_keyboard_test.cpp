@@ -5,6 +5,7 @@
 
 #include "tests/app/screens/reader/reader_fixture.h"
 
+#include "app/screens/reader/reader_keys.h"
 #include "app/screens/reader/verse_action_bar.h"
 #include "app/screens/reader/verse_selection.h"
 #include "app/widgets/kit/overlay_host.h"
@@ -25,6 +26,23 @@
 
 using namespace ostrel;
 using namespace ostrel::test;
+
+// Quitting while a control inside the reader had the focus read the reader's key handler after
+// its members were gone: each child's focus move as it went reached the handler again.
+TEST(ReaderKeysLifetime, GoingWhileAControlInsideHasTheFocusReachesNothingOfItself)
+{
+    QWidget window;
+    auto *keys = new ReaderKeys({}, &window);
+    auto *field = new QLineEdit(keys);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    delete keys; // the sanitizer pass reports a read of freed memory here without the fix
+    EXPECT_NE(QApplication::focusWidget(), field);
+}
 
 class ReaderKeyboardTest : public ReaderTest {
 protected:

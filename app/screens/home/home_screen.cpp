@@ -1,0 +1,357 @@
+#include "app/screens/home/home_screen.h"
+
+#include "app/core/async.h"
+#include "app/platform/view_insets.h"
+#include "app/screens/home/app_bottom_nav.h"
+#include "app/screens/home/app_nav_rail.h"
+#include "app/screens/home/home_session.h"
+#include "app/screens/home/pending_verse_opener.h"
+#include "app/screens/reader/reader_screen.h"
+#include "app/services/bible/bible_service.h"
+#include "app/services/reminders/verse_open_bus.h"
+#include "app/theme/theme_roles.h"
+#include "app/widget_tree/alive.h"
+#include "app/widgets/app_menu_scope.h"
+#include "app/widgets/keyboard_scope.h"
+#include "app/widgets/kit/back_request.h"
+#include "app/widgets/kit/page_stack.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace ostrel {
+
+namespace {
+
+VerseOpenBus &busOf(const HomeInputs &inputs)
+{
+    return inputs.bus ? *inputs.bus : verseOpenBus();
+}
+
+BibleService &bibleOf(const HomeInputs &inputs)
+{
+    return inputs.bible ? *inputs.bible : BibleService::instance();
+}
+
+HomePages withAppPages(HomePages pages)
+{
+    if (pages.firstPage && pages.openMenu)
+        return pages;
+    HomePages app = HomePages::appPages();
+    if (!pages.firstPage)
+        pages.firstPage = app.firstPage;
+    if (!pages.openMenu)
+        pages.openMenu = app.openMenu;
+    return pages;
+}
+
+} // namespace
+
+HomeScreen::HomeScreen(HomeInputs inputs, QWidget *parent)
+    : QWidget(parent),
+      m_inputs(std::move(inputs)),
+      m_session(new HomeSession(this)),
+      m_opener(new PendingVerseOpener(m_session, &busOf(m_inputs), m_inputs.settings, &bibleOf(m_inputs), this))
+{
+    m_inputs.pages = withAppPages(std::move(m_inputs.pages));
+    setObjectName(QStringLiteral("home-screen"));
+    build();
+    connect(m_session, &HomeSession::tabChanged, this, &HomeScreen::showTab);
+    connect(&busOf(m_inputs), &VerseOpenBus::changed, this,
+            [this] { fireAndForget(openPendingVerse(), QStringLiteral("Reminder verse not opened: ")); });
+    qApp->installEventFilter(this);
+}
+
+HomeScreen::HomeScreen(ProfileService *profiles, AuthService *auth, FirestoreSyncService *sync, AppSettings *settings,
+                       bool isAdmin, std::function<void()> onLogout, QWidget *parent)
+    : HomeScreen(
+          [&] {
+              HomeInputs inputs;
+              inputs.profiles = profiles;
+              inputs.auth = auth;
+              inputs.sync = sync;
+              inputs.settings = settings;
+              inputs.isAdmin = isAdmin;
+              inputs.onLogout = std::move(onLogout);
+              return inputs;
+          }(),
+          parent)
+{
+}
+
+HomeScreen::~HomeScreen()
+{
+    qApp->removeEventFilter(this);
+}
+
+void HomeScreen::build()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("home-body"));
+    auto *row = new QHBoxLayout(m_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_divider = new QFrame(m_body);
+    m_divider->setObjectName(QStringLiteral("home-rail-divider"));
+    setThemeRole(m_divider, ThemeRole::vDivider);
+    m_divider->setFixedWidth(1);
+    m_divider->hide();
+    row->addWidget(m_divider);
+
+    m_tabs = new QStackedWidget(m_body);
+    m_tabs->setObjectName(QStringLiteral("home-tabs"));
+    for (HomeTab tab : kHomeTabs) {
+        QWidget *first = m_inputs.pages.firstPage(tab, this);
+        auto *stack = new PageStack(first, m_tabs);
+        stack->setObjectName(QStringLiteral("home-stack-") + homeTabName(tab));
+        m_tabs->addWidget(stack);
+        m_session->setStack(tab, stack);
+    }
+    m_tabs->setCurrentIndex(homeTabIndex(m_session->tab()));
+    row->addWidget(m_tabs, 1);
+    column->addWidget(m_body, 1);
+
+    AppMenuScope::provide(m_tabs, AppMenu{[this] { openMenu(); }, true});
+    KeyboardScope::provide(m_body, KeyboardState{});
+}
+
+void HomeScreen::relayout()
+{
+    const bool wide = width() >= kWideMinWidth;
+    const double inset = platformBottomInset(this);
+    const bool keyboardUp = inset > 0;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    auto *row = static_cast<QHBoxLayout *>(m_body->layout());
+    if (!m_laidOut || wide != m_wide) {
+        m_wide = wide;
+        if (wide) {
+            // One set of navigation controls at a time, so every key names one control.
+            delete m_bottom;
+            m_bottom = nullptr;
+            m_rail = new AppNavRail(
+                m_session->tab(), [this](HomeTab tab) { select(tab); }, [this] { openMenu(); }, m_body);
+            row->insertWidget(0, m_rail);
+            m_divider->show();
+            m_rail->show();
+        } else {
+            delete m_rail;
+            m_rail = nullptr;
+            m_divider->hide();
+            m_bottom = new AppBottomNav(m_session->tab(), [this](HomeTab tab) { select(tab); }, this);
+            column->addWidget(m_bottom);
+        }
+        AppMenuScope::provide(m_tabs, AppMenu{[this] { openMenu(); }, !wide});
+    }
+    m_laidOut = true;
+    if (m_bottom)
+        m_bottom->setVisible(!keyboardUp);
+    m_keyboardUp = keyboardUp;
+    KeyboardScope::provide(m_body, KeyboardState{keyboardUp, inset});
+}
+
+HomeTab HomeScreen::tab() const
+{
+    return m_session->tab();
+}
+
+void HomeScreen::setIsAdmin(bool isAdmin)
+{
+    if (isAdmin == m_inputs.isAdmin)
+        return;
+    m_inputs.isAdmin = isAdmin;
+    for (HomeTab tab : kHomeTabs) {
+        if (PageStack *stack = navigatorOf(tab))
+            QMetaObject::invokeMethod(stack->firstPage(), "setIsAdmin", Q_ARG(bool, isAdmin));
+    }
+}
+
+void HomeScreen::select(HomeTab tab)
+{
+    m_session->select(tab);
+}
+
+PageStack *HomeScreen::navigatorOf(HomeTab tab) const
+{
+    return m_session->stackOf(tab);
+}
+
+bool HomeScreen::canPopInTab() const
+{
+    return m_session->canPopInTab();
+}
+
+void HomeScreen::handleBack()
+{
+    m_session->handleBack();
+}
+
+void HomeScreen::openMenu()
+{
+    if (m_inputs.pages.openMenu)
+        m_inputs.pages.openMenu(this);
+}
+
+QWidget *HomeScreen::tabContent() const
+{
+    return m_tabs;
+}
+
+void HomeScreen::showTab(HomeTab tab)
+{
+    m_tabs->setCurrentIndex(homeTabIndex(tab));
+    if (m_rail)
+        m_rail->setCurrent(tab);
+    if (m_bottom)
+        m_bottom->setCurrent(tab);
+}
+
+QCoro::Task<> HomeScreen::openPendingVerse()
+{
+    const Alive alive(this);
+    auto taking = m_opener->take();
+    const std::optional<VerseToOpen> verse = co_await taking;
+    if (!alive || !verse)
+        co_return;
+    ReaderInputs reader;
+    reader.bookId = verse->bookId;
+    reader.chapter = verse->chapter;
+    reader.profiles = m_inputs.profiles;
+    reader.isAdmin = m_inputs.isAdmin;
+    reader.focusVerse = verse->verse;
+    reader.bible = m_inputs.bible;
+    PageStack *stack = navigatorOf(HomeTab::bible);
+    if (!stack)
+        stack = PageStack::of(this);
+    if (!stack)
+        co_return;
+    stack->pushPage(new ReaderScreen(std::move(reader)));
+    emit verseOpened(*verse);
+}
+
+void HomeScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void HomeScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_laidOut)
+        relayout();
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // After the first frame: a verse handed over before the home screen existed.
+    QTimer::singleShot(0, this, [this] {
+        fireAndForget(openPendingVerse(), QStringLiteral("Reminder verse not opened: "));
+    });
+}
+
+void HomeScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (isBackRequest(event)) {
+        handleBack();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HomeScreen::mousePressEvent(QMouseEvent *event)
+{
+    if (isBackRequest(event)) {
+        handleBack();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+bool HomeScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return filterEdgeDrag(watched, event);
+    default:
+        return false;
+    }
+}
+
+bool HomeScreen::filterEdgeDrag(QObject *watched, QEvent *event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint global = mouse->globalPosition().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        if (m_edgeSwallowing || m_edgeTracking || mouse->button() != Qt::LeftButton)
+            return false;
+        if (!isVisible() || !(widget == m_tabs || m_tabs->isAncestorOf(widget)) || !m_session->edgeDragOpensMenu())
+            return false;
+        const QPoint local = m_tabs->mapFromGlobal(global);
+        if (local.x() >= kEdgeDragWidth || !m_tabs->rect().contains(local))
+            return false;
+        m_edgeTracking = true;
+        m_edgeStart = global;
+        m_edgePressed = widget;
+        return false;
+    }
+    case QEvent::MouseMove: {
+        if (m_edgeSwallowing)
+            return true;
+        if (!m_edgeTracking)
+            return false;
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            m_edgeTracking = false;
+            return false;
+        }
+        const QPoint moved = global - m_edgeStart;
+        if (moved.x() >= kEdgeDragDistance && moved.x() > std::abs(moved.y())) {
+            m_edgeTracking = false;
+            m_edgeSwallowing = true;
+            // The pressed control lets go without a click: the drag was not meant for it.
+            if (QWidget *pressed = m_edgePressed) {
+                const QPointF away(-100000, -100000);
+                QMouseEvent release(QEvent::MouseButtonRelease, away, away, Qt::LeftButton, Qt::NoButton,
+                                    Qt::NoModifier);
+                m_edgeSwallowing = false;
+                QCoreApplication::sendEvent(pressed, &release);
+                m_edgeSwallowing = true;
+            }
+            openMenu();
+            return true;
+        }
+        if (std::abs(moved.y()) > kEdgeDragDistance || moved.x() < -kEdgeDragWidth)
+            m_edgeTracking = false;
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        if (m_edgeSwallowing) {
+            m_edgeSwallowing = false;
+            return true;
+        }
+        m_edgeTracking = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace ostrel

@@ -1,0 +1,20 @@
+ostrel_sources(app
+  app_bottom_nav.cpp
+  app_bottom_nav.h
+  app_nav_rail.cpp
+  app_nav_rail.h
+  home_pages.cpp
+  home_pages.h
+  home_screen.cpp
+  home_screen.h
+  home_session.cpp
+  home_session.h
+  home_stand_ins.cpp
+  home_stand_ins.h
+  home_tab.cpp
+  home_tab.h
+  nav_destination_button.cpp
+  nav_destination_button.h
+  pending_verse_opener.cpp
+  pending_verse_opener.h
+)

@@ -1,0 +1,219 @@
+// The root with its window: the first run from the language step to home, the error page and
+// Retry, rebuilds that keep the page, the theme's fade, and screenshots of the root's screens.
+
+#include "app/ostrel_app.h"
+#include "app/screens/home/home_screen.h"
+#include "app/screens/home/home_session.h"
+#include "app/screens/profile_selection/profile_selection_screen.h"
+#include "app/screens/reader/reader_screen.h"
+#include "app/services/reminders/verse_open_bus.h"
+#include "app/theme/text_scale_scope.h"
+#include "app/theme/theme_applier.h"
+#include "app/widgets/kit/page_stack.h"
+#include "app/widgets/launch_prompts/launch_prompts.h"
+#include "app/widgets/theme_fade.h"
+#include "tests/app/ostrel_app/ostrel_app_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ostrel;
+using namespace ostrel::test;
+
+namespace {
+
+class RootWindow : public RootTest {
+protected:
+    void TearDown() override
+    {
+        if (root)
+            settle(root->state());
+        drainEvents(20);
+        root.reset();
+        RootTest::TearDown();
+        qApp->setStyleSheet(QString());
+    }
+
+    OstrelApp &start(QSize size = QSize(800, 600))
+    {
+        OstrelApp::Options options;
+        options.storeFolder = folder();
+        options.cloud = cloud.get();
+        options.adminEmail = kAdminEmail;
+        options.bible = bible.get();
+        options.recordUsage = [this](bool signedIn) { pings << signedIn; };
+        options.notifications = reminders.notifications.get();
+        options.bus = &bus;
+        root = std::make_unique<OstrelApp>(std::move(options));
+        root->window()->resize(size);
+        root->start();
+        return *root;
+    }
+
+    bool waitForScreen(RootScreen screen)
+    {
+        return waitUntil([&] { return root->screen() == screen && root->page() && root->page()->isVisible(); });
+    }
+
+    template <class T = QWidget>
+    T *shown(const QString &key) const
+    {
+        for (T *widget : root->window()->findChildren<T *>(key)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    void click(const QString &key)
+    {
+        auto *button = shown<QPushButton>(key);
+        ASSERT_NE(button, nullptr) << qPrintable(key);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void shoot(const QString &name)
+    {
+        drainEvents(10);
+        saveScreenshot(root->window(), name);
+    }
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    VerseOpenBus bus;
+    std::unique_ptr<OstrelApp> root;
+};
+
+TEST_F(RootWindow, FirstRunGoesFromTheLanguageStepToHome)
+{
+    start();
+    EXPECT_EQ(root->screen(), RootScreen::splash);
+    EXPECT_NE(shown("splash"), nullptr);
+    ASSERT_TRUE(waitForScreen(RootScreen::language));
+    EXPECT_NE(shown("language-start"), nullptr);
+    shoot("root_language");
+
+    click("choose-english");
+    ASSERT_TRUE(waitForScreen(RootScreen::welcome));
+    EXPECT_EQ(shown<QLabel>("welcome-title")->text(), "Keep your notes safe");
+    click("welcome-skip");
+    ASSERT_TRUE(waitForScreen(RootScreen::home));
+    ASSERT_NE(root->home(), nullptr);
+    EXPECT_NE(qobject_cast<LaunchPrompts *>(root->page()), nullptr);
+    EXPECT_EQ(root->stack()->firstPage(), root->page());
+    EXPECT_EQ(root->home()->tab(), HomeTab::bible);
+    ASSERT_EQ(root->profiles().profiles().size(), 1);
+    EXPECT_EQ(root->profiles().profiles().first().name, "Reader");
+    EXPECT_EQ(root->window()->windowTitle(), "Ostrel");
+    // Reminders are prepared as soon as home shows.
+    EXPECT_TRUE(waitUntil([&] { return reminders.notifications->isInitialized(); }));
+}
+
+TEST_F(RootWindow, NorvanWelcomeThenCreateAProfileLeadsToTheChooser)
+{
+    start();
+    ASSERT_TRUE(waitForScreen(RootScreen::language));
+    click("choose-norvan");
+    ASSERT_TRUE(waitForScreen(RootScreen::welcome));
+    const AppCopy norvan(UiLanguage::nw);
+    EXPECT_EQ(shown<QLabel>("welcome-title")->text(), norvan.welcomeTitle());
+    EXPECT_EQ(shown<QPushButton>("welcome-skip")->text(), norvan.notNow());
+    shoot("root_welcome_nw");
+    click("welcome-create-profile");
+    ASSERT_TRUE(waitForScreen(RootScreen::profileSelection));
+    EXPECT_NE(qobject_cast<ProfileSelectionScreen *>(root->page()), nullptr);
+    EXPECT_TRUE(root->profiles().profiles().isEmpty());
+}
+
+TEST_F(RootWindow, ErrorPageIsEnglishAndRetryShowsTheSplashFirst)
+{
+    seed(UiLanguage::nw, true, QString("Ann"));
+    assets->setFailure("assets/bible/index.json", "no such file");
+    start();
+    ASSERT_TRUE(waitForScreen(RootScreen::error));
+    EXPECT_EQ(shown<QLabel>("start-error-title")->text(), "Could not start");
+    EXPECT_TRUE(shown<QLabel>("start-error-message")->text().contains("no such file"));
+    EXPECT_EQ(shown<QPushButton>("start-error-retry")->text(), "Try again");
+    shoot("root_error");
+
+    assets->clearFailure("assets/bible/index.json");
+    assets->setDelay("assets/bible/index.json", 50);
+    click("start-error-retry");
+    EXPECT_EQ(root->screen(), RootScreen::splash);
+    ASSERT_TRUE(waitForScreen(RootScreen::home));
+    EXPECT_EQ(root->window()->windowTitle(), AppCopy(UiLanguage::nw).appTitle());
+}
+
+TEST_F(RootWindow, RebuildsKeepThePagesAndRescaleEverything)
+{
+    seed(UiLanguage::en, true, QString("Ann"));
+    start();
+    ASSERT_TRUE(waitForScreen(RootScreen::home));
+    QPointer<HomeScreen> home = root->home();
+    QPointer<QWidget> page = root->page();
+    root->home()->session()->setTab(HomeTab::notes);
+    EXPECT_EQ(textScaleOf(home), 1.0);
+
+    runTask(root->profiles().updateFontSize(24));
+    drainEvents();
+    EXPECT_EQ(root->home(), home);
+    EXPECT_EQ(root->page(), page);
+    EXPECT_EQ(home->tab(), HomeTab::notes);
+    EXPECT_DOUBLE_EQ(textScaleOf(home), 24.0 / 18.0);
+
+    // A theme change fades over 200 ms and keeps the page too.
+    runTask(root->state().settings().setThemeMode(ThemeMode::dark));
+    EXPECT_NE(ThemeFade::running(root->window()), nullptr);
+    EXPECT_EQ(root->page(), page);
+    EXPECT_TRUE(waitUntil([&] { flushDeletes(); return !ThemeFade::running(root->window()); }, 3000));
+    EXPECT_EQ(themeOf(home).brightness, Brightness::dark);
+
+    // Logging out leaves home for the chooser; coming back builds a new home and prompts.
+    runTask(root->state().logout());
+    ASSERT_TRUE(waitForScreen(RootScreen::profileSelection));
+    runTask(root->profiles().selectProfile(root->profiles().profiles().first().id));
+    root->state().profileSelected();
+    ASSERT_TRUE(waitForScreen(RootScreen::home));
+    flushDeletes();
+    EXPECT_EQ(home, nullptr);
+    EXPECT_EQ(root->home()->tab(), HomeTab::bible);
+}
+
+TEST_F(RootWindow, TheLastPlaceReopensAndAHandedOverVerseOpens)
+{
+    seed(UiLanguage::en, true, QString("Ann"));
+    {
+        ProfileService profiles(folder(), bible.get());
+        runTask(profiles.initialize());
+        runTask(profiles.updateReadingPosition(ReadingPosition::create("gen", 1)));
+        runTask(profiles.flush());
+    }
+    bus.open({"hlv", "jhn", "jhn", 1, "1", ""});
+    start();
+    QList<bool> drawn;
+    QObject::connect(root.get(), &OstrelApp::firstChapterDrawn, [&](double, bool shown) { drawn << shown; });
+    ASSERT_TRUE(waitForScreen(RootScreen::home));
+    EXPECT_TRUE(root->chapterWillOpen());
+    ASSERT_TRUE(waitUntil([&] { return !drawn.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return root->home()->navigatorOf(HomeTab::bible)->depth() == 3; }));
+    EXPECT_NE(root->reader(), nullptr);
+}
+
+TEST_F(RootWindow, Screenshots)
+{
+    start({800, 600});
+    // The splash as the window shows it first.
+    shoot("root_splash_light");
+    ASSERT_TRUE(waitForScreen(RootScreen::language));
+    runTask(root->state().settings().setThemeMode(ThemeMode::dark));
+    EXPECT_TRUE(waitUntil([&] { flushDeletes(); return !ThemeFade::running(root->window()); }, 3000));
+    shoot("root_language_dark");
+    click("choose-english");
+    ASSERT_TRUE(waitForScreen(RootScreen::welcome));
+    shoot("root_welcome_en_dark");
+}
+
+} // namespace

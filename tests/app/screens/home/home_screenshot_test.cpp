@@ -1,0 +1,44 @@
+// Saves the home screen with the app's own pages when OSTREL_SCREENSHOTS names a folder: at
+// 800x600 and 1280x800 with the rail, at 1280x460 with the compact rail, at 480x800 with the
+// bottom bar, and with the side menu open; light and dark, and Korean. The checks hold either
+// way.
+
+#include "app/screens/home/app_nav_rail.h"
+#include "tests/app/screens/home/home_fixture.h"
+#include "tests/support/screenshots.h"
+
+using namespace ostrel;
+using namespace ostrel::test;
+
+namespace {
+
+TEST_F(HomeTest, Screenshots)
+{
+    runTask(profiles.selectProfile(runTask(profiles.createProfile("Ann")).profile.id));
+    open({800, 600}, HomePages::appPages());
+    for (const ThemeData &theme : {AppTheme::lightTheme(), AppTheme::darkTheme()}) {
+        const QString tone = theme.brightness == Brightness::dark ? "dark" : "light";
+        ThemeApplier::apply(window, theme);
+        for (QSize size : {QSize(800, 600), QSize(1280, 800), QSize(1280, 460), QSize(480, 800)}) {
+            resize(size);
+            EXPECT_EQ(home->rail() && home->rail()->isCompact(), size.height() < 480 && size.width() >= 600);
+            saveScreenshot(window, QStringLiteral("home_%1x%2_%3").arg(size.width()).arg(size.height()).arg(tone));
+        }
+        resize({800, 600});
+        home->openMenu();
+        drainEvents();
+        EXPECT_NE(find<QWidget>("app-drawer"), nullptr);
+        saveScreenshot(window, "home_menu_" + tone);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+        drainEvents();
+        flushDeletes();
+    }
+    ThemeApplier::apply(window, AppTheme::lightTheme());
+    AppCopyScope::provide(window, AppCopy(UiLanguage::ko));
+    for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
+        resize(size);
+        saveScreenshot(window, QStringLiteral("home_ko_%1x%2").arg(size.width()).arg(size.height()));
+    }
+}
+
+} // namespace
