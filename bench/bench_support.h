@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace ostrel::bench {
@@ -22,6 +23,15 @@ template <class Task>
 auto run(Task task)
 {
     return runTask(std::move(task), 600000);
+}
+
+// The calling thread's processor time in milliseconds: apart from the wall clock, it leaves
+// out the time the thread waits for a processor on a busy machine.
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // One active profile on the service, holding `data`.

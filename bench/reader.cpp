@@ -7,12 +7,17 @@
 // - the keyboard alone on Psalm 119 in three columns: the verse cursor moved, a verse selected,
 //   the selection extended, and a chapter opened from the chapter grid (the arrows in the grid,
 //   then Return); each from its key to the window repainted;
+// - restyles on Psalm 119 in three columns with the book list beside: a text-size step from the
+//   A+ or A- press to the window repainted (the app's own path: the profile saves and notifies,
+//   the window takes the new text scale), with the restyle call apart; and a theme switch;
+// - the reader's first frame in a running program, and the parts made when first needed;
 // - a cold start of the program on a store where one profile read Genesis 1: build/ostrel
 //   --quit-after-first-chapter, which prints the time from its start to the chapter the home
 //   screen reopens drawn (give the program's path as the first argument).
 // The shipped primary slot holds the World English Bible and says so, which offers the "web"
 // bundle once; the benchmark reads its index as the Norvan text's, so three columns stand.
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_reader build/ostrel
+// (add --only=restyles, or chapters, select, keys, first, cold, for one part)
 
 #include "bench/bench_support.h"
 #include "bench/widget_bench.h"
@@ -25,11 +30,13 @@
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/services/settings/app_settings.h"
+#include "app/theme/theme_applier.h"
 #include "app/widgets/chapter_text/chapter_region.h"
 #include "app/widgets/chapter_text/verse_column.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/passage/chapter_grid.h"
+#include "app/widgets/text_scale.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -294,6 +301,118 @@ void keyboardActions(Bench &bench)
     report("keys: Return in the chapter grid, key to chapter painted", opened);
 }
 
+void restyles(Bench &bench)
+{
+    ReaderScreen *reader = bench.open("psa", 119, {"hlv", "web", "kjv"});
+    if (!reader->findChild<QWidget *>("reader-passage-panel"))
+        std::printf("warning: no book list beside the text\n");
+    const ThemeData light = AppTheme::lightTheme();
+    const ThemeData dark = AppTheme::darkTheme();
+    // As the app does: the active profile's font size gives the window its text scale.
+    QElapsedTimer applyTimer;
+    std::vector<double> applied;
+    bool notified = false;
+    const auto connection = QObject::connect(&bench.profiles, &ProfileService::partsChanged,
+                                             [&](ProfileService::Changes parts) {
+                                                 if (!(parts & ProfileService::Change::fontSize))
+                                                     return;
+                                                 applyTimer.start();
+                                                 const double size = readingFontSize(bench.profiles.activeData().get());
+                                                 ThemeApplier::apply(&bench.window, light, textScaleFor(size));
+                                                 applied.push_back(ms(applyTimer));
+                                                 notified = true;
+                                             });
+    const auto painted = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (BibleChapterText *text : reader->columns()->texts())
+            text->column()->ensureLaidOut();
+        bench.window.repaint();
+    };
+    std::vector<double> frames;
+    std::vector<double> afterApply;
+    std::vector<double> cpu;
+    for (int round = 0; round < 16; ++round) {
+        // 18 -> 20 -> 18 ...
+        auto *button = reader->findChild<QAbstractButton *>(round % 2 ? "textScaleDown" : "textScaleUp");
+        notified = false;
+        const double cpuStart = bench::threadCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        button->click();
+        spin([&] { return notified; });
+        painted();
+        frames.push_back(ms(timer));
+        afterApply.push_back(ms(applyTimer));
+        cpu.push_back(bench::threadCpuMs() - cpuStart);
+        QCoreApplication::processEvents();
+    }
+    QObject::disconnect(connection);
+    report("text-size step, 3 columns + book list: restyle call", applied);
+    report("text-size step: restyle call to painted", afterApply);
+    report("text-size step: press to painted (with the save)", frames);
+    report("text-size step: press to painted, UI thread's CPU time", cpu);
+
+    std::vector<double> themeFrames;
+    std::vector<double> themeApplied;
+    std::vector<double> themeCpu;
+    for (int round = 0; round < 16; ++round) {
+        const double cpuStart = bench::threadCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        ThemeApplier::apply(&bench.window, round % 2 ? light : dark, 1.0);
+        themeApplied.push_back(ms(timer));
+        painted();
+        themeFrames.push_back(ms(timer));
+        themeCpu.push_back(bench::threadCpuMs() - cpuStart);
+        QCoreApplication::processEvents();
+    }
+    ThemeApplier::apply(&bench.window, light, 1.0);
+    report("theme switch, 3 columns + book list: restyle call", themeApplied);
+    report("theme switch: whole frame", themeFrames);
+    report("theme switch: whole frame, UI thread's CPU time", themeCpu);
+}
+
+// The reader's first frame in a running program: a new reader on Genesis 1 beside the book
+// list, from its construction to the chapter painted; then the parts made when first needed:
+// the translation panel opened and the book list shown, each to painted.
+void firstFrames(Bench &bench)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    std::vector<double> panelOpened;
+    std::vector<double> booksShown;
+    for (int round = 0; round < 12; ++round) {
+        delete bench.stack;
+        bench.stack = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList translations = round % 2 ? QStringList{"hlv"} : QStringList{"hlv", "web", "kjv"};
+        const double cpuStart = bench::threadCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        ReaderScreen *reader = bench.open("gen", 1, translations);
+        if (round % 2) {
+            wall.push_back(ms(timer));
+            cpu.push_back(bench::threadCpuMs() - cpuStart);
+        }
+        if (!reader->findChild<QWidget *>("reader-passage-panel"))
+            std::printf("warning: no book list beside the text\n");
+        timer.start();
+        reader->findChild<QAbstractButton *>("translation-accordion")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        bench.window.repaint();
+        panelOpened.push_back(ms(timer));
+        timer.start();
+        reader->findChild<QAbstractButton *>("panel-back-to-books")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        bench.window.repaint();
+        booksShown.push_back(ms(timer));
+    }
+    report("reader's first frame, Genesis 1 + book list: to painted", wall);
+    report("reader's first frame: UI thread's CPU time", cpu);
+    report("translation panel first opened: click to painted", panelOpened);
+    report("book list first shown: click to painted", booksShown);
+}
+
 void coldStart(const QString &program)
 {
     if (program.isEmpty()) {
@@ -336,16 +455,34 @@ int main(int argc, char **argv)
 {
     bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // Arguments: the program's path for the cold start; "--only=NAME" runs one part
+    // (chapters, select, keys, restyles, first, cold).
+    QString program;
+    QString only;
+    for (const QString &argument : QCoreApplication::arguments().mid(1)) {
+        if (argument.startsWith(QStringLiteral("--only=")))
+            only = argument.mid(7);
+        else
+            program = argument;
+    }
+    const auto wanted = [&only](const char *part) { return only.isEmpty() || only == QLatin1String(part); };
     {
         Bench bench;
-        nextChapters(bench);
-        selectAndColour(bench);
-        keyboardActions(bench);
+        if (wanted("chapters"))
+            nextChapters(bench);
+        if (wanted("select"))
+            selectAndColour(bench);
+        if (wanted("keys"))
+            keyboardActions(bench);
+        if (wanted("restyles"))
+            restyles(bench);
+        if (wanted("first"))
+            firstFrames(bench);
         delete bench.stack;
         bench.stack = nullptr;
         QCoreApplication::processEvents();
     }
-    coldStart(program);
+    if (wanted("cold"))
+        coldStart(program);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace ostrel;
@@ -64,13 +65,16 @@ struct Figures {
     double restyle; // the apply call: every widget has its new font and colours
     double layout;  // then the layout that follows
     double frame;   // all of it, with the page painted
+    double frameWorst;
+    double frameCpu; // the frame in the UI thread's processor time (apart from waits on a busy machine)
 };
 
 template <class Step>
 Figures mediansOf(Step step)
 {
-    std::vector<double> restyle, layout, frame;
+    std::vector<double> restyle, layout, frame, cpu;
     for (int i = 0; i < kRounds; ++i) {
+        const double cpuStart = bench::threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         step(i);
@@ -79,15 +83,17 @@ Figures mediansOf(Step step)
         layout.push_back(timer.nsecsElapsed() / 1e6 - restyle.back());
         QCoreApplication::processEvents();
         frame.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(bench::threadCpuMs() - cpuStart);
     }
-    return {bench::median(restyle), bench::median(layout), bench::median(frame)};
+    return {bench::median(restyle), bench::median(layout), bench::median(frame),
+            *std::max_element(frame.begin(), frame.end()), bench::median(cpu)};
 }
 
 void print(const char *what, const Figures &f)
 {
     std::printf("%s, %d text widgets: median %.2f ms restyle (target < 20 ms); then layout %.2f ms; "
-                "whole frame %.2f ms\n",
-                what, kTextWidgets, f.restyle, f.layout, f.frame);
+                "whole frame %.2f ms (worst %.2f ms; %.2f ms of the UI thread's processor time)\n",
+                what, kTextWidgets, f.restyle, f.layout, f.frame, f.frameWorst, f.frameCpu);
 }
 
 } // namespace

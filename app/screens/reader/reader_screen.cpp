@@ -194,11 +194,22 @@ void ReaderScreen::buildWidgets()
     auto *pane = new QVBoxLayout(m_biblePane);
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(0);
-    auto *panel = new TranslationPanel(
-        {[this](const QString &id) { fireAndForget(m_session->setBase(id), QStringLiteral("Reader: ")); },
-         [this](const QString &id) { fireAndForget(m_session->toggleTranslation(id), QStringLiteral("Reader: ")); },
-         [this] { setPanelOpen(false); }});
-    m_panelArea = new TranslationPanelArea(panel, m_reducedMotion, m_biblePane);
+    // The translation panel starts closed: it is made when first opened.
+    m_panelArea = new TranslationPanelArea(
+        [this] {
+            auto *panel = new TranslationPanel(
+                {[this](const QString &id) { fireAndForget(m_session->setBase(id), QStringLiteral("Reader: ")); },
+                 [this](const QString &id) {
+                     fireAndForget(m_session->toggleTranslation(id), QStringLiteral("Reader: "));
+                 },
+                 [this] { setPanelOpen(false); }},
+                m_panelArea);
+            panel->setTranslations(m_session->offeredTranslations(), m_session->baseCapableTranslations(),
+                                   m_session->openTranslations(), m_session->labels());
+            tabAfterAppBar(panel);
+            return panel;
+        },
+        m_reducedMotion, m_biblePane);
     pane->addWidget(m_panelArea);
     auto *states = new QWidget(m_biblePane);
     m_paneStates = new QStackedLayout(states);
@@ -274,6 +285,27 @@ void ReaderScreen::buildWidgets()
     m_divider->setObjectName(QStringLiteral("reader-side-divider"));
     setThemeRole(m_divider, ThemeRole::vDivider);
     m_divider->hide();
+}
+
+void ReaderScreen::tabAfterAppBar(QWidget *part)
+{
+    // A part made after the bars joins the end of the Tab chain; Tab takes it where it stands,
+    // between the app bar and the chapter.
+    QWidget *previous = nullptr;
+    for (QWidget *w = m_appBar->nextInFocusChain(); w && m_appBar->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            previous = w;
+    }
+    QList<QWidget *> chain;
+    for (QWidget *w = part->nextInFocusChain(); w && part->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain.append(w);
+    }
+    for (QWidget *w : std::as_const(chain)) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void ReaderScreen::connectSession()
@@ -482,8 +514,9 @@ void ReaderScreen::updateTranslations()
     const ShippedTranslations &labels = m_session->labels();
     m_appBar->translationButton()->setTranslations(m_session->openTranslations(),
                                                    [&labels](const QString &id) { return labels.label(id); });
-    m_panelArea->panel()->setTranslations(m_session->offeredTranslations(), m_session->baseCapableTranslations(),
-                                          m_session->openTranslations(), labels);
+    if (TranslationPanel *panel = m_panelArea->madePanel())
+        panel->setTranslations(m_session->offeredTranslations(), m_session->baseCapableTranslations(),
+                               m_session->openTranslations(), labels);
 }
 
 void ReaderScreen::setPanelOpen(bool open)

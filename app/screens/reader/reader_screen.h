@@ -76,6 +76,8 @@ private:
 
     void buildWidgets();
     void connectSession();
+    // Puts a part made after the bars in the Tab chain right after the app bar.
+    void tabAfterAppBar(QWidget *part);
     void showLoading();
     void showLoadResult();
     void layOutBody();

@@ -218,8 +218,12 @@ void TranslationPanel::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), argbColor(themeOf(this).colors.surfaceContainerHighest));
 }
 
-TranslationPanelArea::TranslationPanelArea(TranslationPanel *panel, bool reducedMotion, QWidget *parent)
-    : QScrollArea(parent), m_panel(panel), m_reducedMotion(reducedMotion), m_animation(new QVariantAnimation(this))
+TranslationPanelArea::TranslationPanelArea(std::function<TranslationPanel *()> makePanel, bool reducedMotion,
+                                           QWidget *parent)
+    : QScrollArea(parent),
+      m_makePanel(std::move(makePanel)),
+      m_reducedMotion(reducedMotion),
+      m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("translation-panel-area"));
     setFrameShape(QFrame::NoFrame);
@@ -227,7 +231,6 @@ TranslationPanelArea::TranslationPanelArea(TranslationPanel *panel, bool reduced
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setWidget(panel);
     viewport()->setAutoFillBackground(false);
     setFixedHeight(0);
     hide();
@@ -240,10 +243,22 @@ TranslationPanelArea::TranslationPanelArea(TranslationPanel *panel, bool reduced
     connect(m_animation, &QAbstractAnimation::finished, this, [this] { applyHeight(height()); });
 }
 
+TranslationPanel *TranslationPanelArea::panel()
+{
+    if (!m_panel) {
+        m_panel = m_makePanel();
+        setWidget(m_panel);
+        viewport()->setAutoFillBackground(false);
+    }
+    return m_panel;
+}
+
 void TranslationPanelArea::setOpen(bool open)
 {
     if (open == m_open)
         return;
+    if (open)
+        panel();
     m_open = open;
     m_animation->stop();
     const int target = open ? targetHeight() : 0;
@@ -263,9 +278,9 @@ void TranslationPanelArea::setPaneHeight(int height)
         applyHeight(targetHeight());
 }
 
-int TranslationPanelArea::targetHeight() const
+int TranslationPanelArea::targetHeight()
 {
-    const int natural = m_panel->sizeHint().height();
+    const int natural = panel()->sizeHint().height();
     if (m_paneHeight <= 0)
         return natural;
     return std::min(natural, int(m_paneHeight * kMaxAreaShare));

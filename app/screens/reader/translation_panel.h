@@ -12,6 +12,7 @@
 //
 // The area is empty while the panel is closed; opening and closing animate its height over
 // 180 ms. It is at most 0.6 times the Bible pane's height and scrolls when the panel is taller.
+// The panel itself is made when it is first opened (or first asked for), not with the reader.
 
 #include "app/services/bible/shipped_translations.h"
 
@@ -73,20 +74,24 @@ private:
 class TranslationPanelArea : public QScrollArea {
     Q_OBJECT
 public:
-    // Takes the panel as its child.
-    TranslationPanelArea(TranslationPanel *panel, bool reducedMotion, QWidget *parent = nullptr);
+    // `makePanel` makes the panel (which the area takes as its child) when it is first needed.
+    TranslationPanelArea(std::function<TranslationPanel *()> makePanel, bool reducedMotion, QWidget *parent = nullptr);
 
     void setOpen(bool open);
     bool isOpen() const { return m_open; }
     // The height the area takes in a Bible pane this high.
     void setPaneHeight(int height);
-    TranslationPanel *panel() const { return m_panel; }
+    // The panel, made now when it was not yet.
+    TranslationPanel *panel();
+    // The panel when it has been made, else nullptr.
+    TranslationPanel *madePanel() const { return m_panel; }
 
 private:
-    int targetHeight() const;
+    int targetHeight();
     void applyHeight(int height);
 
-    TranslationPanel *m_panel;
+    std::function<TranslationPanel *()> m_makePanel;
+    TranslationPanel *m_panel = nullptr;
     bool m_reducedMotion;
     bool m_open = false;
     int m_paneHeight = 0;

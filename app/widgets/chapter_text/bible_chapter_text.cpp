@@ -17,6 +17,20 @@
 
 namespace ostrel {
 
+namespace {
+
+// The styles as far as they shape text: their colours set aside.
+ChapterTextStyles withoutColors(ChapterTextStyles styles)
+{
+    for (TextStyle *style : {&styles.verseText, &styles.verseNumber, &styles.speaker, &styles.footnoteMarker,
+                             &styles.referenceHeading, &styles.speakerHeading, &styles.sectionHeading})
+        style->color = 0;
+    styles.bookmarkColor = 0;
+    return styles;
+}
+
+} // namespace
+
 BibleChapterText::BibleChapterText(QList<Verse> verses, double fontSize, HighlightFor highlightFor,
                                    BookmarkedFor bookmarkedFor, OnVerseTap onVerseTap, OnFootnoteTap onFootnoteTap,
                                    bool interactive, std::optional<QString> focusVerse, bool wide, const QString &key,
@@ -69,10 +83,22 @@ void BibleChapterText::build()
     m_rowBlocks.assign(m_verses.size(), -1);
     for (int i = 0; i < m_verses.size(); ++i)
         verseBlock(i, blocks);
+    m_column->setBlocks(std::move(blocks), m_interactive);
+    applyColors();
+}
+
+void BibleChapterText::applyColors()
+{
+    for (int i = 0; i < m_verses.size(); ++i) {
+        // A verse's headings stand right above its row, in order.
+        const QList<VerseHeading> &headings = m_verses[i].headings;
+        for (int h = 0; h < headings.size(); ++h)
+            m_column->setHeadingColor(m_rowBlocks[i] - int(headings.size()) + h,
+                                      m_styles.heading(headings[h].type).qcolor());
+    }
     m_column->setColors({m_styles.verseText.qcolor(), m_styles.verseNumber.qcolor(), m_styles.speaker.qcolor(),
                          m_styles.footnoteMarker.qcolor(), argbColor(m_styles.bookmarkColor), QColor(), QColor(),
                          focusRingColor(themeOf(this))});
-    m_column->setBlocks(std::move(blocks), m_interactive);
     for (int i = 0; i < m_verses.size(); ++i)
         m_column->setBackground(m_rowBlocks[i], m_highlightFor ? m_highlightFor(m_verses[i].number) : std::nullopt);
 }
@@ -178,9 +204,13 @@ void BibleChapterText::restyle()
     const double scale = textScaleOf(this);
     if (scale == m_scale && styles == m_styles)
         return;
+    const bool sameShapes = scale == m_scale && withoutColors(styles) == withoutColors(m_styles);
     m_styles = styles;
     m_scale = scale;
-    build();
+    if (sameShapes)
+        applyColors(); // another theme: the shaped and laid-out text stays
+    else
+        build();
 }
 
 void BibleChapterText::showEvent(QShowEvent *event)

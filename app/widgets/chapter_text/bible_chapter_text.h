@@ -83,8 +83,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Every block anew: another base size, text scale or theme.
+    // Every block anew: another base size or text scale.
     void build();
+    // The colours of the blocks and rows from the styles and the highlights; another theme
+    // alone needs nothing more.
+    void applyColors();
     // A verse's heading blocks, then its row.
     void verseBlock(int index, std::vector<std::unique_ptr<ChapterBlock>> &blocks);
     // The row of the verse at `index`, with or without the bookmark mark.

@@ -81,6 +81,8 @@ public:
 
     Kind kind() const { return m_kind; }
     bool isVerse() const { return m_kind == Kind::verse; }
+    // A heading's colour (another theme): nothing to shape or lay out again.
+    void setHeadingColor(const QColor &color) { m_headingColor = color; }
     int verseIndex() const { return m_verseIndex; }
     const QString &number() const { return m_number; }
     const QString &text() const { return m_text; }

@@ -106,6 +106,12 @@ void VerseColumn::setColors(const BlockColors &colors)
     update();
 }
 
+void VerseColumn::setHeadingColor(int index, const QColor &color)
+{
+    if (index >= 0 && index < blockCount() && !m_blocks[index]->isVerse())
+        m_blocks[index]->setHeadingColor(color);
+}
+
 const ChapterBlock *VerseColumn::block(int index) const
 {
     if (index < 0 || index >= blockCount())

@@ -47,6 +47,8 @@ public:
     void setBackground(int index, std::optional<QColor> background);
     std::optional<QColor> background(int index) const;
     void setColors(const BlockColors &colors);
+    // The colour of the heading block at `index`; repainted with the next setColors.
+    void setHeadingColor(int index, const QColor &color);
 
     int blockCount() const { return int(m_blocks.size()); }
     const ChapterBlock *block(int index) const;

@@ -126,8 +126,12 @@ ReaderPassagePanel::ReaderPassagePanel(QString bookId, int chapter, OnSelected o
 {
     setObjectName(QStringLiteral("reader-passage-panel"));
     m_steps = new QStackedLayout(this);
-    m_steps->addWidget(makeBookStep());
+    // The chapter step first: it is what a panel opened on a passage shows, and the book
+    // step's content is made only when the books are first shown.
     m_steps->addWidget(makeChapterStep());
+    m_bookStep = new QWidget(this);
+    m_bookStep->setObjectName(QStringLiteral("panel-book-step"));
+    m_steps->addWidget(m_bookStep);
     if (m_onClose) {
         m_close = makeIconButton(QStringLiteral("reader-passage-sheet-close"), QStringLiteral("close"), this);
         connect(m_close, &QToolButton::clicked, this, [this] {
@@ -147,10 +151,10 @@ ReaderPassagePanel::ReaderPassagePanel(QString bookId, int chapter, OnSelected o
 
 ReaderPassagePanel::~ReaderPassagePanel() = default;
 
-QWidget *ReaderPassagePanel::makeBookStep()
+void ReaderPassagePanel::ensureBookStep()
 {
-    m_bookStep = new QWidget(this);
-    m_bookStep->setObjectName(QStringLiteral("panel-book-step"));
+    if (m_list)
+        return;
     auto *column = new QVBoxLayout(m_bookStep);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -189,7 +193,13 @@ QWidget *ReaderPassagePanel::makeBookStep()
     m_listOrNothing->addWidget(m_list);
     m_listOrNothing->addWidget(m_nothing);
     column->addWidget(listArea, 1);
-    return m_bookStep;
+
+    retranslate(AppCopyScope::of(this));
+    m_list->setBooks(m_bible ? passageBooks(*m_bible, QString()) : QList<BookMeta>());
+    search(m_query);
+    const std::optional<BookMeta> reading = find(m_bookId);
+    m_list->setReading(reading ? m_bookId : QString());
+    restyle();
 }
 
 QWidget *ReaderPassagePanel::makeChapterStep()
@@ -235,7 +245,8 @@ std::optional<BookMeta> ReaderPassagePanel::chapterBook() const
 
 void ReaderPassagePanel::reloadBooks()
 {
-    m_list->setBooks(m_bible ? passageBooks(*m_bible, QString()) : QList<BookMeta>());
+    if (m_list)
+        m_list->setBooks(m_bible ? passageBooks(*m_bible, QString()) : QList<BookMeta>());
     if (m_browsedBook)
         m_browsedBook = find(m_browsedBook->id);
     // The grid shows the new index's names and chapter counts.
@@ -248,6 +259,8 @@ void ReaderPassagePanel::reloadBooks()
 void ReaderPassagePanel::search(const QString &query)
 {
     m_query = query;
+    if (!m_list)
+        return; // the list follows the query when it is made
     const QList<BookMeta> books = m_bible ? passageBooks(*m_bible, query) : QList<BookMeta>();
     m_list->showOnly(books);
     // Tab and Down reach the first match of a search.
@@ -258,9 +271,13 @@ void ReaderPassagePanel::search(const QString &query)
 
 void ReaderPassagePanel::rebuild()
 {
-    const std::optional<BookMeta> reading = find(m_bookId);
-    m_list->setReading(reading ? m_bookId : QString());
     const std::optional<BookMeta> book = chapterBook();
+    if (!book)
+        ensureBookStep();
+    if (m_list) {
+        const std::optional<BookMeta> reading = find(m_bookId);
+        m_list->setReading(reading ? m_bookId : QString());
+    }
     QHBoxLayout *closeBar = m_bookTitleBar;
     if (book) {
         const std::optional<int> current = book->id == m_bookId ? std::optional<int>(m_chapter) : std::nullopt;
@@ -317,15 +334,17 @@ void ReaderPassagePanel::showBooks()
 
 void ReaderPassagePanel::focusStep()
 {
-    if (showingChapters() && m_grid)
+    if (showingChapters() && m_grid) {
         m_grid->focusTabStop();
-    else
-        m_search->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ensureBookStep();
+    m_search->setFocus(Qt::OtherFocusReason);
 }
 
 bool ReaderPassagePanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_search && event->type() == QEvent::KeyPress) {
+    if (watched == m_search && m_search && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             if (key->key() == Qt::Key_Down && m_listOrNothing->currentWidget() == m_list) {
@@ -345,7 +364,7 @@ bool ReaderPassagePanel::eventFilter(QObject *watched, QEvent *event)
 
 void ReaderPassagePanel::revealReadingBook()
 {
-    if (m_steps->currentWidget() == m_bookStep)
+    if (m_list && m_steps->currentWidget() == m_bookStep)
         m_list->revealReading(kRevealAlignment);
 }
 
@@ -384,9 +403,11 @@ void ReaderPassagePanel::paintEvent(QPaintEvent *)
 
 void ReaderPassagePanel::retranslate(const AppCopy &copy)
 {
-    m_bookTitle->setText(copy.chooseBook());
-    m_search->setPlaceholderText(copy.searchBooks());
-    m_nothing->setText(copy.noMatchingBooks());
+    if (m_list) {
+        m_bookTitle->setText(copy.chooseBook());
+        m_search->setPlaceholderText(copy.searchBooks());
+        m_nothing->setText(copy.noMatchingBooks());
+    }
     m_back->setToolTip(copy.back());
     m_back->setAccessibleName(copy.back());
     if (m_close) {
@@ -399,12 +420,14 @@ void ReaderPassagePanel::restyle()
 {
     const ThemeData &theme = themeOf(this);
     const ColorSchemeData &c = theme.colors;
-    // The book step's title: the small title size, weight 500, muted.
-    setWidgetTextStyle(m_bookTitle, makeTextStyle(14, 500, c.onSurfaceVariant), textScaleOf(m_bookTitle));
+    if (m_list) {
+        // The book step's title: the small title size, weight 500, muted.
+        setWidgetTextStyle(m_bookTitle, makeTextStyle(14, 500, c.onSurfaceVariant), textScaleOf(m_bookTitle));
+        setWidgetTextStyle(m_nothing, theme.text.bodyMedium.copyWith({}, {}, c.onSurfaceVariant), textScaleOf(m_nothing));
+    }
     const std::optional<BookMeta> book = chapterBook();
     const bool reading = book && book->id == m_bookId;
     setWidgetTextStyle(m_chapterTitle, makeTextStyle(16, reading ? 700 : 500, reading ? c.onSurface : c.onSurfaceVariant), textScaleOf(m_chapterTitle));
-    setWidgetTextStyle(m_nothing, theme.text.bodyMedium.copyWith({}, {}, c.onSurfaceVariant), textScaleOf(m_nothing));
 }
 
 } // namespace ostrel

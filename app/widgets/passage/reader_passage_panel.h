@@ -79,7 +79,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *makeBookStep();
+    // The book step's title, search field and list, made when the books are first shown.
+    void ensureBookStep();
     QWidget *makeChapterStep();
     void openChapters(const BookMeta &book);
     // Puts what shows in step with the state.

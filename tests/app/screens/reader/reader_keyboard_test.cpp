@@ -348,3 +348,18 @@ TEST_F(ReaderKeyboardTest, TheFocusShowsAsARingApartFromTheHoverShade)
     }
     EXPECT_FALSE(reader->selection()->isEmpty());
 }
+
+TEST_F(ReaderKeyboardTest, AReaderClosedWhileTypingInTheBookSearchGoesQuietly)
+{
+    // The search field loses the focus as the reader goes; the reader's keys, already gone
+    // by then, must not hear of it (the sanitizer pass sees a use after free otherwise).
+    open("jhn", 2, {1280, 800});
+    key<ReaderPassagePanel>("reader-passage-panel")->showBooks();
+    drainEvents();
+    ASSERT_EQ(focusKey(), "panel-book-search");
+    type("ge");
+    delete stack;
+    stack = nullptr;
+    drainEvents();
+    EXPECT_EQ(window->findChild<QWidget *>("reader-screen"), nullptr);
+}
