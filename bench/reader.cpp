@@ -4,8 +4,13 @@
 //   Psalms 100 to 150: from the right-arrow key to the new chapter laid out, and to it painted;
 // - selecting 20 verses of Psalm 119 one by one (each tap to the row repainted), then colouring
 //   them (the colour chosen to the message, and on to every save and redraw);
+// - the keyboard alone on Psalm 119 in three columns: the verse cursor moved, a verse selected,
+//   the selection extended, and a chapter opened from the chapter grid (the arrows in the grid,
+//   then Return); each from its key to the window repainted;
 // - a cold start of the program: build/ostrel --quit-after-first-chapter, which prints the time
 //   from its start to the first chapter drawn (give the program's path as the first argument).
+// The shipped primary slot holds the World English Bible and says so, which offers the "web"
+// bundle once; the benchmark reads its index as the Norvan text's, so three columns stand.
 // Run on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_reader build/ostrel
 
 #include "bench/bench_support.h"
@@ -15,15 +20,19 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/chapter_text/chapter_region.h"
 #include "app/widgets/chapter_text/verse_column.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
+#include "app/widgets/passage/chapter_grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -70,9 +79,39 @@ void report(const char *what, std::vector<double> values)
     std::printf("%-58s median %7.2f ms   worst %7.2f ms   (%zu runs)\n", what, median(values), worst, values.size());
 }
 
+// The repository's assets, the primary index labelled as the Norvan text's.
+class NorvanLabelledAssets : public AssetSource {
+public:
+    QCoro::Task<QByteArray> load(QString path) override
+    {
+        QByteArray bytes = co_await m_files.load(path);
+        if (path == QStringLiteral("assets/bible/index.json")) {
+            QJsonObject index = QJsonDocument::fromJson(bytes).object();
+            index.insert("version", "HLV");
+            index.insert("name", "Ostrel (HLV 2015)");
+            bytes = QJsonDocument(index).toJson(QJsonDocument::Compact);
+        }
+        co_return bytes;
+    }
+    bool exists(const QString &path) const override { return m_files.exists(path); }
+
+private:
+    FileAssetSource m_files{QStringLiteral(OSTREL_SOURCE_DIR)};
+};
+
+// One key to the focus widget, as the keyboard delivers it.
+void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QKeyEvent press(QEvent::KeyPress, code, modifiers);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+}
+
 struct Bench {
     QTemporaryDir folder;
-    FileAssetSource assets{QStringLiteral(OSTREL_SOURCE_DIR)};
+    NorvanLabelledAssets assets;
     BibleService bible{&assets};
     ProfileService profiles{folder.path(), &bible};
     QWidget window;
@@ -104,7 +143,7 @@ struct Bench {
         stack = new PageStack(reader, &window);
         window.layout()->addWidget(stack);
         stack->show();
-        spin([reader] { return !reader->isLoading(); });
+        spin([reader] { return !reader->session()->isLoading(); });
         window.repaint();
         return reader;
     }
@@ -132,7 +171,7 @@ void nextChapters(Bench &bench)
         bench.window.repaint();
         painted.push_back(ms(timer));
         QObject::disconnect(connection);
-        if (reader->chapterNumber() != chapter || reader->columns()->texts().size() != 3)
+        if (reader->session()->chapterNumber() != chapter || reader->columns()->texts().size() != 3)
             std::printf("warning: Psalm %d did not show in three columns\n", chapter);
         QCoreApplication::processEvents();
     }
@@ -176,6 +215,66 @@ void selectAndColour(Bench &bench)
     report("colour 20 verses: choice to all 20 saved and redrawn", {saved});
     if (bench.profiles.underlines().size() != 20)
         std::printf("warning: %lld verses coloured\n", qlonglong(bench.profiles.underlines().size()));
+}
+
+void keyboardActions(Bench &bench)
+{
+    ReaderScreen *reader = bench.open("psa", 119, {"hlv", "web", "kjv"});
+    reader->findChild<QWidget *>("reader-keys")->setFocus();
+    QCoreApplication::processEvents();
+    const auto timed = [&bench](int code, Qt::KeyboardModifiers modifiers) {
+        QElapsedTimer timer;
+        timer.start();
+        key(code, modifiers);
+        bench.window.repaint();
+        return ms(timer);
+    };
+    std::vector<double> select;
+    std::vector<double> move;
+    std::vector<double> extend;
+    for (int round = 0; round < 10; ++round) {
+        select.push_back(timed(Qt::Key_Space, Qt::NoModifier)); // select, then unselect
+        select.push_back(timed(Qt::Key_Space, Qt::NoModifier));
+        for (int i = 0; i < 4; ++i)
+            move.push_back(timed(Qt::Key_Down, Qt::NoModifier));
+        for (int i = 0; i < 2; ++i)
+            extend.push_back(timed(Qt::Key_Down, Qt::ShiftModifier));
+        QCoreApplication::processEvents();
+    }
+    report("keys: verse cursor down one verse, key to repainted", move);
+    report("keys: Space selects or unselects, key to repainted", select);
+    report("keys: Shift+Down extends the selection, key to repainted", extend);
+
+    reader = bench.open("psa", 100, {"hlv", "web", "kjv"});
+    std::vector<double> gridMove;
+    std::vector<double> opened;
+    for (int chapter = 101; chapter <= 120; ++chapter) {
+        auto *grid = reader->findChild<ChapterGrid *>("panel-chapter-grid-psa");
+        if (!grid) {
+            std::printf("warning: no chapter grid beside the text\n");
+            return;
+        }
+        grid->focusTabStop();
+        QCoreApplication::processEvents();
+        gridMove.push_back(timed(Qt::Key_Right, Qt::NoModifier));
+        bool loaded = false;
+        const auto connection = QObject::connect(reader, &ReaderScreen::loadFinished, [&] { loaded = true; });
+        QElapsedTimer timer;
+        timer.start();
+        key(Qt::Key_Return);
+        spin([&] { return loaded; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (BibleChapterText *text : reader->columns()->texts())
+            text->column()->ensureLaidOut();
+        bench.window.repaint();
+        opened.push_back(ms(timer));
+        QObject::disconnect(connection);
+        if (reader->session()->chapterNumber() != chapter)
+            std::printf("warning: Return in the grid did not open Psalm %d\n", chapter);
+        QCoreApplication::processEvents();
+    }
+    report("keys: an arrow in the chapter grid, key to repainted", gridMove);
+    report("keys: Return in the chapter grid, key to chapter painted", opened);
 }
 
 void coldStart(const QString &program)
@@ -224,6 +323,7 @@ int main(int argc, char **argv)
         Bench bench;
         nextChapters(bench);
         selectAndColour(bench);
+        keyboardActions(bench);
         delete bench.stack;
         bench.stack = nullptr;
         QCoreApplication::processEvents();

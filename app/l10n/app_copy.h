@@ -132,6 +132,8 @@ public:
     QString addToNote() const;
     QString clearColor() const;
     QString versesInserted() const;
+    // The keys that select and copy verses (not in the fixed catalogue: the reader's own).
+    QString verseKeys() const;
     QString chapterCopied() const;
     QString showBible() const;
     QString hideBible() const;

@@ -114,6 +114,7 @@ struct AppTexts {
     const char *addToNote;
     const char *clearColor;
     const char *versesInserted;
+    const char *verseKeys; // the keys that select verses, for the verse numbers' tooltip
     const char *chapterCopied;
     const char *showBible;
     const char *hideBible;

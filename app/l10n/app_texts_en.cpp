@@ -111,6 +111,7 @@ const AppTexts appTextsEn = {
     .addToNote = "Add to note",
     .clearColor = "Remove color",
     .versesInserted = "Added to the note",
+    .verseKeys = "Space: select · ↑ ↓: move · Shift+↑ ↓: extend · Ctrl+C: copy",
     .chapterCopied = "Chapter copied",
     .showBible = "Show the Bible",
     .hideBible = "Hide the Bible",

@@ -111,6 +111,7 @@ const AppTexts appTextsKo = {
     .addToNote = "노트에 추가",
     .clearColor = "색상 지우기",
     .versesInserted = "노트에 추가했습니다",
+    .verseKeys = "Space: 선택 · ↑ ↓: 이동 · Shift+↑ ↓: 범위 선택 · Ctrl+C: 복사",
     .chapterCopied = "장을 복사했습니다",
     .showBible = "성경 보기",
     .hideBible = "성경 숨기기",

@@ -111,6 +111,7 @@ const AppTexts appTextsNw = {
     .addToNote = "Тэмдэглэлд нэмэх",
     .clearColor = "Өнгө арилгах",
     .versesInserted = "Тэмдэглэлд нэмэгдлээ",
+    .verseKeys = "Space: сонгох · ↑ ↓: шилжих · Shift+↑ ↓: өргөтгөх · Ctrl+C: хуулах",
     .chapterCopied = "Бүлгийг хуулав",
     .showBible = "Библи харуулах",
     .hideBible = "Библи нуух",

@@ -1,5 +1,6 @@
 #include "app/theme/kit_style_sheet.h"
 
+#include "app/theme/focus_ring.h"
 #include "app/theme/theme_roles.h"
 
 #include <QLineEdit>
@@ -138,9 +139,13 @@ void buttonRules(Sheet &s, const ThemeData &t)
                      .arg(kTapTarget / 2)
                      .arg(toolPad)
                      .arg(css(c.onSurfaceVariant)));
-    // Icon buttons take the focus by Tab only: a focused one shows where the keyboard is.
-    s.rule(tool + QStringLiteral(":focus"), QStringLiteral("background: %1;").arg(css(c.onSurface, 0.08)));
+    // Icon buttons take the focus by Tab only: a focused one shows where the keyboard is, with
+    // a ring (focus_ring.h) that the hover shade does not look like.
     s.rule(tool + QStringLiteral(":hover"), QStringLiteral("background: %1;").arg(css(c.onSurface, 0.08)));
+    s.rule(tool + QStringLiteral(":focus"), QStringLiteral("border: %1px solid %2; padding: %3px;")
+                                                .arg(int(kFocusRingWidth))
+                                                .arg(css(c.primary))
+                                                .arg(toolPad - int(kFocusRingWidth)));
     s.rule(tool + QStringLiteral(":pressed"), QStringLiteral("background: %1;").arg(css(c.onSurface, 0.12)));
     s.rule(tool + QStringLiteral(":disabled"), QStringLiteral("color: %1;").arg(css(c.onSurface, 0.38)));
 }
@@ -159,10 +164,18 @@ void chipRules(Sheet &s, const ThemeData &t)
                      .arg(css(ch.foreground), css(ch.border), px(ch.radius))
                      .arg(margin)
                      .arg(visible - 2));
-    s.rule(chip + QStringLiteral(":focus"), QStringLiteral("border-color: %1;").arg(css(t.colors.primary)));
     s.rule(chip + QStringLiteral(":hover"), QStringLiteral("background: %1;").arg(css(t.colors.onSurface, 0.08)));
     s.rule(chip + QStringLiteral(":checked"), QStringLiteral("background: %1; color: %2; border-color: %1; padding-left: 8px;")
                                                   .arg(css(ch.selectedBackground), css(ch.selectedForeground)));
+    // The focus ring (focus_ring.h) in place of the 1 px border; the chip keeps its size.
+    const int ring = int(kFocusRingWidth);
+    s.rule(chip + QStringLiteral(":focus"), QStringLiteral("border: %1px solid %2; padding: 0px %3px; min-height: %4px; "
+                                                           "max-height: %4px;")
+                                                .arg(ring)
+                                                .arg(css(t.colors.primary))
+                                                .arg(12 - (ring - 1))
+                                                .arg(visible - 2 * ring));
+    s.rule(chip + QStringLiteral(":checked:focus"), QStringLiteral("padding-left: %1px;").arg(8 - (ring - 1)));
     s.rule(chip + QStringLiteral(":disabled"), QStringLiteral("color: %1; border-color: %2;")
                                                    .arg(css(t.colors.onSurface, 0.38), css(t.colors.onSurface, 0.12)));
 }

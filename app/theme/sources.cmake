@@ -5,6 +5,8 @@ ostrel_sources(app
   app_text_styles.h
   app_theme.cpp
   app_theme.h
+  focus_ring.cpp
+  focus_ring.h
   kit_style_sheet.cpp
   kit_style_sheet.h
   text_format_bridge.cpp

@@ -1,6 +1,9 @@
 ostrel_sources(app
   alive.h
+  arrow_keys.cpp
+  arrow_keys.h
   brightness.h
+  retire.h
   scope.cpp
   scope.h
 )

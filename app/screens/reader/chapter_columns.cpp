@@ -5,6 +5,8 @@
 #include "app/screens/reader/reader_layout.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
+#include "app/widget_tree/retire.h"
+#include "app/widgets/chapter_text/verse_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,20 +18,22 @@ namespace ostrel {
 namespace {
 
 constexpr int kColumnPadding = 4;
+// Room kept above and below the verse cursor when it is scrolled into view.
+constexpr int kCursorMargin = 24;
 constexpr int kMissingGap = 12;
 
 // One translation's column: its label when several are open, then its text or the message
 // that the text is missing.
 class TranslationColumn : public QWidget {
 public:
-    TranslationColumn(const QString &id, bool header, QWidget *parent) : QWidget(parent)
+    TranslationColumn(const QString &id, const QString &header, QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("parallel-column-") + id);
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(kColumnPadding, 0, kColumnPadding, 0);
         m_layout->setSpacing(0);
-        if (header) {
-            auto *label = new QLabel(chipLabel(id), this);
+        if (!header.isEmpty()) {
+            auto *label = new QLabel(header, this);
             label->setObjectName(QStringLiteral("parallel-column-label"));
             label->setContentsMargins(0, 4, 0, 4);
             followTextStyle(
@@ -98,13 +102,62 @@ ChapterColumns::ChapterColumns(Operations operations, QWidget *parent)
 BibleChapterText *ChapterColumns::makeText(const Column &column, bool base)
 {
     const double size = m_wide ? kWideReaderFontSize : kReaderFontSize;
+    BibleChapterText *text = nullptr;
     if (!base) {
-        return new BibleChapterText(column.chapter->verses, size, m_operations.highlightFor,
-                                    m_operations.bookmarkedFor, {}, {}, false, std::nullopt, m_wide);
+        text = new BibleChapterText(column.chapter->verses, size, m_operations.highlightFor, m_operations.bookmarkedFor,
+                                    {}, {}, false, std::nullopt, m_wide);
+    } else {
+        text = new BibleChapterText(column.chapter->verses, size, m_operations.highlightFor,
+                                    m_operations.bookmarkedFor, m_operations.onVerseTap, m_operations.onFootnoteTap,
+                                    true, m_focusVerse, m_wide, focusKey(m_chapterNumber, m_focusSeq));
+        text->setCursorVerse(m_cursorVerse);
+        text->column()->setNumberCellToolTip(m_numberCellToolTip);
     }
-    return new BibleChapterText(column.chapter->verses, size, m_operations.highlightFor, m_operations.bookmarkedFor,
-                                m_operations.onVerseTap, m_operations.onFootnoteTap, true, m_focusVerse, m_wide,
-                                focusKey(m_chapterNumber, m_focusSeq));
+    connect(text->column(), &VerseColumn::textSelectionStarted, this, &ChapterColumns::textSelectionStarted);
+    return text;
+}
+
+void ChapterColumns::setCursorVerse(const std::optional<QString> &number)
+{
+    m_cursorVerse = number;
+    if (!m_baseText)
+        return;
+    m_baseText->setCursorVerse(number);
+    if (!number)
+        return;
+    const QRect row = m_baseText->verseRowRect(*number);
+    if (row.isEmpty())
+        return;
+    // In view, with a little of the verses around, clear of the bars floating over the list.
+    const QPoint top = m_baseText->mapTo(m_content, row.topLeft());
+    const int below = m_row->contentsMargins().bottom();
+    const int visibleHeight = viewport()->height() - below;
+    const int value = verticalScrollBar()->value();
+    if (top.y() < value + kCursorMargin)
+        verticalScrollBar()->setValue(top.y() - kCursorMargin);
+    else if (top.y() + row.height() > value + visibleHeight - kCursorMargin)
+        verticalScrollBar()->setValue(top.y() + row.height() - visibleHeight + kCursorMargin);
+}
+
+std::optional<QString> ChapterColumns::firstVisibleVerse() const
+{
+    if (!m_baseText)
+        return std::nullopt;
+    const int top = verticalScrollBar()->value() - m_baseText->mapTo(m_content, QPoint()).y();
+    return m_baseText->firstVerseBelow(top + kCursorMargin / 2);
+}
+
+void ChapterColumns::clearTextSelections()
+{
+    for (BibleChapterText *text : texts())
+        text->column()->clearSelection();
+}
+
+void ChapterColumns::setNumberCellToolTip(const QString &text)
+{
+    m_numberCellToolTip = text;
+    if (m_baseText)
+        m_baseText->column()->setNumberCellToolTip(text);
 }
 
 void ChapterColumns::setColumns(QList<Column> columns, int chapterNumber, std::optional<QString> focusVerse,
@@ -120,7 +173,8 @@ void ChapterColumns::setColumns(QList<Column> columns, int chapterNumber, std::o
     const bool sideways = m_columns.size() >= 3;
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &column = m_columns[i];
-        auto *widget = new TranslationColumn(column.id, headers, m_content);
+        const QString label = column.label.isEmpty() ? chipLabel(column.id) : column.label;
+        auto *widget = new TranslationColumn(column.id, headers ? label : QString(), m_content);
         if (column.chapter) {
             BibleChapterText *text = makeText(column, i == 0);
             widget->setText(text);
@@ -153,7 +207,7 @@ void ChapterColumns::refocus(std::optional<QString> focusVerse, int focusSeq)
     BibleChapterText *old = m_baseText;
     BibleChapterText *text = makeText(m_columns.first(), true);
     delete column->layout()->replaceWidget(old, text); // the old text's layout item is ours
-    delete old;
+    retireWidget(old);
     m_baseText = text;
     text->show();
 }
@@ -162,9 +216,10 @@ void ChapterColumns::clear()
 {
     m_baseText = nullptr;
     m_columns.clear();
-    // The old texts go at once: their taps must not reach the reader once it moved on.
+    // The old texts leave at once, so their taps no longer reach the reader; they are deleted
+    // once the event loop is back (a tap of theirs may be what moved the reader on).
     for (QWidget *widget : std::as_const(m_columnWidgets))
-        delete widget;
+        retireWidget(widget);
     m_columnWidgets.clear();
     while (QLayoutItem *item = m_row->takeAt(0))
         delete item;

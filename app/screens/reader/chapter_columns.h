@@ -31,6 +31,7 @@ public:
     struct Column {
         QString id;
         std::optional<Chapter> chapter; // none: no text on this device
+        QString label;                  // the header's text when several columns show
     };
 
     struct Operations {
@@ -58,6 +59,15 @@ public:
     // given height floating over it too (0 while they are not shown).
     void setBarFloats(bool floats, int actionBarHeight = 0);
 
+    // The keyboard's verse cursor in the base column, kept in view; none: no cursor.
+    void setCursorVerse(const std::optional<QString> &number);
+    // The first verse of the base column that shows at the top of the list, or none.
+    std::optional<QString> firstVisibleVerse() const;
+    // Ends the text selection of every column.
+    void clearTextSelections();
+    // What the base column's number cells say when hovered.
+    void setNumberCellToolTip(const QString &text);
+
     BibleChapterText *baseText() const { return m_baseText; }
     QList<BibleChapterText *> texts() const;
     int columnCount() const { return int(m_columns.size()); }
@@ -66,6 +76,8 @@ public:
 signals:
     // Every change of the vertical scroll offset while columns show.
     void scrolled(double offset);
+    // A text selection began in one of the columns.
+    void textSelectionStarted();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -82,6 +94,8 @@ private:
     QPointer<BibleChapterText> m_baseText;
     int m_chapterNumber = 0;
     std::optional<QString> m_focusVerse;
+    std::optional<QString> m_cursorVerse;
+    QString m_numberCellToolTip;
     int m_focusSeq = 0;
     bool m_wide = false;
     bool m_barFloats = true;

@@ -3,6 +3,7 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/screens/reader/reader_layout.h"
 #include "app/screens/reader/translation_button.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/icons.h"
 
@@ -58,11 +59,13 @@ void PassageButton::paintEvent(QPaintEvent *)
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 12 - 24 - 4);
     const int textWidth = fontMetrics().horizontalAdvance(shown);
     const QRectF used(0, 4, std::min(width(), textWidth + 12 + 24 + 8), height() - 8);
-    if (isDown() || underMouse() || hasFocus()) {
+    if (isDown() || underMouse()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(theme.colors.onSurface, isDown() ? 0.12 : 0.08));
         painter.drawRoundedRect(used, 20, 20);
     }
+    if (hasFocus())
+        drawFocusRing(&painter, used, 20, focusRingColor(theme));
     painter.setPen(argbColor(theme.colors.onSurface));
     painter.setFont(font());
     painter.drawText(QRect(12, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
@@ -104,10 +107,12 @@ void ToggleIconButton::paintEvent(QPaintEvent *)
         painter.setBrush(argbColor(colors.primaryContainer));
         painter.drawEllipse(circle);
     }
-    if (isDown() || underMouse() || hasFocus()) {
+    if (isDown() || underMouse()) {
         painter.setBrush(withAlpha(colors.onSurface, isDown() ? 0.12 : 0.08));
         painter.drawEllipse(circle);
     }
+    if (hasFocus())
+        drawFocusRing(&painter, circle, circle.width() / 2, focusRingColor(themeOf(this)));
     painter.setPen(argbColor(m_selected ? colors.onPrimaryContainer : colors.onSurfaceVariant));
     painter.setFont(materialIconFont(kIconSize));
     painter.drawText(rect(), Qt::AlignCenter, m_icon);

@@ -1,40 +1,89 @@
 #include "app/screens/reader/reader_keys.h"
 
+#include "app/widget_tree/arrow_keys.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <optional>
 
 namespace ostrel {
+
+namespace {
+
+Qt::KeyboardModifiers plainModifiers(const QKeyEvent *event)
+{
+    return event->modifiers() & ~Qt::KeypadModifier;
+}
+
+} // namespace
 
 ReaderKeys::ReaderKeys(Actions actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("reader-keys"));
     setFocusPolicy(Qt::StrongFocus);
+    connect(qApp, &QApplication::focusChanged, this, &ReaderKeys::focusChanged);
 }
 
 void ReaderKeys::takeFocusBackFrom(QWidget *part)
 {
+    m_parts.append(part);
     part->installEventFilter(this);
+}
+
+void ReaderKeys::focusChanged(QWidget *, QWidget *now)
+{
+    // The control with the focus is watched for the keys the reader keeps for itself.
+    if (m_watched && !m_parts.contains(m_watched))
+        m_watched->removeEventFilter(this);
+    m_watched = nullptr;
+    if (now && now != this && isAncestorOf(now)) {
+        m_watched = now;
+        now->installEventFilter(this);
+    }
 }
 
 bool ReaderKeys::eventFilter(QObject *watched, QEvent *event)
 {
     // Qt sends the hide event before it moves the focus off a hidden widget: taking the focus
     // now leaves it nothing to move.
-    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() && m_parts.contains(static_cast<QWidget *>(watched))) {
         auto *part = static_cast<QWidget *>(watched);
         QWidget *focus = QApplication::focusWidget();
         if (focus && (focus == part || part->isAncestorOf(focus)))
             setFocus(Qt::OtherFocusReason);
     }
+    if (event->type() == QEvent::KeyPress && watched == m_watched && watched == QApplication::focusWidget()) {
+        if (controlKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ReaderKeys::controlKey(QWidget *control, QKeyEvent *event)
+{
+    if (plainModifiers(event) != Qt::NoModifier)
+        return false;
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && !usesArrowKeys(control)) {
+        // A button would move the focus on with the arrows: here they turn chapters.
+        if (!event->isAutoRepeat() && m_actions.moveChapter)
+            m_actions.moveChapter(key == Qt::Key_Left ? -1 : +1);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        // Leaving a control gives the keys back to the reader.
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void ReaderKeys::keyPressEvent(QKeyEvent *event)
 {
     // Typing in a field inside the page (the note, a search) moves nothing.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers modifiers = plainModifiers(event);
     if (!hasFocus() || (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)) {
         event->ignore();
         return;
@@ -51,6 +100,23 @@ void ReaderKeys::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && m_actions.moveVerseCursor &&
+        m_actions.moveVerseCursor(key == Qt::Key_Up ? -1 : +1, !plain)) {
+        event->accept();
+        return;
+    }
+    if (plain && key == Qt::Key_Space && m_actions.toggleVerse) {
+        m_actions.toggleVerse();
+        event->accept();
+        return;
+    }
+    if (plain && key == Qt::Key_Escape) {
+        if (m_actions.escape && m_actions.escape())
+            event->accept();
+        else
+            event->ignore(); // a back request for the page stack
+        return;
+    }
     std::optional<QAbstractSlider::SliderAction> scroll;
     if (plain && key == Qt::Key_Up)
         scroll = QAbstractSlider::SliderSingleStepSub;
@@ -60,8 +126,8 @@ void ReaderKeys::keyPressEvent(QKeyEvent *event)
         scroll = QAbstractSlider::SliderPageStepSub;
     else if (plain && key == Qt::Key_PageDown)
         scroll = QAbstractSlider::SliderPageStepAdd;
-    else if (key == Qt::Key_Space)
-        scroll = plain ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub;
+    else if (!plain && key == Qt::Key_Space)
+        scroll = QAbstractSlider::SliderPageStepSub;
     else if (plain && key == Qt::Key_Home)
         scroll = QAbstractSlider::SliderToMinimum;
     else if (plain && key == Qt::Key_End)
@@ -72,6 +138,49 @@ void ReaderKeys::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->ignore();
+}
+
+QList<QWidget *> ReaderKeys::tabChain() const
+{
+    const QList<QWidget *> regions = m_actions.tabRegions ? m_actions.tabRegions() : QList<QWidget *>{};
+    const auto regionOf = [&regions](const QWidget *widget) {
+        for (qsizetype i = 0; i < regions.size(); ++i) {
+            if (regions[i] && (regions[i] == widget || regions[i]->isAncestorOf(widget)))
+                return int(i);
+        }
+        return -1;
+    };
+    // The window's focus chain holds the page's widgets in the order they were made; the
+    // regions put them in the order they stand.
+    struct Stop {
+        QWidget *widget;
+        int region;
+    };
+    QList<Stop> stops;
+    QWidget *widget = const_cast<ReaderKeys *>(this);
+    do {
+        const bool here = widget == this || isAncestorOf(widget);
+        if (here && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+            !widget->focusProxy())
+            stops.append({widget, widget == this ? -1 : regionOf(widget)});
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != this);
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop &a, const Stop &b) { return a.region < b.region; });
+    QList<QWidget *> out;
+    for (const Stop &stop : stops)
+        out.append(stop.widget);
+    return out;
+}
+
+bool ReaderKeys::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> chain = tabChain();
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    if (chain.isEmpty() || at < 0)
+        return QWidget::focusNextPrevChild(next);
+    QWidget *target = chain[(at + (next ? 1 : chain.size() - 1)) % chain.size()];
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace ostrel

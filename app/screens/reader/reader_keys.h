@@ -2,12 +2,23 @@
 
 // The reader's focus holder ("reader-keys"): it wraps the whole page and keeps the keyboard
 // focus (the verse text never takes it, and a click on the page's empty parts gives it back).
-// While it holds the focus itself, the left and right arrows move a chapter back and forward
-// (both count as handled, also when there is no chapter that way), and the usual scrolling
-// keys scroll the chapter. Keys with modifiers, repeats of the arrows and every other key go
-// on to the widgets around (Esc and Alt+Left to the page stack, as back requests).
+//
+// While it holds the focus itself: the left and right arrows move a chapter back and forward
+// (both count as handled, also when there is no chapter that way); Space selects or unselects
+// the verse under the verse cursor (placing it on the first verse in view), Up and Down move the
+// cursor while there is one (else they scroll), Shift with them extends the selection; Esc lets
+// the selection and the cursor go; the usual scrolling keys scroll the chapter. Other keys, and
+// Esc with nothing selected, go on to the widgets around (Esc and Alt+Left to the page stack,
+// as back requests).
+//
+// While a control inside the page has the focus, the left and right arrows still turn chapters
+// unless the control uses the arrows itself (a text field, the chapter grid, the book list), and
+// Esc gives the keys back to the reader. Tab visits the page's parts in the order they stand:
+// the app bar, the side panel, the Bible pane, the note pane, the bottom bars.
 
 #include <QAbstractSlider>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +31,13 @@ public:
     struct Actions {
         std::function<void(int direction)> moveChapter; // -1 previous, +1 next
         std::function<void(QAbstractSlider::SliderAction scroll)> scroll;
+        // Moves the verse cursor; false when there is none to move (the keys then scroll).
+        std::function<bool(int steps, bool extend)> moveVerseCursor;
+        std::function<void()> toggleVerse;
+        // Lets the selection go; false when nothing was selected.
+        std::function<bool()> escape;
+        // The page's parts, in the order Tab visits them.
+        std::function<QList<QWidget *>()> tabRegions;
     };
 
     explicit ReaderKeys(Actions actions, QWidget *parent = nullptr);
@@ -32,9 +50,16 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void focusChanged(QWidget *old, QWidget *now);
+    bool controlKey(QWidget *control, QKeyEvent *event);
+    QList<QWidget *> tabChain() const;
+
     Actions m_actions;
+    QList<QPointer<QWidget>> m_parts;
+    QPointer<QWidget> m_watched; // the control inside the page that has the focus
 };
 
 } // namespace ostrel

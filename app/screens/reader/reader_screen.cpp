@@ -1,36 +1,47 @@
-// The reader's loading, scrolling and layout.
-
 #include "app/screens/reader/reader_screen.h"
 
 #include "app/core/async.h"
-#include "app/core/debug_log.h"
 #include "app/l10n/app_copy_scope.h"
-#include "app/models/reading_position.h"
+#include "app/models/verse_block.h"
 #include "app/platform/system_appearance.h"
 #include "app/screens/reader/chapter_bar.h"
 #include "app/screens/reader/chapter_bar_motion.h"
 #include "app/screens/reader/chapter_columns.h"
+#include "app/screens/reader/footnote_sheet.h"
+#include "app/screens/reader/highlight_color_sheet.h"
+#include "app/screens/reader/reader_app_bar.h"
 #include "app/screens/reader/reader_keys.h"
 #include "app/screens/reader/reader_layout.h"
-#include "app/screens/reader/translation_list.h"
+#include "app/screens/reader/reader_session.h"
+#include "app/screens/reader/translation_button.h"
 #include "app/screens/reader/translation_panel.h"
 #include "app/screens/reader/verse_action_bar.h"
+#include "app/screens/reader/verse_selection.h"
 #include "app/services/bible/bible_service.h"
-#include "app/services/bible/parallel_chapter_loader.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"
 #include "app/widget_tree/alive.h"
+#include "app/widget_tree/retire.h"
 #include "app/widgets/keyboard_scope.h"
+#include "app/widgets/kit/overlay_host.h"
+#include "app/widgets/kit/page_stack.h"
 #include "app/widgets/kit/progress_spinner.h"
 #include "app/widgets/passage/reader_passage_panel.h"
+#include "app/widgets/passage/reader_passage_sheet.h"
+#include "app/widgets/reading/note_companion.h"
+#include "app/widgets/reading/note_for_passage.h"
+#include "app/widgets/reading/reading_workspace.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ostrel {
@@ -39,6 +50,20 @@ namespace {
 
 // A spinner that shows at once would flash on every chapter turn: it waits this long.
 constexpr std::chrono::milliseconds kSpinnerDelay{150};
+
+// The tint of a selected verse: the light theme's primary at 15 %; on the dark theme its own
+// primary, a little stronger, since the light one vanishes on navy.
+constexpr qint64 kSelectionTint = 0x26062E62;
+constexpr double kDarkSelectionOpacity = 0.22;
+
+QColor selectionTint(const ThemeData &theme)
+{
+    if (theme.brightness == Brightness::light)
+        return argbColor(kSelectionTint);
+    QColor tint = argbColor(theme.colors.primary);
+    tint.setAlphaF(kDarkSelectionOpacity);
+    return tint;
+}
 
 } // namespace
 
@@ -70,39 +95,25 @@ private:
 
 ReaderScreen::ReaderScreen(ReaderInputs inputs, QWidget *parent)
     : QWidget(parent),
-      m_inputs(std::move(inputs)),
-      m_profiles(m_inputs.profiles),
-      m_bible(m_inputs.bible ? m_inputs.bible : &BibleService::instance()),
-      m_bookId(m_inputs.bookId),
-      m_chapterNumber(m_inputs.chapter),
-      m_focusVerse(m_inputs.focusVerse),
-      m_noteOpen(m_inputs.noteOpen),
-      m_note(m_inputs.note)
+      m_session(new ReaderSession(inputs, this)),
+      m_selection(new VerseSelection(m_session, [this] { return AppCopyScope::of(this); }, this)),
+      m_noteOpen(inputs.noteOpen),
+      m_note(inputs.note)
 {
     setObjectName(QStringLiteral("reader-screen"));
     m_reducedMotion = SystemAppearance().reducedMotion();
-    // Only what ships can be base: a translation whose text is missing is not offered.
-    for (const QString &id : kBaseCapableTranslations) {
-        if (bible().isAvailable(id))
-            m_baseCapable.append(id);
-    }
-    m_openTranslations = startingTranslations(m_inputs.translations, bible().translation(), baseCapableTranslations());
     buildWidgets();
-    if (m_profiles) {
-        connect(m_profiles, &ProfileService::partsChanged, this,
-                [this](ProfileService::Changes parts) { profileChanged(int(parts)); });
-    }
+    connectSession();
     KeyboardScope::depend(this, [this](const KeyboardState &) {
         updateChrome();
         layOutBody();
     });
-    updateTranslationViews();
+    updateTranslations();
     updatePassage();
-    updateMoves();
     if (m_noteOpen)
         showWorkspace();
     updateChrome();
-    startLoad();
+    m_session->start();
 }
 
 ReaderScreen::~ReaderScreen()
@@ -110,27 +121,35 @@ ReaderScreen::~ReaderScreen()
     watchPresses(false);
 }
 
-BibleService &ReaderScreen::bible() const
+const std::optional<Chapter> &ReaderScreen::chapter() const
 {
-    return m_bible ? *m_bible : BibleService::instance();
+    return m_session->chapter();
 }
 
-QStringList ReaderScreen::baseCapableTranslations() const
+NoteCompanion *ReaderScreen::notePane() const
 {
-    return m_baseCapable;
-}
-
-QStringList ReaderScreen::offeredTranslations() const
-{
-    return ostrel::offeredTranslations(m_inputs.isAdmin, baseCapableTranslations());
+    return m_notePane;
 }
 
 void ReaderScreen::buildWidgets()
 {
     // The focus holder wraps the whole page; the page hands it the focus it is given.
-    m_keys = new ReaderKeys({[this](int direction) { moveByKey(direction); },
+    m_keys = new ReaderKeys({[this](int direction) { goToChapter(m_session->chapterNumber() + direction); },
                              [this](QAbstractSlider::SliderAction scroll) {
                                  m_columns->verticalScrollBar()->triggerAction(scroll);
+                             },
+                             [this](int steps, bool extend) { return moveVerseCursor(steps, extend); },
+                             [this] { toggleVerseAtCursor(); },
+                             [this] {
+                                 if (m_selection->isEmpty() && !m_selection->cursor())
+                                     return false;
+                                 m_selection->clear();
+                                 m_selection->removeCursor();
+                                 return true;
+                             },
+                             [this] {
+                                 return QList<QWidget *>{m_appBar, m_sidePanel.data(), m_biblePane,
+                                                         m_workspace.data(), m_bottomColumn};
                              }},
                             this);
     setFocusPolicy(Qt::StrongFocus);
@@ -143,8 +162,22 @@ void ReaderScreen::buildWidgets()
                                      m_bookListHidden = !m_bookListHidden;
                                      updateSidePanel();
                                  },
-                                 [this] { togglePanel(); }, [this] { openPicker(); }, [this] { goHome(); },
-                                 [this] { openNote(); }, [this] { return menuEntries(); },
+                                 [this] { setPanelOpen(!m_panelArea->isOpen()); }, [this] { openPicker(); },
+                                 [this] { goHome(); }, [this] { openNote(); },
+                                 [this] {
+                                     const AppCopy copy = AppCopyScope::of(this);
+                                     ProfileService *profiles = m_session->profiles();
+                                     const bool read = profiles && profiles->isChapterRead(m_session->bookId(),
+                                                                                            m_session->chapterNumber());
+                                     return QList<ReaderAppBar::MenuEntry>{
+                                         {QStringLiteral("chapter"), copy.chooseChapter(), QStringLiteral("reader-menu-chapter")},
+                                         {QStringLiteral("book"), copy.chooseBook(), QStringLiteral("reader-menu-book")},
+                                         {QStringLiteral("copy-chapter"), copy.copyChapter(),
+                                          QStringLiteral("reader-menu-copy-chapter")},
+                                         {QStringLiteral("toggle-read"), read ? copy.unmarkChapterRead() : copy.markChapterRead(),
+                                          QStringLiteral("reader-mark-read")},
+                                     };
+                                 },
                                  [this](const QString &value) { handleMenuAction(value); }},
                                 m_keys);
     m_body = new ReaderBody(this, m_keys);
@@ -161,9 +194,10 @@ void ReaderScreen::buildWidgets()
     auto *pane = new QVBoxLayout(m_biblePane);
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(0);
-    auto *panel = new TranslationPanel({[this](const QString &id) { fireAndForget(setBase(id), "Reader: "); },
-                                        [this](const QString &id) { fireAndForget(toggleTranslation(id), "Reader: "); },
-                                        [this] { setPanelOpen(false); }});
+    auto *panel = new TranslationPanel(
+        {[this](const QString &id) { fireAndForget(m_session->setBase(id), QStringLiteral("Reader: ")); },
+         [this](const QString &id) { fireAndForget(m_session->toggleTranslation(id), QStringLiteral("Reader: ")); },
+         [this] { setPanelOpen(false); }});
     m_panelArea = new TranslationPanelArea(panel, m_reducedMotion, m_biblePane);
     pane->addWidget(m_panelArea);
     auto *states = new QWidget(m_biblePane);
@@ -185,12 +219,19 @@ void ReaderScreen::buildWidgets()
     m_failed->setText(AppCopyScope::of(this).chapterFailed());
     AppCopyScope::depend(m_failed, [this](const AppCopy &copy) { m_failed->setText(copy.chapterFailed()); });
     m_columns = new ChapterColumns({[this](const QString &number) { return highlight(number); },
-                                    [this](const QString &number) { return verseBookmarked(number); },
-                                    [this](const QString &number) { toggleVerse(number); },
+                                    [this](const QString &number) { return m_selection->isBookmarked(number); },
+                                    [this](const QString &number) {
+                                        // One kind of selection at a time: verses, or a dragged text.
+                                        m_columns->clearTextSelections();
+                                        m_selection->toggle(number);
+                                    },
                                     [this](const Footnote &footnote) { showFootnote(footnote); }},
                                    states);
     m_columns->verticalScrollBar()->setSingleStep(40);
+    m_columns->setNumberCellToolTip(AppCopyScope::of(this).verseKeys());
+    AppCopyScope::depend(m_columns, [this](const AppCopy &copy) { m_columns->setNumberCellToolTip(copy.verseKeys()); });
     connect(m_columns, &ChapterColumns::scrolled, this, &ReaderScreen::onScroll);
+    connect(m_columns, &ChapterColumns::textSelectionStarted, this, [this] { m_selection->clear(); });
     m_paneStates->addWidget(loading);
     m_paneStates->addWidget(m_failed);
     m_paneStates->addWidget(m_columns);
@@ -203,15 +244,15 @@ void ReaderScreen::buildWidgets()
     auto *bottom = new QVBoxLayout(m_bottomColumn);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
-    m_actionBar = new VerseActionBar({[this] { clearSelection(); }, [this] { copySelectedVerses(); },
-                                      [this] { bookmarkSelectedVerses(); },
-                                      [this] { fireAndForget(showUnderlineColorPicker(), "Reader: "); },
+    m_actionBar = new VerseActionBar({[this] { m_selection->clear(); }, [this] { m_selection->copyVerses(); },
+                                      [this] { m_selection->bookmark(); },
+                                      [this] { fireAndForget(chooseColor(), QStringLiteral("Reader: ")); },
                                       [this] { addSelectedToNote(); }},
                                      m_bottomColumn);
     m_actionBar->hide();
     m_chapterBar = new ChapterBar(
-        m_profiles, [this] { goToChapter(m_chapterNumber - 1); }, [this] { goToChapter(m_chapterNumber + 1); },
-        m_bottomColumn);
+        m_session->profiles(), [this] { goToChapter(m_session->chapterNumber() - 1); },
+        [this] { goToChapter(m_session->chapterNumber() + 1); }, m_bottomColumn);
     bottom->addWidget(m_actionBar);
     bottom->addWidget(m_chapterBar);
     m_motion = new ChapterBarMotion(m_bottomColumn, m_reducedMotion, m_body);
@@ -219,136 +260,67 @@ void ReaderScreen::buildWidgets()
                           static_cast<QWidget *>(m_actionBar), m_bottomColumn, static_cast<QWidget *>(m_motion)})
         m_keys->takeFocusBackFrom(part);
 
+    // Ctrl+C copies the selected verses in their copy form (a dragged text copies itself: the
+    // two never stand at once).
+    m_copyVerses = new QAction(this);
+    m_copyVerses->setObjectName(QStringLiteral("reader-copy-verses"));
+    m_copyVerses->setShortcut(QKeySequence::Copy);
+    m_copyVerses->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_copyVerses->setEnabled(false);
+    connect(m_copyVerses, &QAction::triggered, this, [this] { m_selection->copyVerses(); });
+    addAction(m_copyVerses);
+
     m_divider = new QWidget(m_body);
     m_divider->setObjectName(QStringLiteral("reader-side-divider"));
     setThemeRole(m_divider, ThemeRole::vDivider);
     m_divider->hide();
 }
 
-void ReaderScreen::startLoad()
+void ReaderScreen::connectSession()
 {
-    fireAndForget(loadChapter(), QStringLiteral("Reader: "));
-}
-
-QCoro::Task<> ReaderScreen::useBase(QString base, quint64 generation)
-{
-    const Alive alive(this);
-    // One switch at a time: a quick second change of the base waits for the first.
-    while (m_switching && !m_switching->isCompleted()) {
-        const Completion<bool> running = *m_switching;
-        co_await running;
-        if (!alive || generation != m_loadGeneration)
-            co_return;
+    connect(m_session, &ReaderSession::loadStarted, this, &ReaderScreen::showLoading);
+    connect(m_session, &ReaderSession::loadFinished, this, &ReaderScreen::showLoadResult);
+    connect(m_session, &ReaderSession::passageChanged, this, &ReaderScreen::updatePassage);
+    connect(m_session, &ReaderSession::translationsChanged, this, &ReaderScreen::updateTranslations);
+    connect(m_session, &ReaderSession::refocusRequested, this,
+            [this] { m_columns->refocus(m_session->focusVerse(), m_session->focusSeq()); });
+    connect(m_selection, &VerseSelection::changed, this, &ReaderScreen::selectionChanged);
+    connect(m_selection, &VerseSelection::message, this, &ReaderScreen::showMessage);
+    connect(m_selection, &VerseSelection::cursorMoved, this,
+            [this](const std::optional<QString> &, const std::optional<QString> &to) { m_columns->setCursorVerse(to); });
+    if (ProfileService *profiles = m_session->profiles()) {
+        connect(profiles, &ProfileService::partsChanged, this,
+                [this](ProfileService::Changes parts) { profileChanged(int(parts)); });
     }
-    BibleService &service = bible();
-    if (service.translation() == base && service.index())
-        co_return;
-    Completion<bool> done;
-    m_switching = done;
-    std::exception_ptr error;
-    try {
-        auto task = service.useTranslation(base);
-        co_await task;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    done.complete(!error);
-    if (error)
-        std::rethrow_exception(error);
-}
-
-QCoro::Task<> ReaderScreen::loadChapter()
-{
-    const quint64 generation = ++m_loadGeneration;
-    const Alive alive(this);
-    const auto current = [&] { return alive && generation == m_loadGeneration; };
-    const QString bookId = m_bookId;
-    const int chapterNumber = m_chapterNumber;
-    const QStringList open = m_openTranslations;
-    AssetSource *assets = m_inputs.assets;
-    QPointer<BibleService> service = &bible();
-    showLoading();
-
-    std::optional<Chapter> base;
-    std::optional<BookMeta> book;
-    QHash<QString, std::optional<Chapter>> parallel;
-    try {
-        auto switchTask = useBase(open.first(), generation);
-        co_await switchTask;
-        if (!current() || !service)
-            co_return;
-        if (!service->index()) {
-            auto indexTask = service->loadIndex();
-            co_await indexTask;
-            if (!current() || !service)
-                co_return;
-        }
-        auto chapterTask = service->loadChapter(bookId, chapterNumber);
-        base = co_await chapterTask;
-        if (!current() || !service)
-            co_return;
-        book = service->getBookById(bookId);
-        const std::optional<QString> code = book ? std::optional<QString>(book->code) : std::nullopt;
-        for (qsizetype i = 1; i < open.size(); ++i) {
-            auto task = ParallelChapterLoader::load(code, bookId, chapterNumber, open[i], assets);
-            parallel.insert(open[i], co_await task);
-            if (!current())
-                co_return;
-        }
-    } catch (const std::exception &error) {
-        if (!current())
-            co_return;
-        debugLog(QStringLiteral("Reader: %1 %2 not loaded: %3").arg(bookId).arg(chapterNumber).arg(QString::fromUtf8(error.what())));
-        base.reset();
-    }
-    if (!current())
-        co_return;
-
-    m_loading = false;
-    if (!base) {
-        m_chapter.reset();
-        m_parallel.clear();
-        showFailed();
-        emit loadFinished();
-        co_return;
-    }
-    m_chapter = std::move(base);
-    m_book = std::move(book);
-    m_parallel = std::move(parallel);
-    showLoaded();
-    if (m_profiles) {
-        fireAndForget(m_profiles->updateReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber)),
-                      QStringLiteral("Reading position not saved: "));
-    }
-    emit loadFinished();
 }
 
 void ReaderScreen::showLoading()
 {
-    m_loading = true;
+    // The old chapter goes at once; the list stands at its top for the new one.
     m_columns->clear();
     m_paneStates->setCurrentIndex(0);
 }
 
-void ReaderScreen::showFailed()
+void ReaderScreen::showLoadResult()
 {
-    m_columns->clear();
-    m_paneStates->setCurrentIndex(1);
-    updatePassage();
-    updateMoves();
-}
-
-void ReaderScreen::showLoaded()
-{
-    QList<ChapterColumns::Column> columns{{m_openTranslations.first(), m_chapter}};
-    for (qsizetype i = 1; i < m_openTranslations.size(); ++i)
-        columns.append({m_openTranslations[i], m_parallel.value(m_openTranslations[i])});
-    m_columns->setColumns(columns, m_chapterNumber, m_focusVerse, m_focusSeq, m_wide);
+    if (!m_session->chapter()) {
+        m_columns->clear();
+        m_paneStates->setCurrentIndex(1);
+        updatePassage();
+        emit loadFinished();
+        return;
+    }
+    const QStringList &open = m_session->openTranslations();
+    const ShippedTranslations &labels = m_session->labels();
+    QList<ChapterColumns::Column> columns{{open.first(), m_session->chapter(), labels.label(open.first())}};
+    for (qsizetype i = 1; i < open.size(); ++i)
+        columns.append({open[i], m_session->parallel().value(open[i]), labels.label(open[i])});
+    m_columns->setColumns(columns, m_session->chapterNumber(), m_session->focusVerse(), m_session->focusSeq(), m_wide);
     m_lastOffset = 0;
     m_paneStates->setCurrentIndex(2);
     updatePassage();
-    updateMoves();
     updateSidePanel();
+    emit loadFinished();
 }
 
 void ReaderScreen::updateWide()
@@ -382,17 +354,19 @@ void ReaderScreen::updateSidePanel()
         if (!m_sidePanel) {
             // A panel shown again starts afresh.
             m_sidePanel = new ReaderPassagePanel(
-                m_bookId, m_chapterNumber, [this](const BookMeta &book, int chapter) { selectPassage(book, chapter); },
-                {}, {}, &bible(), m_body);
+                m_session->bookId(), m_session->chapterNumber(),
+                [this](const BookMeta &book, int chapter) { selectPassage(book, chapter); }, {}, {}, &m_session->bible(),
+                m_body);
             m_sidePanel->show();
         } else {
-            m_sidePanel->setPassage(m_bookId, m_chapterNumber);
+            m_sidePanel->setPassage(m_session->bookId(), m_session->chapterNumber());
         }
     } else if (m_sidePanel) {
         // The focus may sit in its search field: it comes back to the reader's keys.
         if (m_sidePanel->isAncestorOf(QApplication::focusWidget()))
             m_keys->setFocus(Qt::OtherFocusReason);
-        delete m_sidePanel;
+        retireWidget(m_sidePanel);
+        m_sidePanel = nullptr;
     }
     m_divider->setVisible(sidePanelShown());
     updateBottomBars();
@@ -411,10 +385,12 @@ void ReaderScreen::updateChrome()
 
 void ReaderScreen::updateBottomBars()
 {
-    m_actionBar->setVisible(m_selecting);
-    m_chapterBar->setTopLine(!m_selecting);
-    m_motion->setShown(!barFloats() || m_barVisible || m_selecting);
+    const bool selecting = !m_selection->isEmpty();
+    m_actionBar->setVisible(selecting);
+    m_chapterBar->setTopLine(!selecting);
+    m_motion->setShown(!barFloats() || m_barVisible || selecting);
     watchPresses(!m_motion->isShown());
+    placeMessage();
 }
 
 void ReaderScreen::setBarVisible(bool visible)
@@ -442,8 +418,10 @@ void ReaderScreen::layOutBody()
     m_content->setGeometry(left, 0, contentWidth, barFloats() ? height : std::max(0, height - bars));
     m_motion->setGeometry(left, height - bars, contentWidth, bars);
     m_motion->raise();
-    m_columns->setBarFloats(barFloats(), barFloats() && m_selecting ? m_actionBar->sizeHint().height() : 0);
+    const bool selecting = !m_selection->isEmpty();
+    m_columns->setBarFloats(barFloats(), barFloats() && selecting ? m_actionBar->sizeHint().height() : 0);
     m_panelArea->setPaneHeight(m_biblePane->height());
+    placeMessage();
 }
 
 void ReaderScreen::watchPresses(bool watch)
@@ -471,13 +449,10 @@ bool ReaderScreen::eventFilter(QObject *watched, QEvent *event)
 
 void ReaderScreen::onScroll(double offset)
 {
-    if (m_loading || !m_chapter)
+    m_session->scrolled(offset);
+    if (m_session->isLoading() || !m_session->chapter())
         return;
-    if (m_profiles) {
-        fireAndForget(m_profiles->updateReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber, std::nullopt, offset)),
-                      QStringLiteral("Reading position not saved: "));
-    }
-    if (m_wide || m_selecting || !barFloats())
+    if (m_wide || !m_selection->isEmpty() || !barFloats())
         return;
     const double delta = offset - m_lastOffset;
     m_lastOffset = offset;
@@ -495,14 +470,26 @@ void ReaderScreen::onScroll(double offset)
 
 void ReaderScreen::updatePassage()
 {
-    const QString chapter = QString::number(m_chapterNumber);
-    m_appBar->setPassage(m_book ? m_book->shortName + QLatin1Char(' ') + chapter : chapter);
+    m_appBar->setPassage(m_session->passageTitle());
+    m_chapterBar->setEnabledMoves(m_session->hasPreviousChapter(), m_session->hasNextChapter());
+    if (m_sidePanel)
+        m_sidePanel->setPassage(m_session->bookId(), m_session->chapterNumber());
     updateNotePassage();
 }
 
-void ReaderScreen::updateMoves()
+void ReaderScreen::updateTranslations()
 {
-    m_chapterBar->setEnabledMoves(m_chapterNumber >= 2, m_book && m_chapterNumber < m_book->chapterCount);
+    const ShippedTranslations &labels = m_session->labels();
+    m_appBar->translationButton()->setTranslations(m_session->openTranslations(),
+                                                   [&labels](const QString &id) { return labels.label(id); });
+    m_panelArea->panel()->setTranslations(m_session->offeredTranslations(), m_session->baseCapableTranslations(),
+                                          m_session->openTranslations(), labels);
+}
+
+void ReaderScreen::setPanelOpen(bool open)
+{
+    m_appBar->translationButton()->setPanelOpen(open);
+    m_panelArea->setOpen(open);
 }
 
 void ReaderScreen::profileChanged(int parts)
@@ -511,9 +498,341 @@ void ReaderScreen::profileChanged(int parts)
     if (changes & (ProfileService::Change::bookmarks | ProfileService::Change::highlights |
                    ProfileService::Change::profile)) {
         m_columns->refresh();
-        m_actionBar->setState(int(m_selected.size()), allSelectedBookmarked());
+        m_actionBar->setState(m_selection->count(), m_selection->allBookmarked());
     }
 }
+
+void ReaderScreen::selectionChanged(const QStringList &numbers)
+{
+    for (const QString &number : numbers)
+        m_columns->refreshVerse(number);
+    m_actionBar->setState(m_selection->count(), m_selection->allBookmarked());
+    m_copyVerses->setEnabled(!m_selection->isEmpty());
+    if (m_selection->isEmpty() != m_actionBar->isHidden()) {
+        updateBottomBars();
+        layOutBody();
+    }
+}
+
+std::optional<QColor> ReaderScreen::highlight(const QString &number) const
+{
+    const ThemeData &theme = themeOf(this);
+    if (m_selection->contains(number))
+        return selectionTint(theme);
+    ProfileService *profiles = m_session->profiles();
+    if (!profiles)
+        return std::nullopt;
+    if (const std::optional<Underline> underline = profiles->getUnderline(m_session->referenceOf(number)))
+        return argbColor(AppTheme::getHighlightColor(highlightColorName(underline->color), theme.brightness));
+    return std::nullopt;
+}
+
+bool ReaderScreen::moveVerseCursor(int steps, bool extend)
+{
+    if (!m_selection->cursor()) {
+        // Without a cursor the arrows scroll; extending starts at the first verse in view.
+        const std::optional<QString> first = m_columns->firstVisibleVerse();
+        if (!extend || !first)
+            return false;
+        m_selection->placeCursor(*first);
+        steps = 0;
+    }
+    if (extend)
+        m_columns->clearTextSelections();
+    return m_selection->moveCursor(steps, extend);
+}
+
+void ReaderScreen::toggleVerseAtCursor()
+{
+    if (!m_selection->cursor()) {
+        const std::optional<QString> first = m_columns->firstVisibleVerse();
+        if (!first)
+            return;
+        m_selection->placeCursor(*first);
+    }
+    m_columns->clearTextSelections();
+    m_selection->toggleAtCursor();
+}
+
+void ReaderScreen::showMessage(const QString &text)
+{
+    m_message = OverlayHost::of(this)->showSnackBar(text);
+    placeMessage();
+}
+
+void ReaderScreen::placeMessage()
+{
+    // Above the bottom bars: the message never covers the chapter bar's buttons.
+    if (!m_message)
+        return;
+    int inset = 0;
+    if (m_motion->isVisible() && m_motion->isShown() && m_motion->height() > 0)
+        inset = std::max(0, m_message->parentWidget()->height() - m_motion->mapTo(m_message->parentWidget(), QPoint()).y());
+    m_message->setBottomInset(inset);
+}
+
+// ---- moves
+
+void ReaderScreen::goToChapter(int number)
+{
+    m_session->goToChapter(number);
+}
+
+void ReaderScreen::selectPassage(const BookMeta &book, int chapter)
+{
+    if (book.id == m_session->bookId() && chapter == m_session->chapterNumber())
+        return;
+    std::optional<ReaderInputs> next = m_session->selectPassage(book, chapter, m_noteOpen);
+    if (!next) {
+        // The focus stays with the reader's keys, not in the panel's search field.
+        m_keys->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Another book with the note open: the new reader opens on the new chapter's note, or
+    // else on the one being written.
+    if (m_notePane)
+        m_notePane->persist();
+    ProfileService *profiles = m_session->profiles();
+    next->note = profiles ? noteForPassage(*profiles, book.id, chapter) : std::nullopt;
+    if (!next->note)
+        next->note = m_notePane ? m_notePane->note() : std::nullopt;
+    replaceWith(std::move(*next));
+}
+
+void ReaderScreen::goToReference(const VerseReference &reference)
+{
+    if (reference.bookId == m_session->bookId()) {
+        m_bibleVisible = true;
+        if (m_workspace)
+            m_workspace->setBibleVisible(true);
+    }
+    std::optional<ReaderInputs> next = m_session->goToReference(reference);
+    if (!next)
+        return;
+    // Another book: the pane opens there on the same note.
+    if (m_notePane)
+        m_notePane->persist();
+    next->note = currentNote();
+    replaceWith(std::move(*next));
+}
+
+void ReaderScreen::replaceWith(ReaderInputs inputs)
+{
+    PageStack *stack = PageStack::of(this);
+    if (!stack)
+        return;
+    stack->replacePage(new ReaderScreen(std::move(inputs)));
+}
+
+void ReaderScreen::openPicker()
+{
+    if (!m_session->book() && !m_session->bible().getBookById(m_session->bookId()))
+        return;
+    if (m_wide) {
+        m_bookListHidden = false;
+        updateSidePanel();
+        return;
+    }
+    const QPointer<ReaderScreen> self(this);
+    ReaderPassageSheet::open(
+        this, m_session->bookId(), m_session->chapterNumber(),
+        [self](const BookMeta &book, int chapter) {
+            if (self)
+                self->selectPassage(book, chapter);
+        },
+        &m_session->bible());
+}
+
+void ReaderScreen::goHome()
+{
+    PageStack *stack = PageStack::of(this);
+    if (stack && stack->canPop())
+        stack->popUntil(stack->firstPage());
+}
+
+void ReaderScreen::goBack()
+{
+    if (PageStack *stack = PageStack::of(this))
+        stack->maybePop();
+}
+
+void ReaderScreen::updateCanGoBack()
+{
+    PageStack *stack = PageStack::of(this);
+    m_appBar->setCanGoBack(stack && stack->canPop() && stack->top() == this);
+}
+
+// ---- the note pane
+
+std::optional<Note> ReaderScreen::currentNote() const
+{
+    if (m_notePane && m_notePane->note())
+        return m_notePane->note();
+    return m_note;
+}
+
+void ReaderScreen::openNote()
+{
+    if (m_noteOpen) {
+        closeNote();
+        return;
+    }
+    ProfileService *profiles = m_session->profiles();
+    m_note = profiles ? noteForPassage(*profiles, m_session->bookId(), m_session->chapterNumber()) : std::nullopt;
+    m_noteOpen = true;
+    m_bibleVisible = true;
+    showWorkspace();
+}
+
+void ReaderScreen::showWorkspace()
+{
+    const AppCopy copy = AppCopyScope::of(this);
+    auto *pane = new NoteCompanion({m_session->profiles(), {}, m_note,
+                                    [this](const VerseReference &reference) { goToReference(reference); },
+                                    &m_session->bible()});
+    m_notePane = pane;
+    m_workspace = new ReadingWorkspace(
+        m_biblePane, pane, m_bibleVisible, {copy.hideBible(), copy.showBible(), copy.closeNote(), copy.notes()},
+        {[this] {
+             m_bibleVisible = !m_bibleVisible;
+             m_workspace->setBibleVisible(m_bibleVisible);
+         },
+         [this] { closeNote(); }},
+        m_body);
+    AppCopyScope::depend(m_workspace, [workspace = m_workspace.data()](const AppCopy &copy) {
+        workspace->setLabels({copy.hideBible(), copy.showBible(), copy.closeNote(), copy.notes()});
+    });
+    m_content = m_workspace;
+    m_workspace->show();
+    updateNotePassage();
+    m_appBar->setNoteOpen(true);
+    updateSidePanel();
+    updateChrome();
+    // Typing goes into the note: the page hands the focus it is given to the note's text.
+    setFocusProxy(pane->textField());
+    if (isVisible())
+        pane->focusText();
+}
+
+void ReaderScreen::closeNote()
+{
+    if (!m_noteOpen)
+        return;
+    if (m_notePane) {
+        m_notePane->persist();
+        if (m_notePane->note())
+            m_note = m_notePane->note();
+    }
+    m_noteOpen = false;
+    m_bibleVisible = true;
+    setFocusProxy(m_keys);
+    // The Bible pane comes back out of the workspace before it goes.
+    m_biblePane->setParent(m_body);
+    m_biblePane->show();
+    m_content = m_biblePane;
+    // Later: the close button that asked for this is still handling its click.
+    retireWidget(m_workspace);
+    m_workspace = nullptr;
+    m_notePane = nullptr;
+    // The focus may have been in the note: it comes back to the reader's keys.
+    m_keys->setFocus(Qt::OtherFocusReason);
+    m_appBar->setNoteOpen(false);
+    updateSidePanel();
+    updateChrome();
+}
+
+void ReaderScreen::updateNotePassage()
+{
+    if (!m_notePane)
+        return;
+    const AppCopy copy = AppCopyScope::of(this);
+    const std::optional<BookMeta> &book = m_session->book();
+    const int chapter = m_session->chapterNumber();
+    const QString title = book ? copy.chapterTitle(book->shortName, chapter) : QString::number(chapter);
+    m_notePane->setPassage({m_session->bookId(), chapter, title});
+}
+
+void ReaderScreen::addSelectedToNote()
+{
+    const std::optional<VerseSelection::NoteBlock> taken = m_selection->takeForNote();
+    if (!taken)
+        return;
+    if (!m_noteOpen) {
+        // The chapter's latest note, or a new one.
+        ProfileService *profiles = m_session->profiles();
+        m_note = profiles ? noteForPassage(*profiles, m_session->bookId(), m_session->chapterNumber()) : std::nullopt;
+        m_noteOpen = true;
+        showWorkspace();
+    }
+    // After the frame in which the pane first shows.
+    const QPointer<ReaderScreen> self(this);
+    QTimer::singleShot(0, this, [self, taken] {
+        if (!self || !self->m_notePane)
+            return;
+        self->m_notePane->insertBlock(taken->block, taken->reference);
+        self->m_notePane->textField()->setFocus(Qt::OtherFocusReason);
+        self->showMessage(AppCopyScope::of(self).versesInserted());
+    });
+}
+
+// ---- the menu, the colour sheet and footnotes
+
+QCoro::Task<> ReaderScreen::chooseColor()
+{
+    const Alive alive(this);
+    OverlayHost *host = OverlayHost::of(this);
+    SheetOptions options;
+    options.objectName = QStringLiteral("verse-color-overlay");
+    options.cornerRadius = 20;
+    auto sheet = host->showSheet<HighlightChoice>(new HighlightColorSheet(this), options);
+    const std::optional<HighlightChoice> choice = co_await sheet;
+    if (!alive || !choice)
+        co_return; // closed without a choice: nothing changes, the selection stays
+    if (choice->color)
+        m_selection->applyColor(*choice->color);
+    else
+        m_selection->removeColors();
+}
+
+void ReaderScreen::handleMenuAction(const QString &value)
+{
+    if (value == QStringLiteral("chapter") || value == QStringLiteral("book")) {
+        openPicker();
+    } else if (value == QStringLiteral("copy-chapter")) {
+        copyChapter();
+    } else if (value == QStringLiteral("toggle-read")) {
+        ProfileService *profiles = m_session->profiles();
+        if (!profiles)
+            return;
+        const QString bookId = m_session->bookId();
+        const int chapter = m_session->chapterNumber();
+        fireAndForget(profiles->setChapterRead(bookId, chapter, !profiles->isChapterRead(bookId, chapter)),
+                      QStringLiteral("Read mark not saved: "));
+    }
+}
+
+void ReaderScreen::copyChapter()
+{
+    const std::optional<Chapter> &chapter = m_session->chapter();
+    if (!chapter)
+        return;
+    QList<VerseLine> lines;
+    lines.reserve(chapter->verses.size());
+    for (const Verse &verse : chapter->verses)
+        lines.append({verse.number, verse.plainText()});
+    QGuiApplication::clipboard()->setText(copyVerseBlock(m_session->bookName(), m_session->chapterNumber(), lines));
+    showMessage(AppCopyScope::of(this).chapterCopied());
+}
+
+void ReaderScreen::showFootnote(const Footnote &footnote)
+{
+    SheetOptions options;
+    options.objectName = QStringLiteral("footnote-overlay");
+    options.cornerRadius = 20;
+    OverlayHost::of(this)->openSheet(new FootnoteSheet(footnote, this), options);
+}
+
+// ---- events
 
 void ReaderScreen::resizeEvent(QResizeEvent *event)
 {
@@ -530,7 +849,10 @@ void ReaderScreen::showEvent(QShowEvent *event)
     updateCanGoBack();
     if (!m_focusTaken) {
         m_focusTaken = true;
-        m_keys->setFocus(Qt::OtherFocusReason);
+        if (m_notePane)
+            m_notePane->focusText();
+        else
+            m_keys->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -11,15 +11,15 @@ ostrel_sources(app
   highlight_color_sheet.h
   reader_app_bar.cpp
   reader_app_bar.h
+  reader_inputs.h
   reader_keys.cpp
   reader_keys.h
   reader_layout.cpp
   reader_layout.h
   reader_screen.cpp
   reader_screen.h
-  reader_screen_navigation.cpp
-  reader_screen_selection.cpp
-  reader_screen_translations.cpp
+  reader_session.cpp
+  reader_session.h
   translation_button.cpp
   translation_button.h
   translation_list.cpp
@@ -28,4 +28,6 @@ ostrel_sources(app
   translation_panel.h
   verse_action_bar.cpp
   verse_action_bar.h
+  verse_selection.cpp
+  verse_selection.h
 )

@@ -47,9 +47,9 @@ TranslationButton::TranslationButton(QWidget *parent) : QAbstractButton(parent)
     ThemeScope::depend(this, [this](const ThemeData &) { recolor(); });
 }
 
-void TranslationButton::setTranslations(const QStringList &open)
+void TranslationButton::setTranslations(const QStringList &open, const TranslationLabel &label)
 {
-    m_label->setText(translationButtonText(open));
+    m_label->setText(translationButtonText(open, label));
     setAccessibleName(m_label->text());
     updateGeometry();
 }

@@ -5,6 +5,8 @@
 // on a rounded area: the primary colour while the panel is open, the secondary container
 // while it is closed. At most 150 wide; its text is not scaled by the user's text size.
 
+#include "app/screens/reader/translation_list.h"
+
 #include <QAbstractButton>
 
 namespace ostrel {
@@ -18,7 +20,7 @@ public:
 
     explicit TranslationButton(QWidget *parent = nullptr);
 
-    void setTranslations(const QStringList &open);
+    void setTranslations(const QStringList &open, const TranslationLabel &label = chipLabel);
     void setPanelOpen(bool open);
     bool panelOpen() const { return m_panelOpen; }
     ElidedLabel *label() const { return m_label; }

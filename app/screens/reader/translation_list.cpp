@@ -66,11 +66,11 @@ std::optional<QStringList> toggledTranslation(const QStringList &open, const QSt
     return baseFirst(firstBaseCapable(copy, baseCapable), copy);
 }
 
-QString translationButtonText(const QStringList &open)
+QString translationButtonText(const QStringList &open, const TranslationLabel &label)
 {
     QStringList parts;
     for (qsizetype i = 0; i < open.size(); ++i)
-        parts.append(i == 0 ? chipLabel(open[i]) : QStringLiteral("+") + chipLabel(open[i]));
+        parts.append(i == 0 ? label(open[i]) : QStringLiteral("+") + label(open[i]));
     return parts.join(QLatin1Char(' '));
 }
 

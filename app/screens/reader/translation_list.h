@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace ostrel {
@@ -34,9 +35,12 @@ std::optional<QStringList> withBase(const QStringList &open, const QString &id);
 std::optional<QStringList> toggledTranslation(const QStringList &open, const QString &id,
                                               const QStringList &baseCapable = kBaseCapableTranslations);
 
+// A translation's short label.
+using TranslationLabel = std::function<QString(const QString &id)>;
+
 // The translation button's text: the base's label, then "+" and each further label, joined by
 // single spaces ("HLV +BSB +WEB").
-QString translationButtonText(const QStringList &open);
+QString translationButtonText(const QStringList &open, const TranslationLabel &label = chipLabel);
 
 // The ids the panel offers: the reader's chips, without the base-capable ones whose text is not
 // shipped. "krv" stays for the administrator: its column says the text is missing.

@@ -5,6 +5,7 @@
 #include "app/screens/reader/reader_layout.h"
 #include "app/theme/theme_roles.h"
 #include "app/theme/theme_applier.h"
+#include "app/widget_tree/retire.h"
 #include "app/widgets/kit/chips.h"
 #include "app/widgets/kit/icons.h"
 #include "app/widgets/kit/sideways_wheel.h"
@@ -48,10 +49,10 @@ public:
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 };
 
-QString tooltipFor(const QString &id)
+QString tooltipFor(const ShippedTranslations &labels, const QString &id)
 {
     // The Korean comparison text has no full name of its own: its label says it.
-    return id == translation::kKrv ? chipLabel(id) : translationName(id);
+    return id == translation::kKrv ? labels.label(id) : labels.name(id);
 }
 
 } // namespace
@@ -105,11 +106,14 @@ QHBoxLayout *TranslationPanel::makeRow(QLabel *&label, QScrollArea *&strip, QHBo
 }
 
 void TranslationPanel::setTranslations(const QStringList &offered, const QStringList &baseCapable,
-                                       const QStringList &open)
+                                       const QStringList &open, const ShippedTranslations &labels)
 {
-    const bool sameChips =
-        offered == m_offered && baseCapable == m_baseCapable && !open.isEmpty() && !m_open.isEmpty() &&
-        open.first() == m_open.first();
+    const bool sameLabels = std::all_of(offered.cbegin(), offered.cend(), [&](const QString &id) {
+        return labels.label(id) == m_labels.label(id) && labels.name(id) == m_labels.name(id);
+    });
+    const bool sameChips = sameLabels && offered == m_offered && baseCapable == m_baseCapable && !open.isEmpty() &&
+                           !m_open.isEmpty() && open.first() == m_open.first();
+    m_labels = labels;
     m_offered = offered;
     m_baseCapable = baseCapable;
     m_open = open;
@@ -135,11 +139,13 @@ void TranslationPanel::rebuild()
         if (chip->hasFocus())
             focusedKey = chip->objectName();
     }
-    qDeleteAll(m_chips);
+    // Later: the chip whose press changed the list is still handling its click.
+    for (Chip *chip : std::as_const(m_chips))
+        retireWidget(chip);
     m_chips.clear();
     const QString base = m_open.value(0);
     const auto addChip = [this](QHBoxLayout *row, Chip *chip, const QString &id) {
-        chip->setToolTip(tooltipFor(id));
+        chip->setToolTip(tooltipFor(m_labels, id));
         followTextStyle(
             chip, [](const ThemeData &theme) { return theme.text.labelLarge; }, kMaxTextScale);
         row->insertWidget(row->count() - 1, chip);
@@ -148,7 +154,7 @@ void TranslationPanel::rebuild()
     for (const QString &id : std::as_const(m_offered)) {
         if (!m_baseCapable.contains(id))
             continue;
-        auto *chip = new ChoiceChip(chipLabel(id), QStringLiteral("translation-base-") + id, m_baseStrip->widget());
+        auto *chip = new ChoiceChip(m_labels.label(id), QStringLiteral("translation-base-") + id, m_baseStrip->widget());
         chip->setSelected(id == base);
         connect(chip, &QPushButton::clicked, this, [this, chip, id] {
             chip->setSelected(id == m_open.value(0));
@@ -160,7 +166,7 @@ void TranslationPanel::rebuild()
     for (const QString &id : std::as_const(m_offered)) {
         if (id == base)
             continue;
-        auto *chip = new FilterChip(chipLabel(id), QStringLiteral("translation-chip-") + id, m_compareStrip->widget());
+        auto *chip = new FilterChip(m_labels.label(id), QStringLiteral("translation-chip-") + id, m_compareStrip->widget());
         chip->setSelected(m_open.contains(id));
         connect(chip, &QPushButton::clicked, this, [this, chip, id] {
             // The reader answers with the list it keeps; until then the chip shows the old one.

@@ -13,6 +13,8 @@
 // The area is empty while the panel is closed; opening and closing animate its height over
 // 180 ms. It is at most 0.6 times the Bible pane's height and scrolls when the panel is taller.
 
+#include "app/services/bible/shipped_translations.h"
+
 #include <QScrollArea>
 #include <QStringList>
 #include <QWidget>
@@ -39,8 +41,10 @@ public:
 
     explicit TranslationPanel(Actions actions, QWidget *parent = nullptr);
 
-    // The offered ids (in order), those of them that can be base, and the open list.
-    void setTranslations(const QStringList &offered, const QStringList &baseCapable, const QStringList &open);
+    // The offered ids (in order), those of them that can be base, the open list, and what
+    // the translations are called.
+    void setTranslations(const QStringList &offered, const QStringList &baseCapable, const QStringList &open,
+                         const ShippedTranslations &labels = {});
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -55,6 +59,7 @@ private:
     QStringList m_offered;
     QStringList m_baseCapable;
     QStringList m_open;
+    ShippedTranslations m_labels;
     QLabel *m_baseLabel = nullptr;
     QLabel *m_compareLabel = nullptr;
     QScrollArea *m_baseStrip = nullptr;

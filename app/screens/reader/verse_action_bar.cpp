@@ -1,12 +1,14 @@
 #include "app/screens/reader/verse_action_bar.h"
 
 #include "app/l10n/app_copy_scope.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/theme_roles.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/icons.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -85,11 +87,13 @@ void VerseActionButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
-    if (isDown() || m_hovered || hasFocus()) {
+    if (isDown() || m_hovered) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(theme.colors.onSurface, isDown() ? 0.12 : 0.08));
         painter.drawRoundedRect(area, kActionRadius, kActionRadius);
     }
+    if (hasFocus())
+        drawFocusRing(&painter, area, kActionRadius, focusRingColor(theme));
 
     const int label = fontMetrics().height();
     const int top = (height() - kIconSize - 4 - label) / 2;
@@ -168,6 +172,9 @@ void VerseActionBar::retranslate()
     m_addToNote->setText(copy.addToNote());
     for (VerseActionButton *button : {m_copy, m_bookmark, m_color, m_addToNote})
         button->setToolTip(button->text());
+    // The shortcut that does the same from the keyboard.
+    m_copy->setToolTip(QStringLiteral("%1 (%2)").arg(copy.copyVerse(),
+                                                     QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText)));
 }
 
 void VerseActionBar::paintEvent(QPaintEvent *)

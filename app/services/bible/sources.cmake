@@ -9,4 +9,6 @@ ostrel_sources(app
   gz_json_asset.h
   parallel_chapter_loader.cpp
   parallel_chapter_loader.h
+  shipped_translations.cpp
+  shipped_translations.h
 )

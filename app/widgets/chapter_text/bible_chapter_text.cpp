@@ -1,5 +1,6 @@
 #include "app/widgets/chapter_text/bible_chapter_text.h"
 
+#include "app/theme/focus_ring.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/chapter_text/chapter_block.h"
@@ -11,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace ostrel {
 
@@ -67,7 +70,8 @@ void BibleChapterText::build()
     for (int i = 0; i < m_verses.size(); ++i)
         verseBlock(i, blocks);
     m_column->setColors({m_styles.verseText.qcolor(), m_styles.verseNumber.qcolor(), m_styles.speaker.qcolor(),
-                         m_styles.footnoteMarker.qcolor(), argbColor(m_styles.bookmarkColor), QColor(), QColor()});
+                         m_styles.footnoteMarker.qcolor(), argbColor(m_styles.bookmarkColor), QColor(), QColor(),
+                         focusRingColor(themeOf(this))});
     m_column->setBlocks(std::move(blocks), m_interactive);
     for (int i = 0; i < m_verses.size(); ++i)
         m_column->setBackground(m_rowBlocks[i], m_highlightFor ? m_highlightFor(m_verses[i].number) : std::nullopt);
@@ -131,6 +135,41 @@ void BibleChapterText::setFontSize(double fontSize, bool wide)
     m_wide = wide;
     m_styles = chapterTextStyles(m_fontSize, m_wide, themeOf(this));
     build();
+}
+
+void BibleChapterText::setCursorVerse(const std::optional<QString> &number)
+{
+    m_cursorVerse = number;
+    int row = -1;
+    for (int i = 0; number && i < m_verses.size(); ++i) {
+        if (m_verses[i].number == *number)
+            row = m_rowBlocks[i];
+    }
+    m_column->setCursorRow(row);
+}
+
+QRect BibleChapterText::verseRowRect(const QString &number) const
+{
+    for (int i = int(m_verses.size()) - 1; i >= 0; --i) {
+        if (m_verses[i].number != number)
+            continue;
+        const int row = m_rowBlocks[i];
+        const QRect rect(0, int(m_column->blockTop(row)), m_column->width(),
+                         int(std::ceil(m_column->block(row)->height())));
+        return rect.translated(m_column->pos());
+    }
+    return {};
+}
+
+std::optional<QString> BibleChapterText::firstVerseBelow(int y) const
+{
+    const int columnY = y - m_column->y();
+    for (int i = 0; i < m_verses.size(); ++i) {
+        const int row = m_rowBlocks[i];
+        if (m_column->blockTop(row) + m_column->block(row)->height() > columnY)
+            return m_verses[i].number;
+    }
+    return std::nullopt;
 }
 
 void BibleChapterText::restyle()

@@ -60,6 +60,12 @@ public:
     void setOperations(HighlightFor highlightFor, BookmarkedFor bookmarkedFor);
     // Another base size or weight of numbers (the window crossed the wide layout's edge).
     void setFontSize(double fontSize, bool wide);
+    // The reader's verse cursor: a ring around the verse's row (none: no ring).
+    void setCursorVerse(const std::optional<QString> &number);
+    // The verse row's place in this widget, or an empty rectangle.
+    QRect verseRowRect(const QString &number) const;
+    // The first verse whose row reaches below `y` (in this widget), or none.
+    std::optional<QString> firstVerseBelow(int y) const;
 
     const QList<Verse> &verses() const { return m_verses; }
     double fontSize() const { return m_fontSize; }
@@ -106,6 +112,7 @@ private:
     VerseColumn *m_column;
     bool m_focusTried = false;
     bool m_focused = false;
+    std::optional<QString> m_cursorVerse;
 };
 
 } // namespace ostrel

@@ -58,6 +58,7 @@ struct BlockColors {
     QColor bookmark;
     QColor selection;
     QColor selectedText;
+    QColor cursor; // the ring around the keyboard's verse
 };
 
 class ChapterBlock {

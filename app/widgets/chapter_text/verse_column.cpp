@@ -2,6 +2,7 @@
 
 #include "app/widgets/chapter_text/chapter_region.h"
 #include "app/widgets/chapter_text/chapter_text_accessible.h"
+#include "app/theme/focus_ring.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +47,10 @@ void VerseColumn::setBlocks(std::vector<std::unique_ptr<ChapterBlock>> blocks, b
     m_blocks = std::move(blocks);
     m_backgrounds.resize(m_blocks.size());
     m_tops.assign(m_blocks.size(), 0);
-    if (first)
+    if (first) {
+        m_numberKeys = numberKeys;
         makeHandles(numberKeys);
+    }
     m_dirty = true;
     layOut();
 }
@@ -271,6 +275,7 @@ void VerseColumn::setSelection(TextPoint anchor, TextPoint head)
             if (other != this)
                 other->clearSelection();
         }
+        emit textSelectionStarted();
     }
     if (has || had)
         update();
@@ -299,6 +304,36 @@ void VerseColumn::copy()
     clipboard->setText(text);
 }
 
+void VerseColumn::setCursorRow(int index)
+{
+    if (index == m_cursorRow)
+        return;
+    const auto rowRect = [this](int row) {
+        if (row < 0 || row >= blockCount())
+            return QRect();
+        return QRectF(0, m_tops[row], width(), m_blocks[row]->height()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    };
+    update(rowRect(m_cursorRow));
+    m_cursorRow = index;
+    update(rowRect(m_cursorRow));
+}
+
+bool VerseColumn::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_numberKeys && !m_cellToolTip.isEmpty()) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        int index = -1;
+        if (hitAt(help->pos(), &index).part == BlockHit::Part::numberCell) {
+            QToolTip::showText(help->globalPos(), m_cellToolTip, this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void VerseColumn::paintEvent(QPaintEvent *event)
 {
     if (m_blocks.empty())
@@ -315,6 +350,11 @@ void VerseColumn::paintEvent(QPaintEvent *event)
         const auto range = selectionIn(i);
         m_blocks[i]->paint(&painter, QPointF(0, m_tops[i]), colors, m_backgrounds[i], range ? range->first : 0,
                            range ? range->second : 0);
+    }
+    if (m_cursorRow >= 0 && m_cursorRow < blockCount() && m_colors.cursor.isValid()) {
+        constexpr double kCursorRadius = 6;
+        drawFocusRing(&painter, QRectF(0, m_tops[m_cursorRow], width(), m_blocks[m_cursorRow]->height()),
+                      kCursorRadius, m_colors.cursor);
     }
 }
 

@@ -6,7 +6,8 @@
 // - a click on the number cell or on a text piece reports the verse, a click on a footnote
 //   marker reports the footnote; a speaker label, the bookmark mark and the gaps report nothing;
 // - a drag selects text (across verses) and reports nothing; Ctrl+C and the context menu copy it;
-// - it never takes the keyboard focus, so the reader's keys keep working.
+// - it never takes the keyboard focus, so the reader's keys keep working; the reader's verse
+//   cursor is drawn as a ring around its row.
 // Its parts carry their keys on light handles (ChapterRegion), one per heading, verse row and
 // (with number keys) number cell.
 
@@ -66,6 +67,12 @@ public:
     // Reports a tap on the number cell of the row at `index` (its accessible press).
     void tapRow(int index);
 
+    // The row the reader's verse cursor stands on, or -1.
+    void setCursorRow(int index);
+    int cursorRow() const { return m_cursorRow; }
+    // A tooltip for the number cells (with number keys only).
+    void setNumberCellToolTip(const QString &text) { m_cellToolTip = text; }
+
     bool hasSelection() const;
     QString selectedText() const;
     void selectAll();
@@ -76,8 +83,11 @@ public:
 signals:
     // After each layout pass at a new width or with new blocks.
     void laidOut();
+    // A text selection began here (the others in the window are gone).
+    void textSelectionStarted();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -117,6 +127,9 @@ private:
     double m_laidOutWidth = -1;
     bool m_dirty = true;
     double m_height = 0;
+    int m_cursorRow = -1;
+    bool m_numberKeys = false;
+    QString m_cellToolTip;
 
     TextPoint m_anchor;
     TextPoint m_head;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
@@ -76,7 +78,15 @@ void SnackBar::reposition()
     const int width = qMax(0, qMin(window->width() - 2 * kSideMargin, kMaxWidth));
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                      : layout()->totalSizeHint().height();
-    setGeometry((window->width() - width) / 2, window->height() - height - kBottomMargin, width, height);
+    setGeometry((window->width() - width) / 2, window->height() - height - kBottomMargin - m_bottomInset, width, height);
+}
+
+void SnackBar::setBottomInset(int pixels)
+{
+    if (pixels == m_bottomInset)
+        return;
+    m_bottomInset = std::max(0, pixels);
+    reposition();
 }
 
 } // namespace ostrel

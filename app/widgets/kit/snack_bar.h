@@ -33,12 +33,16 @@ public:
 
     void dismiss(SnackBarClosedReason reason);
     void reposition();
+    // Room kept free below the bar (a page's bottom bars, which it must not cover).
+    void setBottomInset(int pixels);
+    int bottomInset() const { return m_bottomInset; }
 
 private:
     QLabel *m_label = nullptr;
     QTimer *m_timer = nullptr;
     std::chrono::milliseconds m_duration;
     bool m_closed = false;
+    int m_bottomInset = 0;
     Completion<SnackBarClosedReason> m_closedReason;
 };
 

@@ -1,6 +1,7 @@
 #include "app/widgets/passage/book_strip.h"
 
 #include "app/l10n/app_copy_scope.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/icons.h"
@@ -49,6 +50,8 @@ void BookStrip::paintEvent(QPaintEvent *)
         overlay.setAlphaF(isDown() ? 0.12 : 0.06);
         painter.fillRect(QRect(0, 0, content, height()), overlay);
     }
+    if (hasFocus())
+        drawFocusRing(&painter, QRectF(0, 0, content, height()), 8, focusRingColor(theme));
 
     painter.setPen(argbColor(theme.colors.onSurface));
     painter.setFont(materialIconFont(kIconSize));

@@ -1,13 +1,17 @@
 #include "app/widgets/passage/chapter_grid.h"
 
 #include "app/l10n/app_copy_scope.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/theme_applier.h"
+#include "app/widget_tree/arrow_keys.h"
 #include "app/widgets/passage/passage_accessible.h"
 #include "app/widgets/passage/passage_rules.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrel {
@@ -44,8 +48,9 @@ ChapterCell::ChapterCell(int chapter, QWidget *parent) : QAbstractButton(parent)
     installPassageAccessibility();
     setObjectName(QStringLiteral("panel-chapter-") + QString::number(chapter));
     setText(QString::number(chapter));
-    // Keyboard users reach it with Tab; a click leaves the reader's keys where they are.
-    setFocusPolicy(Qt::TabFocus);
+    // The grid gives one cell at a time the Tab stop; a click leaves the reader's keys where
+    // they are.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
@@ -74,10 +79,14 @@ void ChapterCell::paintEvent(QPaintEvent *)
         painter.setPen(QPen(argbColor(c.outline), 1));
         painter.drawPath(shape);
     }
-    if (isDown() || underMouse() || hasFocus()) {
+    if (isDown() || underMouse()) {
         QColor overlay = ink;
         overlay.setAlphaF(isDown() ? 0.12 : 0.08);
         painter.fillPath(shape, overlay);
+    }
+    if (hasFocus()) {
+        const ThemeData &theme = themeOf(this);
+        drawFocusRing(&painter, box, 8, m_current ? focusRingOnPrimary(theme) : focusRingColor(theme));
     }
     QFont font = this->font();
     font.setWeight(m_current ? QFont::Bold : QFont::Medium);
@@ -97,6 +106,7 @@ ChapterGrid::ChapterGrid(const BookMeta &book, std::optional<int> current, std::
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
 
+    setUsesArrowKeys(this);
     auto *content = new GridContent(&m_cells, this);
     for (int chapter = 1; chapter <= book.chapterCount; ++chapter) {
         auto *cell = new ChapterCell(chapter, content);
@@ -104,6 +114,7 @@ ChapterGrid::ChapterGrid(const BookMeta &book, std::optional<int> current, std::
             if (onChosen)
                 onChosen(chapter);
         });
+        cell->installEventFilter(this);
         m_cells.append(cell);
     }
     setWidget(content);
@@ -125,6 +136,80 @@ void ChapterGrid::setCurrent(std::optional<int> current)
     m_current = current;
     for (ChapterCell *cell : std::as_const(m_cells))
         cell->setCurrent(current && cell->chapter() == *current);
+    // Tab comes to the current chapter, unless the keyboard is in the grid already.
+    const bool keyboardHere = std::any_of(m_cells.cbegin(), m_cells.cend(), [](const ChapterCell *c) { return c->hasFocus(); });
+    if (!keyboardHere)
+        setTabStop(current && *current >= 1 && *current <= m_cells.size() ? *current - 1 : 0, false);
+}
+
+ChapterCell *ChapterGrid::tabStop() const
+{
+    return m_cells.value(m_tabStop, nullptr);
+}
+
+void ChapterGrid::focusTabStop()
+{
+    setTabStop(m_tabStop, true);
+}
+
+void ChapterGrid::setTabStop(int index, bool focus)
+{
+    if (m_cells.isEmpty())
+        return;
+    index = std::clamp(index, 0, int(m_cells.size()) - 1);
+    if (ChapterCell *old = tabStop(); old && index != m_tabStop)
+        old->setFocusPolicy(Qt::NoFocus);
+    m_tabStop = index;
+    ChapterCell *cell = m_cells[index];
+    cell->setFocusPolicy(Qt::TabFocus);
+    if (focus) {
+        cell->setFocus(Qt::TabFocusReason);
+        ensureWidgetVisible(cell, 0, ChapterGrid::kPadding);
+    }
+}
+
+int ChapterGrid::columnCount() const
+{
+    const QWidget *content = widget();
+    return std::max(1, chapterGridGeometry(content->width() - 2 * kPadding).columns);
+}
+
+bool ChapterGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QScrollArea::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *cell = qobject_cast<ChapterCell *>(watched);
+    if (!cell || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QScrollArea::eventFilter(watched, event);
+    const int at = cell->chapter() - 1;
+    const int last = int(m_cells.size()) - 1;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        setTabStop(at - 1, true);
+        return true;
+    case Qt::Key_Right:
+        setTabStop(at + 1, true);
+        return true;
+    case Qt::Key_Up:
+        setTabStop(at - columnCount() >= 0 ? at - columnCount() : at, true);
+        return true;
+    case Qt::Key_Down:
+        setTabStop(at + columnCount() <= last ? at + columnCount() : at, true);
+        return true;
+    case Qt::Key_Home:
+        setTabStop(0, true);
+        return true;
+    case Qt::Key_End:
+        setTabStop(last, true);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        cell->click();
+        return true;
+    default:
+        return QScrollArea::eventFilter(watched, event);
+    }
 }
 
 void ChapterGrid::relabel()

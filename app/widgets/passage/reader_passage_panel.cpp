@@ -11,8 +11,11 @@
 #include "app/widgets/passage/book_strip.h"
 #include "app/widgets/passage/chapter_grid.h"
 #include "app/widgets/passage/passage_rules.h"
+#include "app/widget_tree/retire.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +166,7 @@ QWidget *ReaderPassagePanel::makeBookStep()
     m_search->setClearButtonEnabled(true);
     m_search->addAction(materialIcon(QStringLiteral("search"), QPalette::PlaceholderText), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &ReaderPassagePanel::search);
+    m_search->installEventFilter(this);
     auto *field = new QHBoxLayout;
     field->setContentsMargins(12, 0, 12, 8);
     field->addWidget(m_search);
@@ -170,7 +174,13 @@ QWidget *ReaderPassagePanel::makeBookStep()
 
     auto *listArea = new QWidget(m_bookStep);
     m_listOrNothing = new QStackedLayout(listArea);
-    m_list = new BookList([this](const BookMeta &book) { openChapters(book); }, listArea);
+    m_list = new BookList([this](const BookMeta &book) { openChapters(book); },
+                          [this](const QString &typed) {
+                              m_search->setFocus(Qt::OtherFocusReason);
+                              if (!typed.isEmpty())
+                                  m_search->insert(typed);
+                          },
+                          listArea);
     m_nothing = new QLabel(listArea);
     m_nothing->setObjectName(QStringLiteral("panel-no-books"));
     m_nothing->setAlignment(Qt::AlignCenter);
@@ -229,7 +239,7 @@ void ReaderPassagePanel::reloadBooks()
     if (m_browsedBook)
         m_browsedBook = find(m_browsedBook->id);
     // The grid shows the new index's names and chapter counts.
-    delete m_grid;
+    retireWidget(m_grid);
     m_grid = nullptr;
     search(m_query);
     rebuild();
@@ -240,6 +250,9 @@ void ReaderPassagePanel::search(const QString &query)
     m_query = query;
     const QList<BookMeta> books = m_bible ? passageBooks(*m_bible, query) : QList<BookMeta>();
     m_list->showOnly(books);
+    // Tab and Down reach the first match of a search.
+    if (!query.trimmed().isEmpty())
+        m_list->tabStopToFirstShown();
     m_listOrNothing->setCurrentWidget(books.isEmpty() ? static_cast<QWidget *>(m_nothing) : m_list);
 }
 
@@ -252,7 +265,7 @@ void ReaderPassagePanel::rebuild()
     if (book) {
         const std::optional<int> current = book->id == m_bookId ? std::optional<int>(m_chapter) : std::nullopt;
         if (!m_grid || m_grid->bookId() != book->id) {
-            delete m_grid;
+            retireWidget(m_grid);
             const BookMeta chosen = *book;
             m_grid = new ChapterGrid(chosen, current, [this, chosen](int chapter) {
                 if (m_onSelected)
@@ -277,9 +290,12 @@ void ReaderPassagePanel::rebuild()
 
 void ReaderPassagePanel::openChapters(const BookMeta &book)
 {
+    const bool keyboardHere = isAncestorOf(QApplication::focusWidget());
     m_forceBooks = false;
     m_browsedBook = book.id == m_bookId ? std::nullopt : std::optional<BookMeta>(book);
     rebuild();
+    if (keyboardHere && m_grid)
+        m_grid->focusTabStop();
     if (m_onStepChanged)
         m_onStepChanged(true);
 }
@@ -291,9 +307,40 @@ void ReaderPassagePanel::showBooks()
     m_forceBooks = true;
     m_browsedBook.reset();
     rebuild();
+    // Typing searches the books.
+    if (isVisible())
+        m_search->setFocus(Qt::OtherFocusReason);
     if (m_onStepChanged)
         m_onStepChanged(false);
     QTimer::singleShot(0, this, &ReaderPassagePanel::revealReadingBook);
+}
+
+void ReaderPassagePanel::focusStep()
+{
+    if (showingChapters() && m_grid)
+        m_grid->focusTabStop();
+    else
+        m_search->setFocus(Qt::OtherFocusReason);
+}
+
+bool ReaderPassagePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (key->key() == Qt::Key_Down && m_listOrNothing->currentWidget() == m_list) {
+                m_list->focusTabStop();
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                const QList<BookRow *> shown = m_list->shownRows();
+                if (shown.size() == 1)
+                    openChapters(shown.first()->book());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReaderPassagePanel::revealReadingBook()

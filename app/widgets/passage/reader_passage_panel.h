@@ -11,6 +11,11 @@
 // The reader shows it alone, 300 wide, beside the text on wide windows, and inside a
 // ReaderPassageSheet on narrow ones; given onClose, both title bars show a close button
 // ("reader-passage-sheet-close"), and onStepChanged hears every change of step.
+//
+// Keys: typing goes to the search field whenever the book step is asked for; Down goes from
+// the field into the list, Return in the field opens the one book a search leaves; the list and
+// the chapter grid are one Tab stop each, moved within by the arrows (book_list.h,
+// chapter_grid.h); a book opened from the keyboard puts the keyboard on its grid.
 
 #include "app/models/bible_index.h"
 
@@ -55,6 +60,8 @@ public:
     // Switches to the book list (nothing when the user already asked for it) and, after the
     // frame, scrolls the reading book's row into view.
     void showBooks();
+    // Puts the keyboard where the step shown starts: the search field, or the chapter grid.
+    void focusStep();
     bool showingChapters() const { return chapterBook().has_value(); }
     // The book whose grid shows, or none on the book step.
     std::optional<BookMeta> chapterBook() const;
@@ -67,6 +74,7 @@ public:
     const QString &query() const { return m_query; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -7,6 +7,7 @@
 #include "app/widgets/passage/passage_rules.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -56,6 +57,14 @@ bool ReaderPassageSheet::event(QEvent *event)
     // Placed in a window (the sheet's overlay): size for it and follow its height.
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
         fitToWindow();
+    if (event->type() == QEvent::Show && !m_keyboardPlaced) {
+        // Once the sheet stands: the keyboard where the step starts (after the overlay took it).
+        m_keyboardPlaced = true;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !m_closing)
+                m_panel->focusStep();
+        });
+    }
     return QWidget::event(event);
 }
 

@@ -62,6 +62,7 @@ private:
     double m_keyboard = 0;
     bool m_showingChapters = false;
     bool m_closing = false;
+    bool m_keyboardPlaced = false;
 };
 
 } // namespace ostrel

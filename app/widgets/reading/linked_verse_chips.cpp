@@ -2,6 +2,7 @@
 
 #include "app/services/bible/bible_service.h"
 #include "app/theme/theme_applier.h"
+#include "app/widget_tree/retire.h"
 #include "app/widgets/kit/chips.h"
 #include "app/widgets/kit/icons.h"
 #include "app/widgets/kit/sideways_wheel.h"
@@ -47,8 +48,9 @@ void LinkedVerseChips::setReferences(const QList<VerseReference> &references)
     if (references == m_references)
         return;
     m_references = references;
+    // Later: a chip's own press may have changed the links.
     while (m_chips.size() > m_references.size())
-        delete m_chips.takeLast();
+        retireWidget(m_chips.takeLast());
     while (m_chips.size() < m_references.size()) {
         const int index = int(m_chips.size());
         auto *chip = new Chip(QString(), QStringLiteral("note-linked-%1").arg(index));

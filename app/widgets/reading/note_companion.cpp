@@ -228,6 +228,17 @@ void NoteCompanion::toggleUnderline()
     scheduleSave();
 }
 
+QWidget *NoteCompanion::textField() const
+{
+    return m_page->textField();
+}
+
+void NoteCompanion::focusText()
+{
+    m_controller->setSelection(TextSelection::collapsed(int(m_controller->text().size())));
+    m_page->textField()->setFocus(Qt::OtherFocusReason);
+}
+
 void NoteCompanion::insertBlock(const QString &block, const VerseReference &reference)
 {
     const QString text = m_controller->text();

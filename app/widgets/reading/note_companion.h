@@ -66,6 +66,10 @@ public:
 
     // Saves now (see the header).
     void persist();
+    // The caret into the note's text, at its end, so typing goes into the note.
+    void focusText();
+    // Where typed text goes.
+    QWidget *textField() const;
     // Puts the block on lines of its own after the caret (after the selection, which stays)
     // and links the verse when the note does not link it yet.
     void insertBlock(const QString &block, const VerseReference &reference);

@@ -106,7 +106,7 @@ TEST_F(ReaderTest, ABaseChosenByKeyboardKeepsTheFocusOnItsChip)
     key("translation-base-kjv")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(key("translation-base-kjv"), Qt::Key_Space);
     waitLoaded(reader);
-    ASSERT_EQ(reader->openTranslations(), QStringList{"kjv"});
+    ASSERT_EQ(reader->session()->openTranslations(), QStringList{"kjv"});
     // The panel made new chips for the new base; the focus stays where the user was.
     EXPECT_EQ(QApplication::focusWidget(), key("translation-base-kjv"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -137,7 +137,7 @@ TEST_F(ReaderTest, ABarClosedByItsOwnKeyGivesTheArrowsBack)
         EXPECT_EQ(QApplication::focusWidget(), key("reader-keys"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         waitLoaded(reader);
-        EXPECT_EQ(reader->chapterNumber(), 3);
+        EXPECT_EQ(reader->session()->chapterNumber(), 3);
         delete stack; // the next case opens a reader of its own
     }
 }

@@ -2,20 +2,24 @@
 
 // The reader on a shown window: in a page stack, with an active profile in a folder of its
 // own and the Bible text of the repository (or assets in memory, for slow and failing reads).
+// The primary index is served as the Norvan text's would be (session_fixture.h).
 
 #include "app/core/asset_source.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
+#include "app/screens/reader/translation_button.h"
+#include "app/screens/reader/verse_selection.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/chapter_text/chapter_region.h"
 #include "app/widgets/chapter_text/verse_column.h"
 #include "app/widgets/kit/page_stack.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
+#include "tests/app/screens/reader/session_fixture.h"
 #include "tests/support/memory_asset_source.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -27,6 +31,8 @@ class ReaderTest : public KitTest {
 protected:
     void SetUp() override
     {
+        shipped.setFallback(&files);
+        shipped.put(kIndexPath, norvanIndex(shippedFile(kIndexPath)));
         KitTest::SetUp();
         AppCopyScope::provide(window, AppCopy(UiLanguage::en));
         runTask(profiles.initialize());
@@ -39,6 +45,7 @@ protected:
         delete window;
         window = nullptr;
         drainEvents(50); // loads still under way end and store nothing
+        flushDeletes();
         KitTest::TearDown();
     }
 
@@ -86,7 +93,7 @@ protected:
 
     static void waitLoaded(ReaderScreen *reader)
     {
-        ASSERT_TRUE(waitUntil([reader] { return !reader->isLoading(); }, 5000));
+        ASSERT_TRUE(waitUntil([reader] { return !reader->session()->isLoading(); }, 5000));
         drainEvents();
     }
 
@@ -98,6 +105,29 @@ protected:
         if (!column.isEmpty())
             root = root->findChild<QWidget *>(QStringLiteral("parallel-column-") + column);
         return root ? root->findChild<T *>(name) : nullptr;
+    }
+
+    // What the app bar's buttons show: the book list hidden, the translation panel open.
+    bool bookListHidden() const
+    {
+        auto *toggle = key<QAbstractButton>("reader-panel-toggle");
+        return toggle && toggle->toolTip() == "Show books";
+    }
+    bool panelOpen() const
+    {
+        auto *button = key<TranslationButton>("translation-accordion");
+        return button && button->panelOpen();
+    }
+
+    // The shown widget with the key anywhere in the window (sheets included).
+    template <class T = QWidget>
+    T *shown(const QString &name) const
+    {
+        for (T *widget : window->findChildren<T *>(name)) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
     }
 
     ChapterRegion *verseCell(const QString &number) const { return key<ChapterRegion>("verse-" + number); }
@@ -124,24 +154,30 @@ protected:
         drainEvents();
     }
 
-    // Uses assets in memory: the shipped files named, with delays and failures to set.
+    // Uses assets in memory: the shipped files named, with delays, gates and failures to set.
     void useMemoryAssets(const QStringList &paths)
     {
-        for (const QString &path : paths) {
-            QFile file(QStringLiteral(OSTREL_SOURCE_DIR "/") + path);
-            if (file.open(QIODevice::ReadOnly))
-                memory.put(path, file.readAll());
-        }
+        for (const QString &path : paths)
+            memory.put(path, path == kIndexPath ? norvanIndex(shippedFile(path)) : shippedFile(path));
         source = &memory;
         memoryBible = std::make_unique<BibleService>(&memory);
+    }
+
+    // The primary index as it ships, naming the text it holds.
+    void useShippedIndex()
+    {
+        shipped.put(kIndexPath, shippedFile(kIndexPath));
+        if (memory.exists(kIndexPath))
+            memory.put(kIndexPath, shippedFile(kIndexPath));
     }
     BibleService &currentBible() { return memoryBible ? *memoryBible : bible; }
 
     QTemporaryDir folder;
     FileAssetSource files{QStringLiteral(OSTREL_SOURCE_DIR)};
+    MemoryAssetSource shipped; // the files, with the index as the Norvan text's
     MemoryAssetSource memory;
-    AssetSource *source = &files;
-    BibleService bible{&files};
+    AssetSource *source = &shipped;
+    BibleService bible{&shipped};
     std::unique_ptr<BibleService> memoryBible;
     ProfileService profiles{folder.path(), &bible};
     PageStack *stack = nullptr;

@@ -48,28 +48,18 @@ protected:
         SnackBar *bar = OverlayHost::of(window)->currentSnackBar();
         return bar && bar->isVisible() ? bar->text() : QString();
     }
-
-    template <class T = QWidget>
-    T *shown(const QString &name) const
-    {
-        for (T *widget : window->findChildren<T *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(ReaderNavigationTest, PickerIsTheSidePanelWhenWideAndTheSheetWhenNarrow)
 {
     for (const QString entry : {"reader-menu-chapter", "reader-menu-book"}) {
         SCOPED_TRACE(entry.toStdString());
-        ReaderScreen *reader = open("gen", 3, {1000, 700});
+        open("gen", 3, {1000, 700});
         click(key("reader-panel-toggle"));
         ASSERT_EQ(key("reader-passage-panel"), nullptr);
         chooseFromMenu(entry);
         EXPECT_NE(key("reader-passage-panel"), nullptr);
-        EXPECT_FALSE(reader->bookListHidden());
+        EXPECT_FALSE(bookListHidden());
         delete stack;
 
         open("gen", 3, {899, 700});
@@ -95,8 +85,8 @@ TEST_F(ReaderNavigationTest, ThePassageSheetClosesBeforeTheReaderMoves)
     click(shown("panel-chapter-4"));
     EXPECT_EQ(shown("reader-passage-sheet"), nullptr);
     waitLoaded(reader);
-    EXPECT_EQ(reader->bookId(), "exo");
-    EXPECT_EQ(reader->chapterNumber(), 4);
+    EXPECT_EQ(reader->session()->bookId(), "exo");
+    EXPECT_EQ(reader->session()->chapterNumber(), 4);
     EXPECT_EQ(key<QAbstractButton>("reader-passage")->text(), "Exodus 4");
     EXPECT_EQ(QApplication::focusWidget(), key("reader-keys"));
 }
@@ -109,7 +99,7 @@ TEST_F(ReaderNavigationTest, PassagesInPlaceClearTheFocusVerseAndTheSelection)
     // The next chapter scrolls to the same verse number.
     press(Qt::Key_Right);
     waitLoaded(reader);
-    EXPECT_EQ(reader->focusVerse(), "5");
+    EXPECT_EQ(reader->session()->focusVerse(), "5");
     BibleChapterText *base = reader->columns()->baseText();
     EXPECT_EQ(base->objectName(), "focus-2-0");
     EXPECT_EQ(base->focusVerse(), "5");
@@ -129,10 +119,10 @@ TEST_F(ReaderNavigationTest, PassagesInPlaceClearTheFocusVerseAndTheSelection)
     click(panel->findChild<QWidget *>("panel-chapter-3"));
     waitLoaded(reader);
     EXPECT_EQ(reader, this->reader());
-    EXPECT_EQ(reader->bookId(), "jhn");
-    EXPECT_EQ(reader->chapterNumber(), 3);
-    EXPECT_EQ(reader->focusVerse(), std::nullopt);
-    EXPECT_TRUE(reader->selected().isEmpty());
+    EXPECT_EQ(reader->session()->bookId(), "jhn");
+    EXPECT_EQ(reader->session()->chapterNumber(), 3);
+    EXPECT_EQ(reader->session()->focusVerse(), std::nullopt);
+    EXPECT_TRUE(reader->selection()->numbers().isEmpty());
     EXPECT_EQ(profiles.activeData()->lastPosition->bookId, "jhn");
 }
 
@@ -146,16 +136,16 @@ TEST_F(ReaderNavigationTest, ALinkedVerseInThisChapterScrollsToItAgain)
     const int atFocus = bar->value();
     EXPECT_GT(atFocus, 0);
     bar->setValue(0);
-    reader->goToReference({"psa", 119, "100"});
+    reader->session()->goToReference({"psa", 119, "100"});
     drainEvents(20);
-    EXPECT_EQ(reader->focusSeq(), 1);
+    EXPECT_EQ(reader->session()->focusSeq(), 1);
     EXPECT_EQ(reader->columns()->baseText()->objectName(), "focus-119-1");
     EXPECT_NEAR(bar->value(), atFocus, 2);
 
     // Another chapter of the book: there, at that verse.
-    reader->goToReference({"psa", 118, "20"});
+    reader->session()->goToReference({"psa", 118, "20"});
     waitLoaded(reader);
-    EXPECT_EQ(reader->chapterNumber(), 118);
+    EXPECT_EQ(reader->session()->chapterNumber(), 118);
     EXPECT_EQ(reader->columns()->baseText()->objectName(), "focus-118-2");
     EXPECT_TRUE(reader->columns()->baseText()->focused());
 }
@@ -171,7 +161,7 @@ TEST_F(ReaderNavigationTest, CopyChapterAndTheReadMark)
     EXPECT_TRUE(lines[30].startsWith("31 God saw everything"));
     EXPECT_EQ(lines.last(), QString::fromUtf8("\u2014 Genesis 1:1-31"));
     EXPECT_EQ(snackText(), "Chapter copied");
-    EXPECT_EQ(reader->selected(), QStringList({"2"})); // the selection stays
+    EXPECT_EQ(reader->selection()->numbers(), QStringList({"2"})); // the selection stays
 
     QMenu *menu = openMenu();
     EXPECT_EQ(menuEntry(menu, "reader-mark-read")->text(), "Mark chapter as read");
@@ -213,7 +203,7 @@ TEST_F(ReaderNavigationTest, AFootnoteOpensItsSheet)
     auto *text = shown<QLabel>("footnote-text");
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().contains("Elohim"));
-    EXPECT_TRUE(reader->selected().isEmpty());
+    EXPECT_TRUE(reader->selection()->numbers().isEmpty());
     click(shown("footnote-sheet-close"));
     drainEvents(20);
     flushDeletes();

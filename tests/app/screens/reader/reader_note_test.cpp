@@ -86,7 +86,7 @@ TEST_F(ReaderNoteTest, AddToNoteOpensTheChaptersLatestNoteAndInsertsTheVerses)
                                     "There was evening and there was morning, the first day.\n"
                                     "\u2014 Genesis 1:3-5\n"))
         << paneText().toStdString();
-    EXPECT_TRUE(reader->selected().isEmpty());
+    EXPECT_TRUE(reader->selection()->numbers().isEmpty());
     // The smaller verse is linked.
     ASSERT_EQ(pane()->linkedVerses().size(), 2);
     EXPECT_EQ(pane()->linkedVerses().last(), VerseReference({"gen", 1, "3"}));
@@ -171,8 +171,8 @@ TEST_F(ReaderNoteTest, MovesWithThePaneOpenStayInPlaceWithinTheBookAndReplaceThe
     waitLoaded(next);
     settle();
     EXPECT_EQ(stored(latest.id)->content, "Latest edited");
-    EXPECT_EQ(next->bookId(), "exo");
-    EXPECT_EQ(next->openTranslations(), QStringList({"hlv", "kjv"}));
+    EXPECT_EQ(next->session()->bookId(), "exo");
+    EXPECT_EQ(next->session()->openTranslations(), QStringList({"hlv", "kjv"}));
     ASSERT_TRUE(next->noteOpen());
     EXPECT_EQ(pane()->note()->id, exodus.id);
     EXPECT_EQ(stack->depth(), 1);
@@ -185,7 +185,7 @@ TEST_F(ReaderNoteTest, MovesWithThePaneOpenStayInPlaceWithinTheBookAndReplaceThe
     click(panel->findChild<QWidget *>("panel-chapter-1"));
     flushDeletes();
     waitLoaded(this->reader());
-    EXPECT_EQ(this->reader()->bookId(), "lev");
+    EXPECT_EQ(this->reader()->session()->bookId(), "lev");
     EXPECT_EQ(pane()->note()->id, exodus.id);
 }
 
@@ -202,16 +202,16 @@ TEST_F(ReaderNoteTest, ALinkedVerseInAnotherBookOpensANewReaderOnTheBaseAlone)
     ReaderScreen *next = this->reader();
     ASSERT_NE(next, reader);
     waitLoaded(next);
-    EXPECT_EQ(next->bookId(), "jhn");
-    EXPECT_EQ(next->chapterNumber(), 3);
-    EXPECT_EQ(next->focusVerse(), "16");
-    EXPECT_EQ(next->openTranslations(), QStringList({"hlv"}));
+    EXPECT_EQ(next->session()->bookId(), "jhn");
+    EXPECT_EQ(next->session()->chapterNumber(), 3);
+    EXPECT_EQ(next->session()->focusVerse(), "16");
+    EXPECT_EQ(next->session()->openTranslations(), QStringList({"hlv"}));
     ASSERT_TRUE(next->noteOpen());
     EXPECT_EQ(pane()->note()->id, latest.id);
 
     // In the same book it moves in place, to the verse, scrolling to it again.
-    const int sequence = next->focusSeq();
+    const int sequence = next->session()->focusSeq();
     click(pane()->findChild<QWidget *>("note-linked-1"));
     EXPECT_EQ(this->reader(), next);
-    EXPECT_EQ(next->focusSeq(), sequence + 1);
+    EXPECT_EQ(next->session()->focusSeq(), sequence + 1);
 }

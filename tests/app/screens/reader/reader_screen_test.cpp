@@ -7,6 +7,7 @@
 #include "app/widgets/passage/reader_passage_panel.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -26,7 +27,7 @@ double savedOffset(const ProfileService &profiles)
 TEST_F(ReaderTest, OpensOnTheCurrentTranslationAndSavesThePosition)
 {
     ReaderScreen *reader = open("gen", 1);
-    EXPECT_EQ(reader->openTranslations(), QStringList({"hlv"}));
+    EXPECT_EQ(reader->session()->openTranslations(), QStringList({"hlv"}));
     ASSERT_TRUE(reader->chapter().has_value());
     EXPECT_EQ(reader->chapter()->verses.size(), 31);
     EXPECT_EQ(key<QAbstractButton>("reader-passage")->text(), "Genesis 1");
@@ -46,6 +47,23 @@ TEST_F(ReaderTest, OpensOnTheCurrentTranslationAndSavesThePosition)
     EXPECT_EQ(savedOffset(profiles), 300);
     drainEvents(20);
     EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(ReaderTest, AChapterTurnDoesNotSaveTheOldChapterAtTheTop)
+{
+    useMemoryAssets({"assets/bible/index.json", "assets/bible/psa/22.json", "assets/bible/psa/23.json"});
+    ReaderScreen *reader = open("psa", 22);
+    reader->columns()->verticalScrollBar()->setValue(300);
+    ASSERT_EQ(savedOffset(profiles), 300);
+    memory.closeGate("assets/bible/psa/23.json");
+    press(Qt::Key_Right);
+    ASSERT_TRUE(reader->session()->isLoading());
+    EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 22);
+    EXPECT_EQ(savedOffset(profiles), 300);
+    memory.openGate("assets/bible/psa/23.json");
+    waitLoaded(reader);
+    EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 23);
+    EXPECT_EQ(savedOffset(profiles), 0);
 }
 
 TEST_F(ReaderTest, BarsSlideOnNarrowWindowsOnly)
@@ -83,7 +101,7 @@ TEST_F(ReaderTest, SelectedVersesKeepTheBarsInAndPressesBringThemBack)
     // Any press on the text brings them back, and the press still reaches the text.
     tapVerse("20");
     EXPECT_TRUE(motion->isShown());
-    EXPECT_EQ(reader->selected(), QStringList({"20"}));
+    EXPECT_EQ(reader->selection()->numbers(), QStringList({"20"}));
     bar->setValue(900);
     EXPECT_TRUE(motion->isShown());
     EXPECT_TRUE(key<QWidget>("verse-actions")->isVisible());
@@ -113,7 +131,7 @@ TEST_F(ReaderTest, ChapterMovesStopAtTheBooksEnds)
             EXPECT_TRUE(event.isAccepted());
         }
         drainEvents(20);
-        EXPECT_EQ(reader->chapterNumber(), c.chapter);
+        EXPECT_EQ(reader->session()->chapterNumber(), c.chapter);
         EXPECT_EQ(loads.count(), 0);
         delete stack;
     }
@@ -123,7 +141,7 @@ TEST_F(ReaderTest, AMissingChapterShowsTheFailureAndTheNextMoveRecovers)
 {
     useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/gen/3.json"});
     ReaderScreen *reader = open("gen", 1);
-    reader->goToChapter(2);
+    reader->session()->goToChapter(2);
     waitLoaded(reader);
     EXPECT_FALSE(reader->chapter().has_value());
     auto *failed = key<QLabel>("reader-chapter-failed");
@@ -134,7 +152,7 @@ TEST_F(ReaderTest, AMissingChapterShowsTheFailureAndTheNextMoveRecovers)
 
     press(Qt::Key_Right);
     waitLoaded(reader);
-    EXPECT_EQ(reader->chapterNumber(), 3);
+    EXPECT_EQ(reader->session()->chapterNumber(), 3);
     ASSERT_TRUE(reader->chapter().has_value());
     EXPECT_FALSE(failed->isVisible());
     EXPECT_NE(verseCell("1"), nullptr);
@@ -145,18 +163,23 @@ TEST_F(ReaderTest, TheLaterOfTwoSlowMovesWins)
 {
     useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/gen/2.json",
                      "assets/bible/gen/3.json"});
-    memory.setDelay("assets/bible/gen/2.json", 200);
-    memory.setDelay("assets/bible/gen/3.json", 20);
     ReaderScreen *reader = open("gen", 1);
-    press(Qt::Key_Right); // to 2, slow
-    press(Qt::Key_Right); // to 3, quicker: it ends first
-    EXPECT_TRUE(reader->isLoading());
+    memory.closeGate("assets/bible/gen/2.json");
+    memory.closeGate("assets/bible/gen/3.json");
+    press(Qt::Key_Right); // to 2, held
+    press(Qt::Key_Right); // to 3, held
+    EXPECT_TRUE(reader->session()->isLoading());
     EXPECT_TRUE(key("reader-loading")->isVisible());
+    // Chapter 3 ends first.
+    memory.openGate("assets/bible/gen/3.json");
     waitLoaded(reader);
     EXPECT_EQ(reader->chapter()->number, 3);
-    drainEvents(300); // the slow load of chapter 2 ends now, and stores nothing
-    EXPECT_FALSE(reader->isLoading());
-    EXPECT_EQ(reader->chapterNumber(), 3);
+    // The load of chapter 2 ends now, and stores nothing.
+    memory.openGate("assets/bible/gen/2.json");
+    ASSERT_TRUE(waitUntil([this] { return memory.answeredCount("assets/bible/gen/2.json") == 1; }));
+    drainEvents();
+    EXPECT_FALSE(reader->session()->isLoading());
+    EXPECT_EQ(reader->session()->chapterNumber(), 3);
     EXPECT_EQ(reader->chapter()->number, 3);
     EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 3);
     EXPECT_EQ(key<QAbstractButton>("reader-passage")->text(), "Genesis 3");
@@ -165,12 +188,15 @@ TEST_F(ReaderTest, TheLaterOfTwoSlowMovesWins)
 TEST_F(ReaderTest, ClosingWhileLoadingStoresNothing)
 {
     useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/gen/2.json"});
-    memory.setDelay("assets/bible/gen/2.json", 100);
     open("gen", 1);
+    memory.closeGate("assets/bible/gen/2.json");
     press(Qt::Key_Right);
+    ASSERT_EQ(memory.readCount("assets/bible/gen/2.json"), 1);
     delete stack;
     stack = nullptr;
-    drainEvents(200);
+    memory.openGate("assets/bible/gen/2.json");
+    ASSERT_TRUE(waitUntil([this] { return memory.answeredCount("assets/bible/gen/2.json") == 1; }));
+    drainEvents();
     EXPECT_EQ(profiles.activeData()->lastPosition->chapter, 1);
 }
 
@@ -184,11 +210,11 @@ TEST_F(ReaderTest, KeysStayWithTheReaderAndBackGoesThroughThePageStack)
     tapVerse("2");
     click(key("bible-next-chapter"));
     waitLoaded(reader);
-    EXPECT_EQ(reader->chapterNumber(), 2);
+    EXPECT_EQ(reader->session()->chapterNumber(), 2);
     EXPECT_EQ(QApplication::focusWidget(), keys);
     press(Qt::Key_Left);
     waitLoaded(reader);
-    EXPECT_EQ(reader->chapterNumber(), 1);
+    EXPECT_EQ(reader->session()->chapterNumber(), 1);
     // The usual keys scroll the chapter.
     QScrollBar *bar = reader->columns()->verticalScrollBar();
     press(Qt::Key_Down);
@@ -236,7 +262,7 @@ TEST_F(ReaderTest, WideWindowsShowTheBookListBesideTheText)
     // Hidden, the bar floats over the text, which keeps room below for it.
     click(key("reader-panel-toggle"));
     EXPECT_EQ(key("reader-passage-panel"), nullptr);
-    EXPECT_TRUE(reader->bookListHidden());
+    EXPECT_TRUE(bookListHidden());
     EXPECT_EQ(list->width(), 1280);
     EXPECT_EQ(list->widget()->layout()->contentsMargins().bottom(), 68);
 
@@ -244,9 +270,39 @@ TEST_F(ReaderTest, WideWindowsShowTheBookListBesideTheText)
     click(key("reader-passage"));
     panel = key<ReaderPassagePanel>("reader-passage-panel");
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(reader->bookListHidden());
+    EXPECT_FALSE(bookListHidden());
     click(panel->findChild<QWidget *>("panel-chapter-3"));
     waitLoaded(reader);
-    EXPECT_EQ(reader->chapterNumber(), 3);
+    EXPECT_EQ(reader->session()->chapterNumber(), 3);
     EXPECT_EQ(panel->chapter(), 3);
+}
+
+TEST_F(ReaderTest, AControlWhosePressRemovesItOutlivesItsOwnClick)
+{
+    struct Case {
+        const char *name;
+        const char *prepare; // pressed first
+        const char *control;
+    };
+    const Case cases[] = {
+        {"the note pane's close button", "reader-open-note", "readingNoteClose"},
+        {"a base chip, which makes the panel's chips anew", "translation-accordion", "translation-base-kjv"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderScreen *reader = open("jhn", 1);
+        click(key(c.prepare));
+        QPointer<QAbstractButton> control = key<QAbstractButton>(c.control);
+        ASSERT_NE(control, nullptr);
+        // Connected after the reader's own handler: it runs once that handler has returned.
+        bool aliveAfterHandler = false;
+        QObject::connect(control, &QAbstractButton::clicked, [&] { aliveAfterHandler = !control.isNull(); });
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        EXPECT_TRUE(aliveAfterHandler);
+        waitLoaded(reader);
+        EXPECT_FALSE(control && reader->isAncestorOf(control)); // gone from the page at once
+        flushDeletes();
+        EXPECT_TRUE(control.isNull());
+        delete stack;
+    }
 }

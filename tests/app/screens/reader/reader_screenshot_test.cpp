@@ -6,8 +6,11 @@
 #include "tests/app/screens/reader/reader_fixture.h"
 
 #include "app/screens/reader/chapter_bar_motion.h"
+#include "app/widgets/reading/note_companion.h"
+#include "app/screens/reader/verse_action_bar.h"
 #include "tests/support/screenshots.h"
 
+#include <QLabel>
 #include <QScrollBar>
 
 using namespace ostrel;
@@ -108,6 +111,19 @@ TEST_F(ReaderScreenshotTest, KoreanTexts)
         tapVerse("2");
         click(key("translation-accordion"));
         shot("korean", dark);
+        // What shows is in Korean: the bars, the panel and the missing text's column.
+        const AppCopy korean(UiLanguage::ko);
+        EXPECT_EQ(key<QLabel>("verse-selected-count")->text(), korean.selectedCount(1));
+        EXPECT_EQ(key<VerseActionButton>("verse-copy")->text(), korean.copyVerse());
+        EXPECT_EQ(key("bible-next-chapter")->toolTip(), korean.next());
+        EXPECT_EQ(key<QLabel>("translation-missing", "krv")->text(), korean.translationMissing());
+        EXPECT_EQ(key<QLabel>("parallel-column-label", "krv")->text(), "\uAC1C\uC5ED\uD55C\uAE00");
+        QStringList panelTexts;
+        for (QLabel *label : key("translation-panel")->findChildren<QLabel *>())
+            panelTexts.append(label->text());
+        EXPECT_TRUE(panelTexts.contains(korean.readerMainTranslation())) << panelTexts.join('|').toStdString();
+        EXPECT_TRUE(panelTexts.contains(korean.readerCompareWith()));
+        EXPECT_NE(korean.readerMainTranslation(), AppCopy(UiLanguage::en).readerMainTranslation());
         delete stack;
     }
 }
@@ -130,6 +146,74 @@ TEST_F(ReaderScreenshotTest, NotePaneBesideTheText)
         reader = open("jhn", 1, {800, 600});
         click(key("reader-open-note"));
         shot("note-pane-800x600", dark);
+        delete stack;
+    }
+}
+
+TEST_F(ReaderScreenshotTest, KeyboardFocusNoteCaretFootnoteAndCompareRow)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        look(dark);
+        // The focus ring on the app bar, on the chapter grid and on the chapter bar.
+        ReaderScreen *reader = open("psa", 23, {1280, 800});
+        const struct {
+            const char *control;
+            const char *name;
+        } rings[] = {{"reader-home", "focus-app-bar"}, {"panel-chapter-23", "focus-grid"},
+                     {"bible-next-chapter", "focus-chapter-bar"}};
+        for (const auto &ring : rings) {
+            key(ring.control)->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(QApplication::focusWidget(), key(ring.control));
+            shot(ring.name, dark);
+        }
+        // The verse cursor and a selection made by keys.
+        key("reader-keys")->setFocus();
+        QTest::keyClick(key("reader-keys"), Qt::Key_Space);
+        QTest::keyClick(key("reader-keys"), Qt::Key_Down, Qt::ShiftModifier);
+        drainEvents();
+        EXPECT_EQ(reader->selection()->numbers().size(), 2);
+        shot("verse-cursor", dark);
+        delete stack;
+
+        // The note pane just opened, its caret in the text.
+        reader = open("jhn", 1, {1280, 800});
+        click(key("reader-open-note"));
+        EXPECT_TRUE(reader->notePane()->isAncestorOf(QApplication::focusWidget()));
+        shot("note-pane-opened", dark);
+        delete stack;
+
+        // The footnote of Genesis 1:1, with its Hebrew.
+        reader = open("gen", 1, {800, 600});
+        VerseColumn *column = reader->columns()->baseText()->column();
+        const ChapterBlock *block = column->block(column->blockOfVerse(0));
+        for (const VersePiece &piece : block->pieces()) {
+            if (piece.footnote) {
+                const QRectF at = piece.rects.first().translated(0, column->blockTop(column->blockOfVerse(0)));
+                QTest::mouseClick(column, Qt::LeftButton, {}, at.center().toPoint());
+                break;
+            }
+        }
+        drainEvents(20);
+        QLabel *footnote = nullptr;
+        for (QLabel *label : window->findChildren<QLabel *>("footnote-text")) {
+            if (label->isVisible())
+                footnote = label;
+        }
+        ASSERT_NE(footnote, nullptr);
+        EXPECT_TRUE(footnote->text().contains(QChar(0x0591))) << footnote->text().toStdString();
+        shot("footnote-genesis-1-1", dark);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        drainEvents(20);
+        flushDeletes();
+        delete stack;
+
+        // The compare row with the primary slot's own label.
+        ReaderInputs in = inputs("jhn", 1);
+        in.translations = QStringList{"hlv", "kjv"};
+        open(in, {800, 600});
+        click(key("translation-accordion"));
+        shot("compare-row", dark);
         delete stack;
     }
 }

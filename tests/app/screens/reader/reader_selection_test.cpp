@@ -56,7 +56,7 @@ TEST_F(ReaderSelectionTest, CopiesInVerseOrderWithTheReference)
     ReaderScreen *reader = open("gen", 1);
     tapVerse("5");
     tapVerse("3");
-    EXPECT_EQ(reader->selected(), QStringList({"5", "3"}));
+    EXPECT_EQ(reader->selection()->numbers(), QStringList({"5", "3"}));
     EXPECT_EQ(key<QLabel>("verse-selected-count")->text(), "2 selected");
     click(key("verse-copy"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
@@ -65,7 +65,7 @@ TEST_F(ReaderSelectionTest, CopiesInVerseOrderWithTheReference)
                                 "There was evening and there was morning, the first day.\n"
                                 "\u2014 Genesis 1:3-5"));
     EXPECT_EQ(snackText(), QString::fromUtf8("\u2014 Genesis 1:3-5 copied"));
-    EXPECT_TRUE(reader->selected().isEmpty());
+    EXPECT_TRUE(reader->selection()->numbers().isEmpty());
     EXPECT_FALSE(key("verse-actions")->isVisible());
 }
 
@@ -73,16 +73,16 @@ TEST_F(ReaderSelectionTest, TappingAVerseTwiceEmptiesTheSelection)
 {
     ReaderScreen *reader = open("gen", 1);
     tapVerse("4");
-    EXPECT_TRUE(reader->isSelecting());
+    EXPECT_FALSE(reader->selection()->isEmpty());
     EXPECT_TRUE(key("verse-actions")->isVisible());
     tapVerse("4");
-    EXPECT_FALSE(reader->isSelecting());
+    EXPECT_TRUE(reader->selection()->isEmpty());
     EXPECT_FALSE(key("verse-actions")->isVisible());
     // The clear button empties it too.
     tapVerse("1");
     tapVerse("2");
     click(key("verse-clear-selection"));
-    EXPECT_TRUE(reader->selected().isEmpty());
+    EXPECT_TRUE(reader->selection()->numbers().isEmpty());
 }
 
 TEST_F(ReaderSelectionTest, BookmarksOnlyTheMissingOnesAndRemovesEveryBookmarkOfTheVerses)
@@ -98,7 +98,7 @@ TEST_F(ReaderSelectionTest, BookmarksOnlyTheMissingOnesAndRemovesEveryBookmarkOf
     EXPECT_EQ(snackText(), "Bookmarked 2 verses");
     EXPECT_EQ(profiles.bookmarksOf(gen1("1")).size(), 1);
     EXPECT_EQ(profiles.bookmarksOf(gen1("2")).size(), 1);
-    EXPECT_TRUE(reader->selected().isEmpty());
+    EXPECT_TRUE(reader->selection()->numbers().isEmpty());
 
     // Two devices that bookmarked one verse leave two bookmarks on it: "Remove" takes both.
     QList<Bookmark> marks = profiles.bookmarks();
@@ -132,7 +132,7 @@ TEST_F(ReaderSelectionTest, ColoursReplaceAndRemove)
     tapVerse("4");
     chooseColor("verse-color-pink");
     EXPECT_EQ(snackText(), "Colored 2 verses");
-    EXPECT_TRUE(reader->selected().isEmpty());
+    EXPECT_TRUE(reader->selection()->numbers().isEmpty());
     drainEvents(20);
     EXPECT_EQ(colorOf("3"), HighlightColor::pink);
     EXPECT_EQ(colorOf("4"), HighlightColor::pink);
@@ -145,7 +145,7 @@ TEST_F(ReaderSelectionTest, ColoursReplaceAndRemove)
     drainEvents(20);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     drainEvents(20);
-    EXPECT_EQ(reader->selected(), QStringList({"3"}));
+    EXPECT_EQ(reader->selection()->numbers(), QStringList({"3"}));
     EXPECT_EQ(colorOf("3"), HighlightColor::pink);
 
     // "Remove color" removes it and says nothing.

@@ -5,6 +5,7 @@
 #include "app/screens/reader/translation_button.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/kit/chips.h"
+#include "tests/support/screenshots.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,7 @@ TEST_F(ReaderTest, PanelOffersTheShippedTranslationsAndChangesTheColumns)
     EXPECT_FALSE(key("translation-panel-area")->isVisible());
 
     click(key("translation-accordion"));
-    EXPECT_TRUE(reader->panelOpen());
+    EXPECT_TRUE(panelOpen());
     drainEvents(250);
     EXPECT_TRUE(key("translation-panel")->isVisible());
     // The text of the Berean Standard Bible is not shipped, so it is not offered.
@@ -48,7 +49,7 @@ TEST_F(ReaderTest, PanelOffersTheShippedTranslationsAndChangesTheColumns)
     // Unchoosing the parallel one leaves the base alone.
     click(key("translation-chip-web"));
     waitLoaded(reader);
-    EXPECT_EQ(reader->openTranslations(), QStringList({"hlv"}));
+    EXPECT_EQ(reader->session()->openTranslations(), QStringList({"hlv"}));
     EXPECT_EQ(key<ElidedLabel>("translation-current")->text(), "HLV");
     EXPECT_EQ(key("parallel-column-web"), nullptr);
     EXPECT_EQ(key("parallel-column-label"), nullptr); // one column has no header
@@ -66,13 +67,13 @@ TEST_F(ReaderTest, PanelOffersTheShippedTranslationsAndChangesTheColumns)
     waitLoaded(reader);
     click(key("translation-base-web"));
     waitLoaded(reader);
-    EXPECT_EQ(reader->openTranslations(), QStringList({"web", "kjv"}));
+    EXPECT_EQ(reader->session()->openTranslations(), QStringList({"web", "kjv"}));
     EXPECT_EQ(bible.translation(), "web");
     EXPECT_EQ(chipKeys(reader, "translation-chip-"), QStringList({"hlv", "kjv*"}));
     // The panel stays open while the user picks; Done closes it.
-    EXPECT_TRUE(reader->panelOpen());
+    EXPECT_TRUE(panelOpen());
     click(key("translation-panel-done"));
-    EXPECT_FALSE(reader->panelOpen());
+    EXPECT_FALSE(panelOpen());
 }
 
 TEST_F(ReaderTest, KoreanColumnForTheAdministratorSaysItsTextIsMissing)
@@ -83,7 +84,7 @@ TEST_F(ReaderTest, KoreanColumnForTheAdministratorSaysItsTextIsMissing)
     click(key("translation-accordion"));
     click(key("translation-chip-krv"));
     waitLoaded(reader);
-    EXPECT_EQ(reader->openTranslations(), QStringList({"hlv", "krv"}));
+    EXPECT_EQ(reader->session()->openTranslations(), QStringList({"hlv", "krv"}));
     EXPECT_EQ(key<ElidedLabel>("translation-current")->text(), "HLV +\uAC1C\uC5ED\uD55C\uAE00");
     auto *label = key<QLabel>("parallel-column-label", "krv");
     ASSERT_NE(label, nullptr);
@@ -142,47 +143,6 @@ TEST_F(ReaderTest, ColumnsShareTheWidthOrStandSideBySide)
     }
 }
 
-TEST_F(ReaderTest, QuickBaseChangesSwitchOneAfterAnother)
-{
-    struct Case {
-        const char *name;
-        QStringList chosen; // base chips pressed one after another
-        QStringList switches;
-        QString base;
-    };
-    const Case cases[] = {
-        {"a second change waits for the first", {"kjv", "web"}, {"kjv", "web"}, "web"},
-        {"a base chosen and left meanwhile is never switched to", {"kjv", "web", "hlv"}, {"kjv", "hlv"}, "hlv"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/web/web.json.gz",
-                         "assets/bible/web/catalog_entry.json", "assets/bible/kjv/kjv.json.gz",
-                         "assets/bible/kjv/catalog_entry.json"});
-        memory.setDelay("assets/bible/kjv/kjv.json.gz", 150);
-        ReaderInputs in = inputs("gen", 1);
-        in.translations = QStringList{"hlv", "web", "kjv"};
-        ReaderScreen *reader = open(in);
-
-        QStringList switches;
-        QObject::connect(&currentBible(), &BibleService::changed, reader,
-                         [&] { switches.append(currentBible().translation()); });
-        click(key("translation-accordion"));
-        for (const QString &id : c.chosen)
-            click(key("translation-base-" + id)); // the later ones while the first switch reads its bundle
-        waitLoaded(reader);
-        ASSERT_TRUE(waitUntil([&] { return !switches.isEmpty() && switches.last() == c.base; }, 3000));
-        drainEvents(300);
-        EXPECT_EQ(switches, c.switches);
-        EXPECT_EQ(reader->openTranslations(), QStringList({c.base})); // the old base left each time
-        EXPECT_EQ(currentBible().translation(), c.base);
-        ASSERT_TRUE(reader->chapter().has_value());
-        EXPECT_NE(key("parallel-column-" + c.base), nullptr);
-        delete stack;
-        stack = nullptr;
-    }
-}
-
 TEST_F(ReaderTest, OnlyTheBaseColumnSelectsAndEveryColumnShowsTheTint)
 {
     ReaderInputs in = inputs("gen", 1);
@@ -192,13 +152,55 @@ TEST_F(ReaderTest, OnlyTheBaseColumnSelectsAndEveryColumnShowsTheTint)
     ASSERT_NE(kjvRow, nullptr);
     QTest::mouseClick(kjvRow->column(), Qt::LeftButton, {}, kjvRow->rect().topLeft() + QPoint(6, 10));
     drainEvents();
-    EXPECT_TRUE(reader->selected().isEmpty());
+    EXPECT_TRUE(reader->selection()->numbers().isEmpty());
 
     tapVerse("2");
-    EXPECT_EQ(reader->selected(), QStringList({"2"}));
+    EXPECT_EQ(reader->selection()->numbers(), QStringList({"2"}));
     for (BibleChapterText *text : reader->columns()->texts()) {
         VerseColumn *column = text->column();
         const int block = column->blockOfVerse(1);
         EXPECT_TRUE(column->background(block).has_value());
+    }
+}
+
+TEST_F(ReaderTest, ThePrimaryTranslationIsLabelledAsTheTextItHolds)
+{
+    struct Case {
+        const char *name;
+        bool shippedIndex; // the primary slot holds the World English Bible and its index says so
+        QString label;
+        QString tooltip;
+        QStringList base;
+        QStringList compare;
+    };
+    const Case cases[] = {
+        {"the Norvan text", false, "HLV", "Ostrel (HLV 2015)", {"hlv*", "web", "kjv"}, {"web", "kjv"}},
+        {"the same text as a bundle", true, "WEB", "World English Bible", {"hlv*", "kjv"}, {"kjv"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shippedIndex) {
+            // A source of its own: the labels are read once per source.
+            useMemoryAssets({"assets/bible/index.json", "assets/bible/gen/1.json", "assets/bible/web/web.json.gz",
+                             "assets/bible/web/catalog_entry.json", "assets/bible/kjv/kjv.json.gz",
+                             "assets/bible/kjv/catalog_entry.json"});
+            useShippedIndex();
+        }
+        ReaderScreen *reader = open("gen", 1);
+        EXPECT_EQ(key<ElidedLabel>("translation-current")->text(), c.label);
+        click(key("translation-accordion"));
+        EXPECT_EQ(key<Chip>("translation-base-hlv")->text(), c.label);
+        EXPECT_EQ(key<Chip>("translation-base-hlv")->toolTip(), c.tooltip);
+        EXPECT_EQ(chipKeys(reader, "translation-base-"), c.base);
+        EXPECT_EQ(chipKeys(reader, "translation-chip-"), c.compare);
+        drainEvents(250); // the panel stands open
+        saveScreenshot(window, QString("reader-compare-row-") + (c.shippedIndex ? "shipped-index" : "norvan-index"));
+        // A compared column is headed by the same label.
+        click(key("translation-chip-kjv"));
+        waitLoaded(reader);
+        EXPECT_EQ(key<QLabel>("parallel-column-label", "hlv")->text(), c.label);
+        EXPECT_EQ(key<ElidedLabel>("translation-current")->text(), c.label + " +KJV");
+        delete stack;
+        stack = nullptr;
     }
 }

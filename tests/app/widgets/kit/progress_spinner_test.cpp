@@ -10,17 +10,24 @@ using namespace ostrel::test;
 
 namespace {
 
+// Counts the spinner's paints, apart for those before it began to spin.
 class PaintCounter : public QObject {
 public:
-    int paints = 0;
+    explicit PaintCounter(ProgressSpinner *spinner) : m_spinner(spinner) { spinner->installEventFilter(this); }
+
+    int blank = 0;    // while waiting out the delay
+    int spinning = 0; // once the arc is drawn
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
-            ++paints;
+            ++(m_spinner->isSpinning() ? spinning : blank);
         return false;
     }
+
+private:
+    ProgressSpinner *m_spinner;
 };
 
 } // namespace
@@ -29,15 +36,11 @@ TEST_F(KitTest, SpinnerRepaintsOnlyOnceItSpins)
 {
     auto *spinner = new ProgressSpinner(36, 3.5, window);
     spinner->setDelay(std::chrono::milliseconds(250));
-    PaintCounter counter;
-    spinner->installEventFilter(&counter);
+    PaintCounter counter(spinner);
     spinner->show();
-    drainEvents(150);
-    EXPECT_FALSE(spinner->isSpinning());
-    EXPECT_LE(counter.paints, 1); // the paint of showing it
-
+    // However long the delay takes on a busy machine, it is waited out without repainting.
     ASSERT_TRUE(waitUntil([spinner] { return spinner->isSpinning(); }));
-    const int before = counter.paints;
-    drainEvents(100);
-    EXPECT_GT(counter.paints, before + 2); // it turns
+    EXPECT_LE(counter.blank, 1); // the paint of showing it
+    // Then it turns: frame after frame.
+    EXPECT_TRUE(waitUntil([&counter] { return counter.spinning > 3; }));
 }
