@@ -4,12 +4,14 @@
 // medians, and the large profile the data budgets are measured on.
 
 #include "app/models/profile_data.h"
+#include "app/services/profiles/profile_service.h"
 #include "tests/support/run_task.h"
 
 #include <QRandomGenerator>
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace ostrel::bench {
@@ -22,12 +24,28 @@ auto run(Task task)
     return runTask(std::move(task), 600000);
 }
 
+// One active profile on the service, holding `data`.
+inline void startProfile(ProfileService &service, ProfileData data)
+{
+    run(service.initialize());
+    const UserProfile profile = run(service.createProfile(QStringLiteral("Bench"))).profile;
+    run(service.selectProfile(profile.id));
+    run(service.applyMergedData(std::move(data)));
+}
+
 inline double median(std::vector<double> values)
 {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// "  what: median 1.23 ms, max 4.56 ms" and the target.
+inline void printTimes(const char *what, const std::vector<double> &times, const char *target)
+{
+    std::printf("  %s: median %.2f ms, max %.2f ms%s\n", what, median(times),
+                times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()), target);
 }
 
 // 1,000 bookmarks and 1,000 highlights.

@@ -12,6 +12,9 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <algorithm>
+#include <functional>
+
 namespace ostrel::bench {
 
 struct TaskTimes {
@@ -20,20 +23,27 @@ struct TaskTimes {
 };
 
 // The benchmark's application: it times every event it delivers on its own thread.
-class TimedApplication : public QCoreApplication {
+// TimedApplicationOf<QApplication> serves benchmarks that show widgets.
+template <class Base>
+class TimedApplicationOf : public Base {
 public:
-    using QCoreApplication::QCoreApplication;
+    using Base::Base;
 
     qint64 busyNs() const { return m_busyNs; }
+    // The longest single event since the last reset: the longest the UI thread was held at once.
+    qint64 longestEventNs() const { return m_longestNs; }
+    void resetLongestEvent() { m_longestNs = 0; }
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if (m_depth > 0 || QThread::currentThread() != thread())
+        if (m_depth > 0 || QThread::currentThread() != this->thread())
             return deliver(receiver, event);
         QElapsedTimer timer;
         timer.start();
         const bool result = deliver(receiver, event);
-        m_busyNs += timer.nsecsElapsed();
+        const qint64 spent = timer.nsecsElapsed();
+        m_busyNs += spent;
+        m_longestNs = std::max(m_longestNs, spent);
         return result;
     }
 
@@ -41,14 +51,17 @@ private:
     bool deliver(QObject *receiver, QEvent *event)
     {
         ++m_depth;
-        const bool result = QCoreApplication::notify(receiver, event);
+        const bool result = Base::notify(receiver, event);
         --m_depth;
         return result;
     }
 
     qint64 m_busyNs = 0;
+    qint64 m_longestNs = 0;
     int m_depth = 0;
 };
+
+using TimedApplication = TimedApplicationOf<QCoreApplication>;
 
 namespace detail {
 template <class T>
@@ -62,7 +75,10 @@ QCoro::Task<> finishThenQuit(QCoro::Task<T> task, bool *done, QEventLoop *loop)
 
 class UiThreadTime {
 public:
-    explicit UiThreadTime(const TimedApplication &app) : m_app(app) {}
+    template <class Base>
+    explicit UiThreadTime(const TimedApplicationOf<Base> &app) : m_busyNs([&app] { return app.busyNs(); })
+    {
+    }
 
     // `start` makes the task: its first steps, before it suspends, are timed too.
     template <class Start>
@@ -70,19 +86,19 @@ public:
     {
         QElapsedTimer wall;
         wall.start();
-        const qint64 busyBefore = m_app.busyNs();
+        const qint64 busyBefore = m_busyNs();
         QEventLoop loop;
         bool done = false;
         detail::finishThenQuit(start(), &done, &loop);
         const qint64 firstSteps = wall.nsecsElapsed();
         if (!done)
             loop.exec();
-        const qint64 busy = firstSteps + m_app.busyNs() - busyBefore;
+        const qint64 busy = firstSteps + m_busyNs() - busyBefore;
         return {busy / 1e6, wall.nsecsElapsed() / 1e6};
     }
 
 private:
-    const TimedApplication &m_app;
+    std::function<qint64()> m_busyNs;
 };
 
 } // namespace ostrel::bench

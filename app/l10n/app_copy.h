@@ -156,6 +156,10 @@ public:
     QString photoTooBig() const;
     QString deleteThisNote() const;
     QString noteHint() const;
+    QString noteShareCopied() const;
+    QString noteShareCopiedWithImage() const;
+    QString noteShareFailed() const;
+    QString photoUnreadable() const;
     QString typeTool() const;
     QString penTool() const;
     QString highlightTool() const;

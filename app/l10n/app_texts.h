@@ -137,6 +137,11 @@ struct AppTexts {
     const char *photoTooBig;
     const char *deleteThisNote;
     const char *noteHint;
+    // Sharing a note where no mail program takes it; a photo file that cannot be read
+    const char *noteShareCopied;
+    const char *noteShareCopiedWithImage;
+    const char *noteShareFailed;
+    const char *photoUnreadable;
     const char *typeTool;
     const char *penTool;
     const char *highlightTool;

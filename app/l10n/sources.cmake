@@ -11,6 +11,8 @@ ostrel_sources(app
   auth_copy.h
   book_names.cpp
   book_names.h
+  dotted_date.cpp
+  dotted_date.h
   languages.cpp
   languages.h
   ui_language.cpp

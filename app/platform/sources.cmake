@@ -1,10 +1,16 @@
 ostrel_sources(app
+  image_picker.cpp
+  image_picker.h
   preferences_file.cpp
   preferences_file.h
   preferences_store.cpp
   preferences_store.h
+  private_file.cpp
+  private_file.h
   process_clock.cpp
   process_clock.h
+  share_sheet.cpp
+  share_sheet.h
   system_appearance.cpp
   system_appearance.h
   url_launcher.cpp

@@ -11,12 +11,16 @@ ostrel_sources(app
   app_menu_scope.h
   brand_logo.cpp
   brand_logo.h
+  clamped_label.cpp
+  clamped_label.h
   content_width.cpp
   content_width.h
   copyright_statement.cpp
   copyright_statement.h
   elided_label.cpp
   elided_label.h
+  empty_state.cpp
+  empty_state.h
   ios_keyboard_accessory_scope.cpp
   ios_keyboard_accessory_scope.h
   ios_keyboard_field.cpp
@@ -29,6 +33,8 @@ ostrel_sources(app
   profile_avatar.h
   scroll_into_view.cpp
   scroll_into_view.h
+  tab_page_frame.cpp
+  tab_page_frame.h
   text_scale.cpp
   text_scale.h
   text_scale_buttons.cpp

@@ -120,8 +120,9 @@ QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::loadTrans
 
 QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::ensureLoaded()
 {
+    // Copies: QCoro 0.8 moves from a plain lvalue given to co_return, which would empty the member.
     if (m_index && m_loaded)
-        co_return m_loaded;
+        co_return std::shared_ptr<const Loaded>(m_loaded);
     const QString id = m_translation;
     const quint64 generation = m_generation;
     std::shared_ptr<const Loaded> loaded = co_await loadTranslation(id);
@@ -137,7 +138,7 @@ QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::ensureLoa
 QCoro::Task<BibleIndex> BibleService::loadIndex()
 {
     if (m_index)
-        co_return *m_index;
+        co_return BibleIndex(*m_index); // a copy (see ensureLoaded)
     std::shared_ptr<const Loaded> loaded = co_await ensureLoaded();
     co_return loaded->index;
 }

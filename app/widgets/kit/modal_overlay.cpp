@@ -33,6 +33,7 @@ protected:
         if (event->button() == Qt::LeftButton && m_overlay->m_kind == ModalOverlay::Kind::sheet &&
             m_overlay->m_sheet.enableDrag) {
             m_dragStart = event->globalPosition().y();
+            m_startExtent = m_overlay->m_extent;
             m_dragging = true;
         }
     }
@@ -40,8 +41,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override
     {
         event->accept();
-        if (m_dragging)
-            m_overlay->setDragOffset(qMax(0, qRound(event->globalPosition().y() - m_dragStart)));
+        if (!m_dragging)
+            return;
+        const double moved = event->globalPosition().y() - m_dragStart;
+        if (const auto &sizes = m_overlay->m_sheet.sizes) {
+            const double height = qMax(1, m_overlay->height());
+            m_overlay->setExtent(qBound(0.0, m_startExtent - moved / height, sizes->max));
+            return;
+        }
+        m_overlay->setDragOffset(qMax(0, qRound(moved)));
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -50,6 +58,12 @@ protected:
         if (!m_dragging || event->button() != Qt::LeftButton)
             return;
         m_dragging = false;
+        if (const auto &sizes = m_overlay->m_sheet.sizes) {
+            // It stays where it is let go; at its least height or below it closes.
+            if (m_overlay->m_extent <= sizes->min && !m_overlay->requestClose())
+                m_overlay->setExtent(sizes->min);
+            return;
+        }
         const bool farEnough = m_overlay->m_dragOffset > height() * kDragCloseShare;
         if (!farEnough || !m_overlay->requestClose())
             m_overlay->setDragOffset(0);
@@ -58,6 +72,7 @@ protected:
 private:
     ModalOverlay *m_overlay;
     double m_dragStart = 0;
+    double m_startExtent = 0;
     bool m_dragging = false;
 };
 
@@ -97,6 +112,8 @@ ModalOverlay *ModalOverlay::openSheet(QWidget *window, QWidget *content, const S
 {
     auto *overlay = new ModalOverlay(window, content, Kind::sheet, options.objectName, options.barrierDismissible);
     overlay->m_sheet = options;
+    if (options.sizes)
+        overlay->m_extent = options.sizes->initial;
     auto *layout = static_cast<QVBoxLayout *>(overlay->m_panel->layout());
     if (options.showDragHandle) {
         auto *zone = new QWidget(overlay->m_panel);
@@ -192,6 +209,12 @@ void ModalOverlay::layoutPanel()
         return;
     const QRect area = rect();
     QLayout *layout = m_panel->layout();
+    if (m_kind == Kind::sheet && m_sheet.sizes) {
+        const int width = qMin(area.width(), m_sheet.maxWidth);
+        const int height = qRound(area.height() * m_extent);
+        m_panel->setGeometry((area.width() - width) / 2, area.height() - height, width, height);
+        return;
+    }
     if (m_kind == Kind::sheet) {
         const int width = qMin(area.width(), m_sheet.maxWidth);
         const int hint = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
@@ -209,6 +232,12 @@ void ModalOverlay::layoutPanel()
                                                  : layout->totalSizeHint().height();
     const int height = qMin(hint, qMax(0, area.height() - 48));
     m_panel->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
+}
+
+void ModalOverlay::setExtent(double extent)
+{
+    m_extent = extent;
+    layoutPanel();
 }
 
 void ModalOverlay::setDragOffset(int offset)

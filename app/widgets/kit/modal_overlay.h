@@ -24,6 +24,15 @@ class QFrame;
 
 namespace ostrel {
 
+// A sheet the user sizes by dragging: it starts at `initial` of the window's height and follows
+// the drag between `min` and `max`, staying where it is let go (no snapping); let go at `min`
+// or below, it closes.
+struct SheetSizes {
+    double initial = 0.7;
+    double min = 0.25;
+    double max = 0.95;
+};
+
 struct SheetOptions {
     QString objectName = QStringLiteral("modal-sheet");
     bool showDragHandle = true;
@@ -32,6 +41,7 @@ struct SheetOptions {
     bool barrierDismissible = true;         // a tap beside the sheet asks to close it
     std::optional<double> cornerRadius;     // top corners; the theme's when none
     int maxWidth = 640;
+    std::optional<SheetSizes> sizes;        // none: as tall as its content wants
 };
 
 struct DialogOptions {
@@ -69,6 +79,8 @@ public:
     void dismiss();
 
     void layoutPanel();
+    // A sized sheet's height as a share of the window's; 0 for other overlays.
+    double sheetExtent() const { return m_sheet.sizes ? m_extent : 0; }
 
     ~ModalOverlay() override;
 
@@ -89,6 +101,7 @@ private:
     void present();
     void finish(Answer answer);
     void setDragOffset(int offset);
+    void setExtent(double extent);
 
     Kind m_kind;
     QWidget *m_content = nullptr;
@@ -99,6 +112,7 @@ private:
     SheetOptions m_sheet;
     DialogOptions m_dialog;
     int m_dragOffset = 0;
+    double m_extent = 0;
     QPointer<QWidget> m_focusBefore;
     Completion<Answer> m_answer;
 };

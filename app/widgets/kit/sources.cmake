@@ -13,10 +13,10 @@ ostrel_sources(app
   modal_overlay.h
   overlay_host.cpp
   overlay_host.h
-  page_stack.cpp
-  page_stack.h
   page_app_bar.cpp
   page_app_bar.h
+  page_stack.cpp
+  page_stack.h
   progress_spinner.cpp
   progress_spinner.h
   radio_choice_dialog.cpp
@@ -29,12 +29,22 @@ ostrel_sources(app
   sideways_wheel.h
   snack_bar.cpp
   snack_bar.h
+  swipe_to_delete_row.cpp
+  swipe_to_delete_row.h
   switch_row.cpp
   switch_row.h
+  tab_bar.cpp
+  tab_bar.h
+  tab_pages.cpp
+  tab_pages.h
+  tappable_row.cpp
+  tappable_row.h
   time_picker.cpp
   time_picker.h
   toggle_switch.cpp
   toggle_switch.h
+  virtual_list.cpp
+  virtual_list.h
   wrap_layout.cpp
   wrap_layout.h
 )

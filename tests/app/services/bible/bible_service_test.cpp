@@ -299,3 +299,15 @@ TEST(GzJsonAsset, AStreamBeyondTheCapIsDamaged)
     EXPECT_GE(kMaxDecompressedAssetBytes, qsizetype(16) << 20); // room for the shipped bundles
     EXPECT_LE(kMaxDecompressedAssetBytes, qsizetype(256) << 20);
 }
+
+TEST_F(Service, AskingForTheLoadedIndexAgainKeepsIt)
+{
+    const BibleIndex first = test::runTask(service.loadIndex());
+    ASSERT_EQ(first.books.size(), 2);
+    // Answered from the index in memory: the answer is a copy, the service keeps its own.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(test::runTask(service.loadIndex()).books.size(), 2);
+    ASSERT_TRUE(service.index());
+    EXPECT_EQ(service.index()->books.size(), 2);
+    EXPECT_EQ(service.formatReference({"gen", 1, "1"}), "Genesis 1:1");
+}

@@ -1,0 +1,12 @@
+ostrel_sources(app
+  bookmark_tile.cpp
+  bookmark_tile.h
+  bookmarks_screen.cpp
+  bookmarks_screen.h
+  bookmarks_session.cpp
+  bookmarks_session.h
+  highlight_group_header.cpp
+  highlight_group_header.h
+  highlight_row.cpp
+  highlight_row.h
+)

@@ -1,0 +1,18 @@
+ostrel_sources(app
+  note_card.cpp
+  note_card.h
+  note_card_text.cpp
+  note_card_text.h
+  note_delete_dialog.cpp
+  note_delete_dialog.h
+  note_editor_screen.cpp
+  note_editor_screen.h
+  note_editor_session.cpp
+  note_editor_session.h
+  note_ink_png.cpp
+  note_ink_png.h
+  notes_screen.cpp
+  notes_screen.h
+  notes_session.cpp
+  notes_session.h
+)

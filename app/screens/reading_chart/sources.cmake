@@ -1,0 +1,14 @@
+ostrel_sources(app
+  book_sheet.cpp
+  book_sheet.h
+  chart_book_row.cpp
+  chart_book_row.h
+  chart_chapter_cell.cpp
+  chart_chapter_cell.h
+  chart_progress_bar.cpp
+  chart_progress_bar.h
+  reading_chart_screen.cpp
+  reading_chart_screen.h
+  reading_chart_session.cpp
+  reading_chart_session.h
+)

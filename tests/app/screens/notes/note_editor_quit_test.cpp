@@ -1,0 +1,79 @@
+// Closing the app while the editor holds unsaved typing: the words reach the disk. A child run
+// of this test program types and quits; this test reads what it left on disk.
+
+#include "app/l10n/app_copy_scope.h"
+#include "app/screens/notes/note_editor_screen.h"
+#include "app/services/bible/bible_service.h"
+#include "app/services/profiles/profile_service.h"
+#include "app/theme/theme_applier.h"
+#include "app/widgets/kit/page_stack.h"
+#include "app/widgets/note/note_page.h"
+#include "app/widgets/note/note_text_controller.h"
+#include "app/widgets/note/note_text_field.h"
+#include "tests/support/child_test_run.h"
+#include "tests/support/memory_asset_source.h"
+#include "tests/support/run_task.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+using ostrel::test::ChildTestRun;
+using ostrel::test::runTestInChild;
+using ostrel::test::runTask;
+
+namespace {
+constexpr char kFolderVariable[] = "OSTREL_TEST_EDITOR_QUIT_FOLDER";
+} // namespace
+
+TEST(NoteEditorQuit, UnsavedTypingSurvivesQuitting)
+{
+    QTemporaryDir dir;
+    const ChildTestRun run = runTestInChild("NoteEditorQuit.DISABLED_TypeThenQuit", kFolderVariable, dir.path());
+    ASSERT_TRUE(run.passed()) << run.output.toStdString();
+
+    MemoryAssetSource assets;
+    BibleService bible(&assets);
+    ProfileService reread(dir.path(), &bible);
+    runTask(reread.initialize());
+    ASSERT_EQ(reread.notes().size(), 1);
+    EXPECT_EQ(reread.notes().first().content, "Last words");
+}
+
+// Run only by the test above, in a process of its own.
+TEST(NoteEditorQuit, DISABLED_TypeThenQuit)
+{
+    const QString folder = qEnvironmentVariable(kFolderVariable);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by UnsavedTypingSurvivesQuitting";
+    MemoryAssetSource assets;
+    BibleService bible(&assets);
+    ProfileService profiles(folder, &bible);
+    runTask(profiles.initialize());
+    const UserProfile made = runTask(profiles.createProfile("Anna")).profile;
+    runTask(profiles.selectProfile(made.id));
+
+    QWidget window;
+    ThemeApplier::apply(&window, AppTheme::lightTheme());
+    AppCopyScope::provide(&window, AppCopy(UiLanguage::en));
+    window.resize(600, 500);
+    auto *editor = new NoteEditorScreen({&profiles, std::nullopt, &bible, &assets});
+    (new QVBoxLayout(&window))->addWidget(new PageStack(editor));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    NoteTextField *field = editor->page()->textField();
+    field->setFocus();
+    QTest::keyClicks(field, "Last words");
+
+    // Closing the window quits: the save happens as the app quits, and its write as the
+    // application object goes.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_EQ(profiles.notes().size(), 1);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// A share sheet that records what it was given, installed for its own lifetime. It copies
+// each file it is given, since the caller may replace the file with the next share; `way`
+// sets what it answers.
+
+#include "app/platform/share_sheet.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+namespace ostrel::test {
+
+class RecordingShareSheet : public ShareSheet {
+public:
+    struct Shared {
+        QString text;
+        QList<ShareFile> files;
+        QList<QByteArray> contents; // each file's bytes when it was shared
+    };
+
+    RecordingShareSheet() : m_previous(ShareSheet::setInstance(this)) {}
+    ~RecordingShareSheet() override { ShareSheet::setInstance(m_previous); }
+
+    ShareResult share(const QString &text, const QList<ShareFile> &files) override
+    {
+        Shared entry{text, files, {}};
+        for (const ShareFile &file : files) {
+            QFile reader(file.path);
+            entry.contents.append(reader.open(QIODevice::ReadOnly) ? reader.readAll() : QByteArray());
+        }
+        shared.append(entry);
+        return {way, way == ShareResult::Way::copied && !files.isEmpty() ? QStringLiteral("/shared") : QString()};
+    }
+
+    QList<Shared> shared;
+    ShareResult::Way way = ShareResult::Way::handedOver;
+
+private:
+    ShareSheet *m_previous;
+};
+
+} // namespace ostrel::test
