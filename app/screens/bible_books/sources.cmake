@@ -1,4 +1,6 @@
 ostrel_sources(app
+  bible_books_screen.cpp
+  bible_books_screen.h
   bible_books_session.cpp
   bible_books_session.h
   book_tile.cpp

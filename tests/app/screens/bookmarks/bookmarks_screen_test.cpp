@@ -6,6 +6,7 @@
 #include "app/screens/bookmarks/bookmarks_session.h"
 #include "app/screens/bookmarks/highlight_group_header.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/clamped_label.h"
@@ -166,14 +167,14 @@ TEST_F(BookmarksTest, TapOpensTheVerseAndASwipeRemovesAtOnce)
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     drainEvents();
     ASSERT_TRUE(reader());
-    EXPECT_EQ(reader()->inputs().bookId, "gen");
-    EXPECT_EQ(reader()->inputs().chapter, 1);
-    EXPECT_EQ(reader()->inputs().focusVerse, "1");
-    EXPECT_FALSE(reader()->inputs().noteOpen);
-    EXPECT_TRUE(reader()->inputs().isAdmin) << "handed on";
-    EXPECT_FALSE(reader()->inputs().note);
-    EXPECT_FALSE(reader()->inputs().translations);
-    ASSERT_TRUE(waitUntil([this] { return !reader()->isLoading(); }));
+    EXPECT_EQ(reader()->session()->inputs().bookId, "gen");
+    EXPECT_EQ(reader()->session()->inputs().chapter, 1);
+    EXPECT_EQ(reader()->session()->inputs().focusVerse, "1");
+    EXPECT_FALSE(reader()->session()->inputs().noteOpen);
+    EXPECT_TRUE(reader()->session()->inputs().isAdmin) << "handed on";
+    EXPECT_FALSE(reader()->session()->inputs().note);
+    EXPECT_FALSE(reader()->session()->inputs().translations);
+    ASSERT_TRUE(waitUntil([this] { return !reader()->session()->isLoading(); }));
     stack->pop();
     drainEvents();
 
@@ -227,10 +228,10 @@ TEST_F(BookmarksTest, HighlightsGroupByColourInOrderOfFirstOccurrence)
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, first->height() / 2));
     drainEvents();
     ASSERT_TRUE(reader());
-    EXPECT_EQ(reader()->inputs().bookId, "gen");
-    EXPECT_EQ(reader()->inputs().chapter, 1);
-    EXPECT_FALSE(reader()->inputs().focusVerse);
-    ASSERT_TRUE(waitUntil([this] { return !reader()->isLoading(); }));
+    EXPECT_EQ(reader()->session()->inputs().bookId, "gen");
+    EXPECT_EQ(reader()->session()->inputs().chapter, 1);
+    EXPECT_FALSE(reader()->session()->inputs().focusVerse);
+    ASSERT_TRUE(waitUntil([this] { return !reader()->session()->isLoading(); }));
     stack->pop();
     drainEvents();
 

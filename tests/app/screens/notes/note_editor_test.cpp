@@ -7,6 +7,7 @@
 #include "app/platform/private_file.h"
 #include "app/screens/notes/note_ink_png.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/widgets/kit/modal_overlay.h"
 #include "tests/app/screens/notes/notes_fixture.h"
 #include "tests/support/fake_image_picker.h"
@@ -167,7 +168,7 @@ TEST_P(NoteEditorSaveTable, WritesWhatTheWayOfLeavingSays)
     if (row.leave == Leave::bible) {
         auto *reader = qobject_cast<ReaderScreen *>(stack->top());
         ASSERT_TRUE(reader);
-        EXPECT_TRUE(reader->inputs().noteOpen);
+        EXPECT_TRUE(reader->session()->inputs().noteOpen);
     } else if (row.outcome != Outcome::message) {
         EXPECT_EQ(stack->depth(), 1) << "the editor closed";
     }
@@ -417,13 +418,13 @@ TEST_F(NoteEditorTest, ShowTheBibleOpensTheReaderAtTheNotesPassage)
         auto *reader = qobject_cast<ReaderScreen *>(stack->top());
         ASSERT_TRUE(reader);
         EXPECT_EQ(stack->depth(), 2) << "the reader took the editor's place";
-        EXPECT_EQ(reader->inputs().bookId, row.book);
-        EXPECT_EQ(reader->inputs().chapter, row.chapter);
-        EXPECT_TRUE(reader->inputs().noteOpen);
-        EXPECT_FALSE(reader->inputs().isAdmin);
-        ASSERT_TRUE(reader->inputs().note);
-        EXPECT_TRUE(stored(reader->inputs().note->id)) << "the note it shows is stored";
-        ASSERT_TRUE(waitUntil([reader] { return !reader->isLoading(); }));
+        EXPECT_EQ(reader->session()->inputs().bookId, row.book);
+        EXPECT_EQ(reader->session()->inputs().chapter, row.chapter);
+        EXPECT_TRUE(reader->session()->inputs().noteOpen);
+        EXPECT_FALSE(reader->session()->inputs().isAdmin);
+        ASSERT_TRUE(reader->session()->inputs().note);
+        EXPECT_TRUE(stored(reader->session()->inputs().note->id)) << "the note it shows is stored";
+        ASSERT_TRUE(waitUntil([reader] { return !reader->session()->isLoading(); }));
 
         // Back from the reader returns to the list.
         stack->maybePop();

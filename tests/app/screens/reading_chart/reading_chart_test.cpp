@@ -2,6 +2,7 @@
 // buttons and chapters, and marking whole books one run at a time.
 
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/screens/reading_chart/book_sheet.h"
 #include "app/screens/reading_chart/chart_book_row.h"
 #include "app/screens/reading_chart/chart_chapter_cell.h"
@@ -153,12 +154,12 @@ TEST_F(ChartTest, ReadNextOpensTheLowestUnreadChapter)
     click("chart-read-next");
     EXPECT_FALSE(sheetOpen());
     ASSERT_TRUE(reader());
-    EXPECT_EQ(reader()->inputs().bookId, "gen");
-    EXPECT_EQ(reader()->inputs().chapter, 3);
-    EXPECT_FALSE(reader()->inputs().focusVerse);
-    EXPECT_FALSE(reader()->inputs().noteOpen);
-    EXPECT_TRUE(reader()->inputs().isAdmin);
-    ASSERT_TRUE(waitUntil([this] { return !reader()->isLoading(); }));
+    EXPECT_EQ(reader()->session()->inputs().bookId, "gen");
+    EXPECT_EQ(reader()->session()->inputs().chapter, 3);
+    EXPECT_FALSE(reader()->session()->inputs().focusVerse);
+    EXPECT_FALSE(reader()->session()->inputs().noteOpen);
+    EXPECT_TRUE(reader()->session()->inputs().isAdmin);
+    ASSERT_TRUE(waitUntil([this] { return !reader()->session()->isLoading(); }));
 }
 
 TEST_F(ChartTest, ATapOpensAChapterAndOnlyALongPressMarksIt)
@@ -193,8 +194,8 @@ TEST_F(ChartTest, ATapOpensAChapterAndOnlyALongPressMarksIt)
     EXPECT_FALSE(profiles.isChapterRead("jon", 3));
     EXPECT_FALSE(sheetOpen());
     ASSERT_TRUE(reader());
-    EXPECT_EQ(reader()->inputs().chapter, 3);
-    ASSERT_TRUE(waitUntil([this] { return !reader()->isLoading(); }));
+    EXPECT_EQ(reader()->session()->inputs().chapter, 3);
+    ASSERT_TRUE(waitUntil([this] { return !reader()->session()->isLoading(); }));
 }
 
 TEST_F(ChartTest, MarkAllWritesOnlyTheUnreadChaptersOneAfterAnother)
