@@ -9,7 +9,6 @@
 #include "app/screens/passage_picker/show_passage_picker.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/services/profiles/profile_service.h"
-#include "app/widget_tree/alive.h"
 #include "app/widgets/account_link_dialog.h"
 #include "app/widgets/account_link_guide.h"
 #include "app/widgets/content_width.h"
@@ -20,13 +19,22 @@
 #include "app/widgets/kit/tab_pages.h"
 #include "app/widgets/tab_page_frame.h"
 
+#include <QEvent>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
+
+// The prompt takes at most this share of the page's height on small windows and scrolls
+// within it, so the books stay in reach.
+constexpr double kPromptMaxShare = 0.45;
 
 const QString kPickerFailed = QStringLiteral("Bible books: passage picker failed: ");
 
@@ -75,6 +83,8 @@ void BibleBooksScreen::buildContent()
     m_bar->setBottom(m_tabs);
 
     auto *body = new QWidget;
+    m_body = body;
+    body->installEventFilter(this);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -82,8 +92,19 @@ void BibleBooksScreen::buildContent()
     m_promptSlot = new QWidget;
     auto *promptLayout = new QVBoxLayout(m_promptSlot);
     promptLayout->setContentsMargins(16, 12, 16, 0);
-    m_promptSlot->hide();
-    column->addWidget(m_promptSlot);
+    // Text scale and language change its height without resizing the page; the scroll area
+    // sizes it once more when its width settles.
+    m_promptSlot->installEventFilter(this);
+    m_promptArea = new QScrollArea;
+    m_promptArea->setObjectName(QStringLiteral("bible-books-prompt-area"));
+    m_promptArea->setFrameShape(QFrame::NoFrame);
+    m_promptArea->setFocusPolicy(Qt::NoFocus); // its buttons are the stops
+    m_promptArea->setWidgetResizable(true);
+    m_promptArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_promptArea->viewport()->setAutoFillBackground(false);
+    m_promptArea->setWidget(m_promptSlot);
+    m_promptArea->hide();
+    column->addWidget(m_promptArea);
 
     m_bannerRow = new QWidget;
     auto *bannerLayout = new QVBoxLayout(m_bannerRow);
@@ -169,13 +190,41 @@ void BibleBooksScreen::refreshPrompt()
         options.onLater = [this] { m_session->dismissAccountPrompt(); };
         m_prompt = new AccountLinkGuide(std::move(options));
         m_promptSlot->layout()->addWidget(m_prompt);
+        // Made after the lists, yet above them: its buttons come right after the tabs.
+        QWidget *before = m_tabs->tab(m_tabs->count() - 1);
+        for (QWidget *button : {static_cast<QWidget *>(m_prompt->connectButton()),
+                                static_cast<QWidget *>(m_prompt->laterButton())}) {
+            if (button) {
+                QWidget::setTabOrder(before, button);
+                before = button;
+            }
+        }
     } else if (!shows && m_prompt) {
         // Not at once: the prompt's own button may be what asked for this.
         m_prompt->hide();
         m_prompt->deleteLater();
         m_prompt = nullptr;
     }
-    m_promptSlot->setVisible(shows);
+    m_promptArea->setVisible(shows);
+    fitPrompt();
+}
+
+void BibleBooksScreen::fitPrompt()
+{
+    if (!m_prompt || !m_body)
+        return;
+    // As the scroll area sizes its content: by width, and no less than its minimum.
+    const int need = std::max(m_promptSlot->heightForWidth(m_body->width()), m_promptSlot->minimumSizeHint().height());
+    const int cap = int(m_body->height() * kPromptMaxShare);
+    m_promptArea->setFixedHeight(std::max(0, std::min(need, cap)));
+}
+
+bool BibleBooksScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_body && event->type() == QEvent::Resize) ||
+        (watched == m_promptSlot && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)))
+        fitPrompt();
+    return QWidget::eventFilter(watched, event);
 }
 
 void BibleBooksScreen::openAccountLink()

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScrollArea;
 class QStackedLayout;
 
 namespace ostrel {
@@ -78,6 +79,8 @@ private:
     void retranslate();
     void showPicker(const BookMeta &book, QWidget *tile);
     void openAccountLink();
+    void fitPrompt();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     BibleBooksInputs m_inputs;
     BibleBooksSession *m_session;
@@ -88,6 +91,8 @@ private:
     TabPages *m_pages = nullptr;
     TestamentList *m_oldBooks = nullptr;
     TestamentList *m_newBooks = nullptr;
+    QWidget *m_body = nullptr;
+    QScrollArea *m_promptArea = nullptr;
     QWidget *m_promptSlot = nullptr;
     QPointer<AccountLinkGuide> m_prompt;
     QWidget *m_bannerRow = nullptr;

@@ -13,6 +13,8 @@
 #include "tests/support/memory_asset_source.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace ostrel;
 using namespace ostrel::test;
@@ -207,6 +209,41 @@ TEST_F(BooksTest, NotNowHidesThePromptForGood)
     EXPECT_TRUE(again.accountPromptDismissed());
     open();
     EXPECT_FALSE(screen->accountPrompt());
+}
+
+// Tab goes down the page: the tabs, the prompt's buttons, the banner, then the books.
+TEST_F(BooksTest, TabFollowsThePageFromTop)
+{
+    startCloud();
+    setPosition("jhn", 3);
+    open();
+    stack->pop();
+    drainEvents();
+    key("old-testament-tab")->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"new-testament-tab", "accountLinkConnect", "accountLinkLater", "continue-reading", "book-tile-gen"}));
+}
+
+// On a small window with large text the prompt scrolls within part of the page, so that the
+// books stay in reach; where there is room it shows whole.
+TEST_F(BooksTest, ThePromptLeavesRoomForTheBooks)
+{
+    startCloud();
+    open({1280, 800});
+    auto *area = key<QScrollArea>("bible-books-prompt-area");
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+
+    ThemeApplier::apply(window, AppTheme::lightTheme(), 28.0 / 18);
+    window->resize(800, 600);
+    drainEvents();
+    EXPECT_LE(area->height(), 600 * 0.45);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(screen->oldTestamentList()->height(), 150);
 }
 
 TEST_F(BooksTest, ConnectOpensTheLinkDialog)
