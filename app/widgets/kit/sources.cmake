@@ -25,6 +25,8 @@ ostrel_sources(app
   progress_spinner.h
   radio_choice_dialog.cpp
   radio_choice_dialog.h
+  row_list.cpp
+  row_list.h
   segmented_control.cpp
   segmented_control.h
   side_menu_overlay.cpp

@@ -1,0 +1,103 @@
+#pragma once
+
+// The Bible tab's first page ("bible-books-screen"): a spinner until the Bible index has
+// loaded, then the app bar "Bible" with the app's menu button and two tabs, Old Testament (n)
+// and New Testament (n); under it, at most 840 wide, the account prompt, the continue-reading
+// banner, the books of the selected testament and the translation's copyright line. A book
+// opens the passage picker; the chosen chapter opens the reader on the page stack that holds
+// this page. Once per page, right after loading, the reader reopens the last chapter read.
+//
+//   auto *books = new BibleBooksScreen({profiles, auth, sync, settings, isAdmin});
+//   auto *stack = new PageStack(books);   // the Bible tab's stack: readers open on it
+//   connect(books, &BibleBooksScreen::readerOpened, ...);
+//
+// Keys: the tabs "old-testament-tab" and "new-testament-tab"; the lists "old-testament-books"
+// and "new-testament-books" with the rows "book-tile-" + book id; "continue-reading"; the
+// prompt "accountLinkGuide" with "accountLinkConnect" and "accountLinkLater";
+// "bible-books-copyright"; the spinner "bible-books-loading".
+
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+class QStackedLayout;
+
+namespace ostrel {
+
+class AccountLinkGuide;
+class AppSettings;
+class AssetSource;
+class AuthService;
+class BibleBooksSession;
+class BibleService;
+class ContinueReadingButton;
+class CopyrightLine;
+class FirestoreSyncService;
+class PageAppBar;
+class ProfileService;
+class TabBar;
+class TabPages;
+class TestamentList;
+struct BookMeta;
+
+struct BibleBooksInputs {
+    ProfileService *profiles = nullptr;
+    AuthService *auth = nullptr;          // none: no account prompt
+    FirestoreSyncService *sync = nullptr; // handed to the account link dialog
+    AppSettings *settings = nullptr;
+    bool isAdmin = false;                 // handed to every reader opened here
+    BibleService *bible = nullptr;        // none: the app's shared service
+    AssetSource *assets = nullptr;        // handed to the readers; none: the app's shared source
+};
+
+class BibleBooksScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit BibleBooksScreen(BibleBooksInputs inputs, QWidget *parent = nullptr);
+
+    BibleBooksSession *session() const { return m_session; }
+    bool isLoading() const;
+    TabBar *tabs() const { return m_tabs; }
+    TestamentList *oldTestamentList() const { return m_oldBooks; }
+    TestamentList *newTestamentList() const { return m_newBooks; }
+    // The prompt while it shows; none otherwise.
+    AccountLinkGuide *accountPrompt() const;
+
+    // Opens the reader at the chapter on the page stack that holds this page (nothing when
+    // there is none); the banner, the automatic reopening and a picked chapter come here.
+    void openReader(const QString &bookId, int chapter);
+
+signals:
+    // A reader was pushed onto this page's stack (by a book, the banner or the reopening).
+    void readerOpened(QWidget *reader);
+
+private:
+    void buildContent();
+    void loaded();
+    void refresh();
+    void refreshPrompt();
+    void retranslate();
+    void showPicker(const BookMeta &book, QWidget *tile);
+    void openAccountLink();
+    void fitPrompt();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    BibleBooksInputs m_inputs;
+    BibleBooksSession *m_session;
+    QStackedLayout *m_states;
+    QWidget *m_content = nullptr;
+    PageAppBar *m_bar = nullptr;
+    TabBar *m_tabs = nullptr;
+    TabPages *m_pages = nullptr;
+    TestamentList *m_oldBooks = nullptr;
+    TestamentList *m_newBooks = nullptr;
+    QWidget *m_body = nullptr;
+    QScrollArea *m_promptArea = nullptr;
+    QWidget *m_promptSlot = nullptr;
+    QPointer<AccountLinkGuide> m_prompt;
+    QWidget *m_bannerRow = nullptr;
+    ContinueReadingButton *m_banner = nullptr;
+    CopyrightLine *m_copyright = nullptr;
+};
+
+} // namespace ostrel

@@ -1,0 +1,31 @@
+#pragma once
+
+// The Bible books page's continue-reading banner ("continue-reading"): a filled button across
+// the full width with an open-book icon, "Continue reading" and below it, on one line cut with
+// an ellipsis, the chapter to go back to.
+
+#include <QAbstractButton>
+
+namespace ostrel {
+
+class ContinueReadingButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit ContinueReadingButton(QWidget *parent = nullptr);
+
+    // The chapter line ("John 3").
+    const QString &chapterText() const { return m_chapter; }
+    void setTexts(const QString &label, const QString &chapter);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString m_chapter;
+};
+
+} // namespace ostrel

@@ -1,0 +1,14 @@
+ostrel_sources(app
+  bible_books_screen.cpp
+  bible_books_screen.h
+  bible_books_session.cpp
+  bible_books_session.h
+  book_tile.cpp
+  book_tile.h
+  continue_reading_button.cpp
+  continue_reading_button.h
+  copyright_line.cpp
+  copyright_line.h
+  testament_list.cpp
+  testament_list.h
+)

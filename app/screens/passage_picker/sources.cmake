@@ -1,0 +1,14 @@
+ostrel_sources(app
+  chapter_list_page.cpp
+  chapter_list_page.h
+  dual_picker_page.cpp
+  dual_picker_page.h
+  picker_book_list.cpp
+  picker_book_list.h
+  picker_chapter_list.cpp
+  picker_chapter_list.h
+  picker_row.cpp
+  picker_row.h
+  show_passage_picker.cpp
+  show_passage_picker.h
+)
