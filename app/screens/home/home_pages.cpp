@@ -1,14 +1,74 @@
 #include "app/screens/home/home_pages.h"
 
-#include "app/screens/home/home_stand_ins.h"
+#include "app/screens/bible_books/bible_books_screen.h"
+#include "app/screens/bookmarks/bookmarks_screen.h"
+#include "app/screens/home/home_screen.h"
+#include "app/screens/my_page/app_drawer_options.h"
+#include "app/screens/my_page/settings_screen.h"
+#include "app/screens/notes/notes_screen.h"
+#include "app/screens/reading_chart/reading_chart_screen.h"
+#include "app/widgets/drawer/app_drawer.h"
+#include "app/widgets/kit/overlay_host.h"
+
+#include <QPointer>
 
 namespace ostrel {
+
+namespace {
+
+QWidget *makeAppPage(HomeTab tab, HomeScreen *home)
+{
+    const HomeInputs &in = home->inputs();
+    switch (tab) {
+    case HomeTab::notes:
+        return new NotesScreen(NotesInputs{in.profiles, in.bible, nullptr});
+    case HomeTab::bible:
+        return new BibleBooksScreen(
+            BibleBooksInputs{in.profiles, in.auth, in.sync, in.settings, home->isAdmin(), in.bible, nullptr});
+    case HomeTab::bookmarks:
+        return new BookmarksScreen(BookmarksInputs{in.profiles, home->isAdmin(), in.bible, nullptr});
+    case HomeTab::readingChart:
+        return new ReadingChartScreen(ReadingChartInputs{in.profiles, home->isAdmin(), in.bible, nullptr});
+    case HomeTab::myPage: {
+        SettingsScreen::Options options;
+        options.bible = in.bible;
+        options.versions = in.versions;
+        options.adminEmail = in.adminEmail;
+        return new SettingsScreen(in.profiles, in.auth, in.sync, in.settings, home->isAdmin(), in.onLogout,
+                                  std::move(options));
+    }
+    }
+    return nullptr;
+}
+
+void openAppMenu(HomeScreen *home)
+{
+    OverlayHost *host = OverlayHost::of(home);
+    if (!host)
+        return;
+    const HomeInputs &in = home->inputs();
+    const QPointer<HomeScreen> guard(home);
+    auto *drawer = new AppDrawer(
+        in.profiles, in.settings, home->isAdmin(),
+        [guard] {
+            if (guard)
+                guard->select(HomeTab::myPage);
+        },
+        [guard] {
+            if (guard)
+                guard->select(HomeTab::readingChart);
+        },
+        appDrawerOptions({}, nullptr, in.bible));
+    host->openSideMenu(drawer);
+}
+
+} // namespace
 
 HomePages HomePages::appPages()
 {
     HomePages pages;
-    pages.firstPage = [](HomeTab tab, HomeScreen *home) { return makeStandInPage(tab, home); };
-    pages.openMenu = [](HomeScreen *home) { openStandInMenu(home); };
+    pages.firstPage = makeAppPage;
+    pages.openMenu = openAppMenu;
     return pages;
 }
 

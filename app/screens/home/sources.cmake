@@ -9,8 +9,6 @@ ostrel_sources(app
   home_screen.h
   home_session.cpp
   home_session.h
-  home_stand_ins.cpp
-  home_stand_ins.h
   home_tab.cpp
   home_tab.h
   nav_destination_button.cpp

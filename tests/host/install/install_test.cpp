@@ -2,6 +2,8 @@
 // the assets and the icons in one folder, a launcher in bin, the desktop entry and the icons in
 // the share folder; and the installed program runs from there, wherever it is started.
 
+#include "tests/support/prepared_store.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -94,6 +96,7 @@ TEST(Install, PutsEverythingInPlaceAndTheInstalledProgramRuns)
     EXPECT_EQ(version.output, "1.0.3+13\n");
 
     QTemporaryDir prefs, runtime, elsewhere;
+    ostrel::test::prepareStore(prefs.path(), ostrel::ReadingPosition::create("gen", 1));
     QProcessEnvironment environment = bare;
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("OSTREL_PREFS_DIR", prefs.path());

@@ -1,6 +1,7 @@
 // What the running Ostrel does with the arguments a later start hands over.
 
 #include "app/ostrel_app.h"
+#include "tests/support/prepared_store.h"
 #include "app/core/async.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/services/settings/app_settings.h"
@@ -41,16 +42,19 @@ TEST(OstrelApp, TheWindowKeepsItsMinimumAndShowsTheReaderAtEachSize)
 {
     for (const bool dark : {false, true}) {
         QTemporaryDir dir;
+        test::prepareStore(dir.path(), ReadingPosition::create("gen", 1));
         {
             AppSettings settings(dir.path());
             test::runTask(settings.load());
             test::runTask(settings.setThemeMode(dark ? ThemeMode::dark : ThemeMode::light));
         }
-        OstrelApp root({dir.path()});
-        EXPECT_EQ(root.window()->windowTitle(), "Ostrel");
+        OstrelApp::Options options;
+        options.storeFolder = dir.path();
+        OstrelApp root(std::move(options));
         EXPECT_EQ(root.window()->minimumSize(), QSize(380, 560));
-        fireAndForget(root.start(), "Start: ");
+        root.start();
         ASSERT_TRUE(test::waitUntil([&] { return root.reader() && root.reader()->chapter(); }, 20000));
+        EXPECT_EQ(root.window()->windowTitle(), "Ostrel");
 
         const QString scale = QString::number(root.window()->devicePixelRatioF());
         for (const QSize size : {QSize(1280, 800), QSize(380, 560)}) {

@@ -2,6 +2,7 @@
 // test's own, with --quit-after-first-chapter: a prepared store reaches its chapter through the
 // home screen; a fresh one reports the first screen after the splash.
 
+#include "tests/support/prepared_store.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/services/settings/app_settings.h"
 #include "tests/support/run_task.h"
@@ -56,24 +57,6 @@ ProgramRun runOstrel(const QString &prefsFolder)
             QString::fromUtf8(program.readAllStandardError())};
 }
 
-// A store as a user leaves it: English chosen, the welcome seen, one profile reading `bookId`.
-void prepare(const QString &folder, std::optional<ReadingPosition> position, const QString &translation = {})
-{
-    AppSettings settings(folder);
-    runTask(settings.load());
-    runTask(settings.chooseLanguage(UiLanguage::en));
-    if (!translation.isEmpty())
-        runTask(settings.setBibleTranslation(translation));
-    runTask(settings.markWelcomeSeen());
-    ProfileService profiles(folder);
-    runTask(profiles.initialize());
-    runTask(profiles.selectProfile(runTask(profiles.createProfile("Ann")).profile.id));
-    if (position) {
-        runTask(profiles.updateReadingPosition(*position));
-        runTask(profiles.flush());
-    }
-}
-
 // A running Ostrel on its own data and runtime folders, ready once it has made its first
 // profile and listens for later starts.
 struct RunningOstrel {
@@ -85,7 +68,7 @@ struct RunningOstrel {
     {
         // A store with its profile, so the running one goes to home; it is ready once it has
         // said how it runs (its quit signals are set up by then) and listens for later starts.
-        prepare(prefs.path(), std::nullopt);
+        test::prepareStore(prefs.path(), std::nullopt);
         program.setProcessEnvironment(ostrelEnvironment(prefs.path(), runtime.path()));
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(OSTREL_PROGRAM_PATH), {});
@@ -160,7 +143,7 @@ TEST(OstrelProgram, APreparedStoreReopensItsChapterThroughHome)
 {
     QTemporaryDir prefs;
     ASSERT_TRUE(prefs.isValid());
-    prepare(prefs.path(), ReadingPosition::create("psa", 23));
+    test::prepareStore(prefs.path(), ReadingPosition::create("psa", 23));
     const ProgramRun run = runOstrel(prefs.path());
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.log.toStdString();
     EXPECT_TRUE(QRegularExpression("^Home drawn after \\d+ ms\\nFirst chapter drawn after \\d+ ms\\n$")
@@ -183,7 +166,7 @@ TEST(OstrelProgram, EveryStoredTranslationReachesItsChapter)
         SCOPED_TRACE(translation);
         QTemporaryDir prefs;
         ASSERT_TRUE(prefs.isValid());
-        prepare(prefs.path(), ReadingPosition::create("jhn", 3), translation);
+        test::prepareStore(prefs.path(), ReadingPosition::create("jhn", 3), translation);
         const ProgramRun run = runOstrel(prefs.path());
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.log.toStdString();
         EXPECT_TRUE(QRegularExpression("^Home drawn after \\d+ ms\\nFirst chapter drawn after \\d+ ms\\n$")
@@ -197,7 +180,7 @@ TEST(OstrelProgram, WithoutALastPlaceHomeIsTheEnd)
 {
     QTemporaryDir prefs;
     ASSERT_TRUE(prefs.isValid());
-    prepare(prefs.path(), std::nullopt);
+    test::prepareStore(prefs.path(), std::nullopt);
     const ProgramRun run = runOstrel(prefs.path());
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.log.toStdString();
     EXPECT_TRUE(QRegularExpression("^Home drawn after \\d+ ms\\nNo chapter to reopen on the first screen after the "
@@ -268,6 +251,7 @@ TEST(OstrelProgram, AnswersItsVersionWithoutADisplayOrTouchingTheData)
 TEST(OstrelProgram, IgnoresArgumentsThatAreNotItsOwn)
 {
     QTemporaryDir prefs;
+    test::prepareStore(prefs.path(), ReadingPosition::create("gen", 1));
     QProcess program;
     program.setProcessEnvironment(ostrelEnvironment(prefs.path()));
     // Qt's own options among them: the app alone reads the command line.
@@ -278,5 +262,5 @@ TEST(OstrelProgram, IgnoresArgumentsThatAreNotItsOwn)
     const QString output = QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.startsWith("First chapter drawn after")) << output.toStdString();
+    EXPECT_TRUE(output.contains("\nFirst chapter drawn after")) << output.toStdString();
 }
