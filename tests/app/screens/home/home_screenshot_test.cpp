@@ -4,6 +4,8 @@
 // way.
 
 #include "app/screens/home/app_nav_rail.h"
+#include "app/widgets/kit/overlay_host.h"
+#include "app/widgets/kit/side_menu_overlay.h"
 #include "tests/app/screens/home/home_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -28,6 +30,9 @@ TEST_F(HomeTest, Screenshots)
         home->openMenu();
         drainEvents();
         EXPECT_NE(find<QWidget>("app-drawer"), nullptr);
+        if (SideMenuOverlay *menu = OverlayHost::of(window)->sideMenu())
+            menu->finishSlide(); // the picture shows the menu in place, not its first frame
+        drainEvents();
         saveScreenshot(window, "home_menu_" + tone);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
         drainEvents();
