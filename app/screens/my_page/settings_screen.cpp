@@ -356,7 +356,7 @@ void SettingsScreen::refreshSettings()
             if (const std::optional<UiLanguage> language = uiLanguageFromName(code))
                 m_session->chooseLanguage(*language);
         });
-        m_languages->parentWidget()->layout()->replaceWidget(m_languages, fresh);
+        delete m_languages->parentWidget()->layout()->replaceWidget(m_languages, fresh); // its old item is ours
         m_languages->hide();
         m_languages->setObjectName(QString());
         m_languages->deleteLater();

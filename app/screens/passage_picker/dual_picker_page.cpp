@@ -67,7 +67,7 @@ void DualPickerPage::showBook(const BookMeta &book)
         m_books->parentWidget());
     next->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     if (m_chapters) {
-        m_columns->replaceWidget(m_chapters, next);
+        delete m_columns->replaceWidget(m_chapters, next); // the old list's layout item is ours
         m_chapters->hide();
         // Its keys go at once; the list itself later, as a press in it may be what called here.
         m_chapters->setObjectName(QString());

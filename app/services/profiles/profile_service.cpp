@@ -8,6 +8,7 @@
 #include "app/models/memo_migration.h"
 #include "app/platform/preferences_store.h"
 #include "app/services/bible/bible_service.h"
+#include "app/widget_tree/alive.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -185,6 +186,7 @@ QCoro::Task<SaveResult> ProfileService::save(QCoro::Task<> write, QString what)
     // goes on.
     ++m_savesRunning;
     setSaveState({SaveState::Status::saving, {}});
+    const Alive alive(this);
     SaveResult result;
     try {
         co_await write;
@@ -192,6 +194,9 @@ QCoro::Task<SaveResult> ProfileService::save(QCoro::Task<> write, QString what)
         result.error = QString::fromUtf8(e.what());
         debugLog(what + QStringLiteral(" not saved: ") + result.error);
     }
+    // The write ends on a later turn: the service may have gone meanwhile (the app closing).
+    if (!alive)
+        co_return result;
     // Writes end in order and each holds all that memory held, so the last one to end tells
     // whether everything is on disk.
     if (--m_savesRunning == 0)
