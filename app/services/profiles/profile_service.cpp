@@ -97,16 +97,27 @@ ProfileService::~ProfileService()
 {
     // The newest reading position reaches the store now; the store writes it even as the app
     // ends. Nothing here may resume into this object later.
-    if (m_positionWaiting && m_store && m_activeProfile && m_activeData) {
+    if (!m_positionWaiting)
+        return;
+    if (m_store && m_activeProfile && m_activeData) {
         auto write = m_store->setTextPieces(kDataKeyPrefix + m_activeProfile->id, m_encoder.encode(*m_activeData));
         fireAndForget(forwardOutcome(std::move(write), *m_positionWaiting), QStringLiteral("Reading position: "));
+    } else {
+        m_positionWaiting->complete(SaveResult{}); // nothing to write: no waiter is left behind
     }
 }
 
 QCoro::Task<> ProfileService::initialize()
 {
-    m_store = co_await PreferencesStore::open(m_storeFolder);
+    // The service may go while a step waits (the app closing): nothing of it is touched then.
+    const Alive alive(this);
+    std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open(m_storeFolder);
+    if (!alive)
+        co_return;
+    m_store = std::move(store);
     co_await loadProfiles();
+    if (!alive)
+        co_return;
     co_await loadActiveProfile();
 }
 
@@ -169,8 +180,12 @@ QCoro::Task<> ProfileService::loadActiveProfile()
         }
     }
     setActive(profile, profile ? std::make_shared<ProfileData>(std::move(loaded.data)) : nullptr);
-    if (profile && loaded.migrated)
+    if (profile && loaded.migrated) {
+        const Alive alive(this);
         co_await saveActiveProfileData(QStringLiteral("Notes made from old memos"));
+        if (!alive)
+            co_return;
+    }
     notify(Change::profile | kAllData);
 }
 
@@ -366,8 +381,9 @@ QCoro::Task<SaveResult> ProfileService::commit(ProfileData data, Changes parts, 
                                                bool indexed)
 {
     setActiveData(std::make_shared<ProfileData>(std::move(data)), indexed ? Changes() : parts);
+    const Alive alive(this);
     const SaveResult result = co_await saveActiveProfileData(std::move(what));
-    if (notifyListeners)
+    if (alive && notifyListeners)
         notify(parts);
     co_return result;
 }
@@ -406,6 +422,7 @@ QCoro::Task<SelectResult> ProfileService::selectProfile(QString id)
     std::optional<QCoro::Task<SaveResult>> saveData;
     if (loaded.migrated)
         saveData = saveActiveProfileData(QStringLiteral("Notes made from old memos"));
+    const Alive alive(this);
     SaveResult saved = co_await saveChoice;
     if (const SaveResult list = co_await saveList; saved.saved())
         saved = list;
@@ -413,7 +430,8 @@ QCoro::Task<SelectResult> ProfileService::selectProfile(QString id)
         if (const SaveResult data = co_await *saveData; saved.saved())
             saved = data;
     }
-    notify(Change::profile | kAllData);
+    if (alive)
+        notify(Change::profile | kAllData);
     if (!saved.saved())
         co_return SelectResult{SelectResult::Status::notSaved, saved.error};
     co_return SelectResult{};
@@ -424,8 +442,10 @@ QCoro::Task<CreateResult> ProfileService::createProfile(QString name, std::optio
     const QString color = avatarColor.value_or(kAvatarColors[m_profiles.size() % kAvatarColors.size()]);
     CreateResult result{UserProfile::create(name, color), {}};
     m_profiles.append(result.profile);
+    const Alive alive(this);
     result.save = co_await saveProfiles();
-    notify(Change::profile);
+    if (alive)
+        notify(Change::profile);
     co_return result;
 }
 
@@ -443,8 +463,10 @@ QCoro::Task<SaveResult> ProfileService::updateProfile(UserProfile profile)
         co_return SaveResult{};
     if (m_activeProfile && m_activeProfile->id == profile.id)
         m_activeProfile = profile;
+    const Alive alive(this);
     const SaveResult result = co_await saveProfiles();
-    notify(Change::profile);
+    if (alive)
+        notify(Change::profile);
     co_return result;
 }
 
@@ -455,6 +477,7 @@ QCoro::Task<SaveResult> ProfileService::deleteProfile(QString id)
     if (wasActive)
         setActive(std::nullopt, nullptr);
     SaveResult result;
+    const Alive alive(this);
     if (m_store) {
         // All in one turn, so one write holds them.
         const QString what = QStringLiteral("Profile deletion");
@@ -471,7 +494,8 @@ QCoro::Task<SaveResult> ProfileService::deleteProfile(QString id)
                 result = active;
         }
     }
-    notify(wasActive ? Change::profile | kAllData : Changes(Change::profile));
+    if (alive)
+        notify(wasActive ? Change::profile | kAllData : Changes(Change::profile));
     co_return result;
 }
 
@@ -479,9 +503,11 @@ QCoro::Task<SaveResult> ProfileService::logout()
 {
     setActive(std::nullopt, nullptr);
     SaveResult result;
+    const Alive alive(this);
     if (m_store)
         result = co_await save(m_store->remove(kActiveProfileKey), QStringLiteral("Leaving the profile"));
-    notify(Change::profile | kAllData);
+    if (alive)
+        notify(Change::profile | kAllData);
     co_return result;
 }
 
