@@ -5,6 +5,8 @@ ostrel_sources(app
   app_text_styles.h
   app_theme.cpp
   app_theme.h
+  deferred_font_changes.cpp
+  deferred_font_changes.h
   focus_ring.cpp
   focus_ring.h
   kit_style_sheet.cpp

@@ -1,0 +1,236 @@
+#include "app/theme/deferred_font_changes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace ostrel {
+
+namespace {
+
+// How long one later turn spends on held-back widgets, so that input and frames go on.
+constexpr qint64 kTurnBudgetNs = 4'000'000;
+
+// Shown, yet no pixel of it inside its window: every ancestor's rectangle clips it away.
+// (An empty widget is left alone: its size may be about to come from its hint.)
+bool outOfSight(const QWidget *widget)
+{
+    if (widget->isWindow() || !widget->isVisible() || widget->size().isEmpty())
+        return false;
+    QRect rect(QPoint(0, 0), widget->size());
+    for (const QWidget *w = widget; !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            return false;
+        rect = rect.translated(w->pos()) & parent->rect();
+        if (rect.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The scroll area that scrolls the widget, if any.
+QScrollArea *scrollAreaOf(const QWidget *widget)
+{
+    for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            return area->widget() && area->widget()->isAncestorOf(widget) ? area : nullptr;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// What the reader sees at the top of a scroll area, kept in place while rows above it,
+// out of sight, take their new size: otherwise the page would drift turn by turn.
+class ScrollAnchor {
+public:
+    explicit ScrollAnchor(QScrollArea *area) : m_area(area)
+    {
+        QWidget *content = area->widget();
+        const QPoint top = content->mapFrom(area->viewport(), QPoint(0, 0));
+        // The first row below the viewport's top edge, past any spacing between rows.
+        constexpr int kLookDownPx = 64;
+        for (int dy = 0; dy < kLookDownPx && !m_widget; dy += 4) {
+            for (int x : {top.x() + 8, top.x() + area->viewport()->width() / 2}) {
+                QWidget *hit = content->childAt(x, top.y() + dy);
+                if (hit) {
+                    m_widget = hit;
+                    break;
+                }
+            }
+        }
+        if (m_widget)
+            m_y = m_widget->mapTo(area->viewport(), QPoint(0, 0)).y();
+    }
+
+    QScrollArea *area() const { return m_area; }
+
+    void restore() const
+    {
+        if (!m_area || !m_widget || !m_area->isAncestorOf(m_widget))
+            return;
+        const int moved = m_widget->mapTo(m_area->viewport(), QPoint(0, 0)).y() - m_y;
+        if (moved != 0)
+            m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->value() + moved);
+    }
+
+private:
+    QPointer<QScrollArea> m_area;
+    QPointer<QWidget> m_widget;
+    int m_y = 0;
+};
+
+} // namespace
+
+DeferredFontChanges::Hold::Hold() : m_owner(DeferredFontChanges::instance(true))
+{
+    if (m_owner) {
+        if (m_owner->m_holds++ == 0)
+            QCoreApplication::instance()->installEventFilter(m_owner);
+    }
+}
+
+DeferredFontChanges::Hold::~Hold()
+{
+    if (m_owner && --m_owner->m_holds == 0)
+        m_owner->settle();
+}
+
+DeferredFontChanges::DeferredFontChanges(QObject *app) : QObject(app)
+{
+    setObjectName(QStringLiteral("ostrel-deferred-font-changes"));
+    m_turn.setSingleShot(true);
+    m_turn.setInterval(0);
+    connect(&m_turn, &QTimer::timeout, this, &DeferredFontChanges::deliverSome);
+}
+
+DeferredFontChanges *DeferredFontChanges::instance(bool create)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    auto *found = app->findChild<DeferredFontChanges *>(QStringLiteral("ostrel-deferred-font-changes"),
+                                                        Qt::FindDirectChildrenOnly);
+    if (!found && create)
+        found = new DeferredFontChanges(app);
+    return found;
+}
+
+bool DeferredFontChanges::pending()
+{
+    const DeferredFontChanges *owner = instance(false);
+    return owner && !owner->m_held.isEmpty();
+}
+
+void DeferredFontChanges::flush()
+{
+    DeferredFontChanges *owner = instance(false);
+    if (!owner)
+        return;
+    while (!owner->m_order.isEmpty())
+        owner->deliver(owner->m_order.takeFirst());
+    if (owner->m_holds == 0)
+        owner->settle();
+}
+
+bool DeferredFontChanges::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+        if (watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (m_holds > 0 && outOfSight(widget)) {
+                hold(widget);
+                return true;
+            }
+            take(widget); // this change supersedes a held one
+        }
+        break;
+    case QEvent::Paint:
+    case QEvent::Show:
+        // Seen before its turn came: it measures now, before it is drawn.
+        if (watched->isWidgetType() && m_held.contains(static_cast<QWidget *>(watched)))
+            deliver(static_cast<QWidget *>(watched));
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void DeferredFontChanges::hold(QWidget *widget)
+{
+    QPointer<QWidget> &entry = m_held[widget];
+    if (entry == widget)
+        return;
+    // A widget that was held and went away leaves its address free for a new one.
+    entry = widget;
+    m_order.append(widget);
+}
+
+bool DeferredFontChanges::take(QWidget *widget)
+{
+    const auto it = m_held.constFind(widget);
+    if (it == m_held.constEnd())
+        return false;
+    const bool alive = it.value() == widget;
+    m_held.erase(it);
+    return alive;
+}
+
+void DeferredFontChanges::deliver(QWidget *widget)
+{
+    if (!take(widget))
+        return;
+    QEvent change(QEvent::FontChange);
+    QCoreApplication::sendEvent(widget, &change);
+    // Measure now, within this turn's budget, rather than in the layout pass that follows.
+    if (!widget->layout())
+        (void)widget->sizeHint();
+}
+
+void DeferredFontChanges::deliverSome()
+{
+    QElapsedTimer spent;
+    spent.start();
+    std::vector<ScrollAnchor> anchors;
+    while (!m_order.isEmpty() && spent.nsecsElapsed() < kTurnBudgetNs) {
+        QWidget *widget = m_order.takeFirst();
+        if (!m_held.value(widget))
+            continue;
+        if (QScrollArea *area = scrollAreaOf(widget)) {
+            if (std::none_of(anchors.begin(), anchors.end(), [area](const ScrollAnchor &a) { return a.area() == area; }))
+                anchors.emplace_back(area);
+        }
+        deliver(widget);
+    }
+    if (!anchors.empty()) {
+        // Lay out now (the page, then the scroll area that holds it) to see where rows went.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const ScrollAnchor &anchor : anchors)
+            anchor.restore();
+    }
+    if (m_holds == 0)
+        settle();
+}
+
+void DeferredFontChanges::settle()
+{
+    if (m_order.isEmpty()) {
+        m_held.clear();
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_turn.stop();
+    } else {
+        m_turn.start();
+    }
+}
+
+} // namespace ostrel
