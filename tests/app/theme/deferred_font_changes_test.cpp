@@ -3,6 +3,7 @@
 #include "app/theme/theme_applier.h"
 
 #include "tests/support/run_task.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 using namespace ostrel;
 using ostrel::test::drainEvents;
+using ostrel::test::saveScreenshot;
 using ostrel::test::waitUntil;
 
 namespace {
@@ -111,11 +113,16 @@ TEST_F(DeferredFontChangesTest, RowAtTheTopStaysInPlaceWhileRowsAboveTakeTheirNe
     scroll->verticalScrollBar()->setValue(top->y());
     drainEvents();
     ASSERT_EQ(top->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+    saveScreenshot(window.get(), "long_page_scrolled");
 
     for (double scale : {kLarger, 1.0}) {
         SCOPED_TRACE(scale);
         ThemeApplier::apply(window.get(), AppTheme::lightTheme(), scale);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString name = scale == 1.0 ? "long_page_smaller" : "long_page_larger";
+        saveScreenshot(window.get(), name + "_first_frame");
         settle();
+        saveScreenshot(window.get(), name + "_settled");
         EXPECT_EQ(rows.front()->sizeHint(), freshHint(rows.front()));
         EXPECT_EQ(top->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
     }
