@@ -1,14 +1,14 @@
 #include "app/theme/deferred_font_changes.h"
 
+#include "app/theme/scroll_anchor.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
-#include <vector>
 
 namespace ostrel {
 
@@ -47,60 +47,30 @@ QScrollArea *scrollAreaOf(const QWidget *widget)
     return nullptr;
 }
 
-// What the reader sees at the top of a scroll area, kept in place while rows above it,
-// out of sight, take their new size: otherwise the page would drift turn by turn.
-class ScrollAnchor {
-public:
-    explicit ScrollAnchor(QScrollArea *area) : m_area(area)
-    {
-        QWidget *content = area->widget();
-        const QPoint top = content->mapFrom(area->viewport(), QPoint(0, 0));
-        // The first row below the viewport's top edge, past any spacing between rows.
-        constexpr int kLookDownPx = 64;
-        for (int dy = 0; dy < kLookDownPx && !m_widget; dy += 4) {
-            for (int x : {top.x() + 8, top.x() + area->viewport()->width() / 2}) {
-                QWidget *hit = content->childAt(x, top.y() + dy);
-                if (hit) {
-                    m_widget = hit;
-                    break;
-                }
-            }
-        }
-        if (m_widget)
-            m_y = m_widget->mapTo(area->viewport(), QPoint(0, 0)).y();
-    }
-
-    QScrollArea *area() const { return m_area; }
-
-    void restore() const
-    {
-        if (!m_area || !m_widget || !m_area->isAncestorOf(m_widget))
-            return;
-        const int moved = m_widget->mapTo(m_area->viewport(), QPoint(0, 0)).y() - m_y;
-        if (moved != 0)
-            m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->value() + moved);
-    }
-
-private:
-    QPointer<QScrollArea> m_area;
-    QPointer<QWidget> m_widget;
-    int m_y = 0;
-};
-
 } // namespace
 
 DeferredFontChanges::Hold::Hold() : m_owner(DeferredFontChanges::instance(true))
 {
     if (m_owner) {
-        if (m_owner->m_holds++ == 0)
+        if (m_owner->m_holds++ == 0) {
             QCoreApplication::instance()->installEventFilter(m_owner);
+            m_owner->m_anchors = ScrollAnchor::ofScrolledAreas();
+        }
     }
 }
 
 DeferredFontChanges::Hold::~Hold()
 {
-    if (m_owner && --m_owner->m_holds == 0)
-        m_owner->settle();
+    if (!m_owner || --m_owner->m_holds > 0)
+        return;
+    // What is in sight is laid out in this frame: a scrolled page keeps its top row in place.
+    if (!m_owner->m_anchors.isEmpty()) {
+        layOutPending();
+        for (const ScrollAnchor &anchor : std::as_const(m_owner->m_anchors))
+            anchor.restore();
+        m_owner->m_anchors.clear();
+    }
+    m_owner->settle();
 }
 
 DeferredFontChanges::DeferredFontChanges(QObject *app) : QObject(app)
@@ -200,21 +170,19 @@ void DeferredFontChanges::deliverSome()
 {
     QElapsedTimer spent;
     spent.start();
-    std::vector<ScrollAnchor> anchors;
+    QList<ScrollAnchor> anchors;
     while (!m_order.isEmpty() && spent.nsecsElapsed() < kTurnBudgetNs) {
         QWidget *widget = m_order.takeFirst();
         if (!m_held.value(widget))
             continue;
         if (QScrollArea *area = scrollAreaOf(widget)) {
             if (std::none_of(anchors.begin(), anchors.end(), [area](const ScrollAnchor &a) { return a.area() == area; }))
-                anchors.emplace_back(area);
+                anchors.append(ScrollAnchor(area));
         }
         deliver(widget);
     }
-    if (!anchors.empty()) {
-        // Lay out now (the page, then the scroll area that holds it) to see where rows went.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!anchors.isEmpty()) {
+        layOutPending();
         for (const ScrollAnchor &anchor : anchors)
             anchor.restore();
     }

@@ -7,6 +7,9 @@
 // its window's visible area (scrolled away, clipped by a parent) is held back: the widget has
 // its new font at once, and it measures and lays out again on later turns, a few milliseconds
 // at a time after the frame, or as soon as it is painted or shown, whichever comes first.
+// A scrolled page keeps the row at its top in place through the step and the later turns.
+
+#include "app/theme/scroll_anchor.h"
 
 #include <QHash>
 #include <QList>
@@ -55,6 +58,7 @@ private:
     int m_holds = 0;
     QHash<QWidget *, QPointer<QWidget>> m_held;
     QList<QWidget *> m_order; // the order the changes came in: the page's order
+    QList<ScrollAnchor> m_anchors; // the scrolled pages in sight while a hold lasts
     QTimer m_turn;
 };
 

@@ -11,6 +11,8 @@ ostrel_sources(app
   focus_ring.h
   kit_style_sheet.cpp
   kit_style_sheet.h
+  scroll_anchor.cpp
+  scroll_anchor.h
   text_format_bridge.cpp
   text_format_bridge.h
   text_scale_scope.cpp

@@ -109,6 +109,11 @@ TEST_F(DeferredFontChangesTest, RowScrolledToBeforeItsTurnMeasuresBeforeItIsDraw
 
 TEST_F(DeferredFontChangesTest, RowAtTheTopStaysInPlaceWhileRowsAboveTakeTheirNewSize)
 {
+    // Above the rows, a banner whose height follows the scale at once (not by its font).
+    auto *banner = new QWidget;
+    TextScaleScope::depend(banner, [banner](const TextScale &scale) { banner->setFixedHeight(qRound(100 * scale.factor)); });
+    qobject_cast<QVBoxLayout *>(scroll->widget()->layout())->insertWidget(0, banner);
+    drainEvents();
     QLabel *top = rows[kRows / 2];
     scroll->verticalScrollBar()->setValue(top->y());
     drainEvents();
@@ -121,6 +126,7 @@ TEST_F(DeferredFontChangesTest, RowAtTheTopStaysInPlaceWhileRowsAboveTakeTheirNe
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString name = scale == 1.0 ? "long_page_smaller" : "long_page_larger";
         saveScreenshot(window.get(), name + "_first_frame");
+        EXPECT_EQ(top->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
         settle();
         saveScreenshot(window.get(), name + "_settled");
         EXPECT_EQ(rows.front()->sizeHint(), freshHint(rows.front()));
