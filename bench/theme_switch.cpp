@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,7 +71,7 @@ struct Figures {
     double frameWorst;
     double frameCpu; // the frame in the UI thread's processor time (apart from waits on a busy machine)
     double settled;  // until every widget out of sight has its new size too
-    double turns;    // the event-loop turns that took after the frame
+    double turns;    // the event-loop passes that took after the frame
 };
 
 template <class Step>
@@ -90,7 +91,7 @@ Figures mediansOf(Step step)
         cpu.push_back(bench::threadCpuMs() - cpuStart);
         int turn = 0;
         for (; DeferredFontChanges::pending(); ++turn)
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         settled.push_back(timer.nsecsElapsed() / 1e6);
         turns.push_back(turn);
     }
@@ -103,7 +104,7 @@ void print(const char *what, const Figures &f)
 {
     std::printf("%s, %d text widgets: median %.2f ms restyle (target < 20 ms); then layout %.2f ms; "
                 "whole frame %.2f ms (worst %.2f ms; %.2f ms of the UI thread's processor time); "
-                "every widget out of sight resized by %.2f ms, %.0f turns after the frame\n",
+                "every widget out of sight resized by %.2f ms, %.0f event-loop passes after the frame\n",
                 what, kTextWidgets, f.restyle, f.layout, f.frame, f.frameWorst, f.frameCpu, f.settled, f.turns);
 }
 
@@ -132,5 +133,13 @@ int main(int argc, char **argv)
     ThemeApplier::apply(&window, light, 1.0);
     QCoreApplication::processEvents();
     print("theme switch", mediansOf([&](int i) { ThemeApplier::apply(&window, i % 2 ? light : dark, 1.0); }));
+
+    // Half way down the page: the rows above take their size after the frame, the row at the
+    // top stays where it is.
+    ThemeApplier::apply(&window, light, 1.0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    QCoreApplication::processEvents();
+    print("text-size step half way down",
+          mediansOf([&](int i) { ThemeApplier::apply(&window, light, i % 2 ? 1.0 : 20.0 / 18.0); }));
     return 0;
 }

@@ -16,6 +16,8 @@ namespace {
 
 // How long one later turn spends on held-back widgets, so that input and frames go on.
 constexpr qint64 kTurnBudgetNs = 4'000'000;
+// The first of them waits for the step's own frame to be painted.
+constexpr int kFrameMs = 16;
 
 // Shown, yet no pixel of it inside its window: every ancestor's rectangle clips it away.
 // (An empty widget is left alone: its size may be about to come from its hint.)
@@ -70,14 +72,13 @@ DeferredFontChanges::Hold::~Hold()
             anchor.restore();
         m_owner->m_anchors.clear();
     }
-    m_owner->settle();
+    m_owner->settle(kFrameMs);
 }
 
 DeferredFontChanges::DeferredFontChanges(QObject *app) : QObject(app)
 {
     setObjectName(QStringLiteral("ostrel-deferred-font-changes"));
     m_turn.setSingleShot(true);
-    m_turn.setInterval(0);
     connect(&m_turn, &QTimer::timeout, this, &DeferredFontChanges::deliverSome);
 }
 
@@ -107,7 +108,7 @@ void DeferredFontChanges::flush()
     while (!owner->m_order.isEmpty())
         owner->deliver(owner->m_order.takeFirst());
     if (owner->m_holds == 0)
-        owner->settle();
+        owner->settle(0);
 }
 
 bool DeferredFontChanges::eventFilter(QObject *watched, QEvent *event)
@@ -187,17 +188,17 @@ void DeferredFontChanges::deliverSome()
             anchor.restore();
     }
     if (m_holds == 0)
-        settle();
+        settle(0);
 }
 
-void DeferredFontChanges::settle()
+void DeferredFontChanges::settle(int nextTurnMs)
 {
     if (m_order.isEmpty()) {
         m_held.clear();
         QCoreApplication::instance()->removeEventFilter(this);
         m_turn.stop();
     } else {
-        m_turn.start();
+        m_turn.start(nextTurnMs);
     }
 }
 

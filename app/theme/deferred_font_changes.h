@@ -53,7 +53,7 @@ private:
     void deliver(QWidget *widget);
     void deliverSome();
     // Without a hold: goes on on the next turn while some remain, else stops watching.
-    void settle();
+    void settle(int nextTurnMs);
 
     int m_holds = 0;
     QHash<QWidget *, QPointer<QWidget>> m_held;
