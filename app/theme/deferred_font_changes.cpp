@@ -126,9 +126,11 @@ bool DeferredFontChanges::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Paint:
     case QEvent::Show:
-        // Seen before its turn came: it measures now, before it is drawn.
-        if (watched->isWidgetType() && m_held.contains(static_cast<QWidget *>(watched)))
-            deliver(static_cast<QWidget *>(watched));
+        // Seen before its turn came: it measures now, before it is drawn, and so do the
+        // held ones around it (a text view's document font is set by the view, which may
+        // never be painted itself when its viewport covers it).
+        if (watched->isWidgetType())
+            deliverAround(static_cast<QWidget *>(watched));
         break;
     default:
         break;
@@ -165,6 +167,17 @@ void DeferredFontChanges::deliver(QWidget *widget)
     // Measure now, within this turn's budget, rather than in the layout pass that follows.
     if (!widget->layout())
         (void)widget->sizeHint();
+}
+
+void DeferredFontChanges::deliverAround(QWidget *widget)
+{
+    QList<QWidget *> held;
+    for (QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (m_held.contains(w))
+            held.prepend(w);
+    }
+    for (QWidget *w : std::as_const(held))
+        deliver(w);
 }
 
 void DeferredFontChanges::deliverSome()

@@ -51,6 +51,8 @@ private:
     void hold(QWidget *widget);
     bool take(QWidget *widget);
     void deliver(QWidget *widget);
+    // The widget's and its ancestors' held changes, outermost first.
+    void deliverAround(QWidget *widget);
     void deliverSome();
     // Without a hold: goes on on the next turn while some remain, else stops watching.
     void settle(int nextTurnMs);

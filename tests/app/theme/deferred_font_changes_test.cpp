@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -100,11 +101,19 @@ TEST_F(DeferredFontChangesTest, EveryRowHasTheNewFontAtOnceAndItsNewSizeAfterThe
 
 TEST_F(DeferredFontChangesTest, RowScrolledToBeforeItsTurnMeasuresBeforeItIsDrawn)
 {
+    // Last on the page, a frameless text view: only its viewport is ever painted.
+    auto *view = new QPlainTextEdit(QStringLiteral("A note"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFixedHeight(80);
+    scroll->widget()->layout()->addWidget(view);
+    settle();
+
     ThemeApplier::apply(window.get(), AppTheme::lightTheme(), kLarger);
     QLabel *last = rows.back();
-    scroll->ensureWidgetVisible(last);
-    window->repaint(); // no event-loop turn between: only the paint can have measured it
+    scroll->ensureWidgetVisible(view);
+    window->repaint(); // no event-loop turn between: only the paint can have measured them
     EXPECT_EQ(last->sizeHint(), freshHint(last));
+    EXPECT_EQ(view->document()->defaultFont(), QApplication::font());
 }
 
 TEST_F(DeferredFontChangesTest, RowAtTheTopStaysInPlaceWhileRowsAboveTakeTheirNewSize)
