@@ -1,5 +1,7 @@
 #include "app/ostrel_app.h"
 
+#include "app/services/profiles/profile_service.h"
+
 #include "app/core/async.h"
 #include "app/core/debug_log.h"
 #include "app/l10n/app_copy_scope.h"
@@ -375,6 +377,8 @@ int ostrelMain(int argc, char **argv)
     if (!helpOnly) {
         switch (instance.claim(handedArguments)) {
         case SingleInstance::Claim::primary:
+            // Ours alone now: the stored data is read while the toolkit starts.
+            PreferencesStore::prefetch(PreferencesStore::defaultFolder(), &ProfileService::readAhead);
             break;
         case SingleInstance::Claim::handedOver:
             return 0;

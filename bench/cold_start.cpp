@@ -6,12 +6,13 @@
 // whole process and its peak resident memory.
 //
 //   build/bench/bench_cold_start [path of build/ostrel] [runs]
+//   build/bench/bench_cold_start --prepare <folder>   (only writes the stores, to profile by hand)
 
 #include "bench/bench_support.h"
 
 #include "app/core/async.h"
-#include "app/platform/preferences_store.h"
 #include "app/services/profiles/profile_service.h"
+#include "app/services/settings/app_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +45,7 @@ struct RunResult {
     double reportedMs = 0; // the program's own: process start to the first chapter drawn
     double wallMs = 0;     // from spawning to its end
     double peakMiB = 0;    // the most it held resident
+    double cpuMs = 0;      // processor time of the whole run (user and system), less load-bound
     QString output;
 };
 
@@ -137,6 +139,8 @@ RunResult runOnce(const QString &program, const QStringList &args, const QHash<Q
         output.append(buffer, n);
     close(pipeFds[0]);
     result.peakMiB = double(peakKiB) / 1024.0;
+    result.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     result.output = QString::fromLocal8Bit(output);
     const auto match = QRegularExpression(QStringLiteral("First chapter drawn after (\\d+) ms")).match(result.output);
     result.drawn = match.hasMatch();
@@ -154,10 +158,24 @@ void printSpread(const char *what, std::vector<double> values, const char *unit)
                 values.front(), values.back(), values.size());
 }
 
+void copyFolder(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir()) {
+            QDir().mkpath(target);
+            copyFolder(entry.filePath(), target);
+        } else {
+            QFile::copy(entry.filePath(), target);
+        }
+    }
+}
+
 struct Scenario {
     QString name;
     QString prefsDir;
-    bool freshPrefs = false; // a new empty folder for every run (a first start)
+    bool freshPrefs = false; // a fresh copy of the folder for every run: files not in the system's cache
 };
 
 // The medians of one scenario on one platform; the first run (which fills the system's file
@@ -165,11 +183,13 @@ struct Scenario {
 double runScenario(const QString &program, const Scenario &scenario, const QHash<QString, QString> &platformEnv,
                    const QString &cacheDir, int runs)
 {
-    std::vector<double> reported, wall, peak;
+    std::vector<double> reported, wall, cpu, peak;
     std::printf("  %s\n", qPrintable(scenario.name));
     for (int run = 0; run <= runs; ++run) {
         QTemporaryDir fresh;
         QHash<QString, QString> env = platformEnv;
+        if (scenario.freshPrefs)
+            copyFolder(scenario.prefsDir, fresh.path());
         env.insert(QStringLiteral("OSTREL_PREFS_DIR"), scenario.freshPrefs ? fresh.path() : scenario.prefsDir);
         env.insert(QStringLiteral("OSTREL_CACHE_DIR"), cacheDir);
         const RunResult r = runOnce(program, {QStringLiteral("--quit-after-first-chapter")}, env);
@@ -186,28 +206,39 @@ double runScenario(const QString &program, const Scenario &scenario, const QHash
         }
         reported.push_back(r.reportedMs);
         wall.push_back(r.wallMs);
+        cpu.push_back(r.cpuMs);
         peak.push_back(r.peakMiB);
     }
     printSpread("to the first chapter:", reported, "ms");
     printSpread("whole process:", wall, "ms");
+    printSpread("its processor time:", cpu, "ms");
     printSpread("peak resident memory:", peak, "MiB");
     return bench::median(reported);
 }
 
-QString writePrefs(const QString &dir, bool largeProfile, const QString &translation)
+// A store as a user leaves it: English chosen, the welcome seen, one profile reading
+// Genesis 1 (with a year of use when `largeProfile`), `translation` stored when given.
+void writePrefs(const QString &dir, bool largeProfile, const QString &translation)
 {
+    AppSettings settings(dir);
+    bench::run(settings.load());
+    bench::run(settings.chooseLanguage(UiLanguage::en));
+    if (!translation.isEmpty())
+        bench::run(settings.setBibleTranslation(translation));
+    bench::run(settings.markWelcomeSeen());
     ProfileService writer(dir);
     bench::run(writer.initialize());
     const QString id = bench::run(writer.createProfile(QStringLiteral("Bench"))).profile.id;
     bench::run(writer.selectProfile(id));
-    if (largeProfile)
-        bench::run(writer.applyMergedData(bench::yearOfUseProfile(1)));
-    if (!translation.isEmpty()) {
-        auto store = bench::run(PreferencesStore::open(dir));
-        bench::run(store->setString(QStringLiteral("bibleTranslation"), translation));
-        bench::run(store->setBool(QStringLiteral("bibleTranslation.chosen"), true));
+    const ReadingPosition genesis = ReadingPosition::create(QStringLiteral("gen"), 1);
+    if (largeProfile) {
+        ProfileData data = bench::yearOfUseProfile(1);
+        data.lastPosition = genesis;
+        bench::run(writer.applyMergedData(std::move(data)));
+    } else {
+        bench::run(writer.updateReadingPosition(genesis));
     }
-    return id;
+    bench::run(writer.flush());
 }
 
 // An X server for the real-window runs: the one in DISPLAY, or an Xvfb started here.
@@ -271,6 +302,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc == 3 && qstrcmp(argv[1], "--prepare") == 0) {
+        // Folders to profile a start with by hand: OSTREL_PREFS_DIR=<folder>/large ...
+        const QDir into(QString::fromLocal8Bit(argv[2]));
+        for (const char *name : {"primary", "large", "kjv", "web"})
+            into.mkpath(QString::fromLatin1(name));
+        writePrefs(into.filePath(QStringLiteral("primary")), false, {});
+        writePrefs(into.filePath(QStringLiteral("large")), true, {});
+        writePrefs(into.filePath(QStringLiteral("kjv")), false, QStringLiteral("kjv"));
+        writePrefs(into.filePath(QStringLiteral("web")), false, QStringLiteral("web"));
+        return 0;
+    }
     const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                      : QStringLiteral(OSTREL_BINARY_DIR "/ostrel");
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
@@ -286,7 +328,7 @@ int main(int argc, char **argv)
     writePrefs(web.path(), false, QStringLiteral("web"));
     bench::run(nextTurn());
     const QList<Scenario> scenarios = {
-        {QStringLiteral("first start (a new profile, the primary text)"), {}, true},
+        {QStringLiteral("first start (a new profile reading Genesis 1, the primary text)"), primary.path(), true},
         {QStringLiteral("large profile (a year of use, 13.7 MB preferences)"), large.path(), false},
         {QStringLiteral("stored translation: the primary text (a profile made before)"), primary.path(), false},
         {QStringLiteral("stored translation KJV"), kjv.path(), false},

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <future>
 
 namespace ostrel {
 
@@ -30,6 +31,13 @@ QString kindName(const Variant &value)
                                         "a floating number", "a text list", "a text",
                                         "a value of a kind the store does not hold"};
     return QString::fromLatin1(names[value.index()]);
+}
+
+// Reads started ahead of their open, by file path.
+QHash<QString, std::shared_future<PreferenceValues>> &prefetchedReads()
+{
+    static QHash<QString, std::shared_future<PreferenceValues>> reads;
+    return reads;
 }
 
 } // namespace
@@ -59,6 +67,33 @@ QString PreferencesStore::defaultFolder()
     return QDir(base).filePath(QStringLiteral("Ostrel/Ostrel"));
 }
 
+void PreferencesStore::prefetch(const QString &folder, std::function<void(const PreferenceValues &)> alsoThere)
+{
+    const QString canonical = QDir(folder).canonicalPath();
+    if (canonical.isEmpty())
+        return;
+    const QString path = QDir(canonical).filePath(fileName);
+    if (prefetchedReads().contains(path))
+        return;
+    auto promise = std::make_shared<std::promise<PreferenceValues>>();
+    prefetchedReads().insert(path, promise->get_future().share());
+    QThreadPool::globalInstance()->start([path, promise, alsoThere = std::move(alsoThere)] {
+        try {
+            PreferenceValues values = PreferencesFile(path).read();
+            if (alsoThere) {
+                try {
+                    alsoThere(values);
+                } catch (...) {
+                    // Only a head start: whoever uses the values reads them again and reports.
+                }
+            }
+            promise->set_value(std::move(values));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
+}
+
 QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(QString folder)
 {
     if (folder.isEmpty())
@@ -80,7 +115,10 @@ QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(QString fo
     Q_UNUSED(writesAtExit);
     auto store = std::make_shared<PreferencesStore>(PassKey{}, path);
     store->m_file->restrictAccess();
-    store->m_values = store->m_file->read();
+    if (auto prefetched = prefetchedReads().take(path); prefetched.valid())
+        store->m_values = prefetched.get(); // waits for the rest of it, if any
+    else
+        store->m_values = store->m_file->read();
     store->m_file->removeLeftovers();
     stores.insert(path, store);
     co_return store;

@@ -49,6 +49,7 @@
 #include <QStringList>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -76,6 +77,11 @@ public:
     static QCoro::Task<std::shared_ptr<PreferencesStore>> open(QString folder = {});
     // The folder used when `open` is given none.
     static QString defaultFolder();
+    // Starts reading the folder's file on the shared pool, so that the read overlaps the
+    // start of the toolkit; the first `open` of that file takes what it read. `alsoThere`
+    // runs on the pool with what was read, before `open` gets it. Does nothing when the
+    // folder does not exist yet. Only while nothing else can write the file.
+    static void prefetch(const QString &folder, std::function<void(const PreferenceValues &)> alsoThere = {});
 
     PreferencesStore(PassKey, QString filePath);
     PreferencesStore(const PreferencesStore &) = delete;

@@ -112,13 +112,11 @@ void HomeScreen::build()
 
     m_tabs = new QStackedWidget(m_body);
     m_tabs->setObjectName(QStringLiteral("home-tabs"));
-    for (HomeTab tab : kHomeTabs) {
-        QWidget *first = m_inputs.pages.firstPage(tab, this);
-        auto *stack = new PageStack(first, m_tabs);
-        stack->setObjectName(QStringLiteral("home-stack-") + homeTabName(tab));
-        m_tabs->addWidget(stack);
-        m_session->setStack(tab, stack);
-    }
+    // Only the tab on screen is built now; each other one when it is first shown, so the
+    // first frame waits for one page, not five.
+    for (int i = 0; i < int(kHomeTabs.size()); ++i)
+        m_tabs->addWidget(new QWidget(m_tabs));
+    ensureStack(m_session->tab());
     m_tabs->setCurrentIndex(homeTabIndex(m_session->tab()));
     row->addWidget(m_tabs, 1);
     column->addWidget(m_body, 1);
@@ -172,7 +170,7 @@ void HomeScreen::setIsAdmin(bool isAdmin)
         return;
     m_inputs.isAdmin = isAdmin;
     for (HomeTab tab : kHomeTabs) {
-        if (PageStack *stack = navigatorOf(tab))
+        if (PageStack *stack = m_session->stackOf(tab)) // the others are built knowing it
             QMetaObject::invokeMethod(stack->firstPage(), "setIsAdmin", Q_ARG(bool, isAdmin));
     }
 }
@@ -182,9 +180,26 @@ void HomeScreen::select(HomeTab tab)
     m_session->select(tab);
 }
 
-PageStack *HomeScreen::navigatorOf(HomeTab tab) const
+PageStack *HomeScreen::navigatorOf(HomeTab tab)
 {
-    return m_session->stackOf(tab);
+    return ensureStack(tab);
+}
+
+PageStack *HomeScreen::ensureStack(HomeTab tab)
+{
+    if (PageStack *built = m_session->stackOf(tab))
+        return built;
+    const int index = homeTabIndex(tab);
+    QWidget *placeholder = m_tabs->widget(index);
+    auto *stack = new PageStack(m_inputs.pages.firstPage(tab, this), m_tabs);
+    stack->setObjectName(QStringLiteral("home-stack-") + homeTabName(tab));
+    const int current = m_tabs->currentIndex();
+    m_tabs->insertWidget(index, stack);
+    m_tabs->removeWidget(placeholder);
+    delete placeholder;
+    m_tabs->setCurrentIndex(current);
+    m_session->setStack(tab, stack);
+    return stack;
 }
 
 bool HomeScreen::canPopInTab() const
@@ -210,6 +225,7 @@ QWidget *HomeScreen::tabContent() const
 
 void HomeScreen::showTab(HomeTab tab)
 {
+    ensureStack(tab);
     m_tabs->setCurrentIndex(homeTabIndex(tab));
     if (m_rail)
         m_rail->setCurrent(tab);

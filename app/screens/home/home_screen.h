@@ -81,8 +81,8 @@ public:
     // A press on a tab's control: another tab becomes current; the current one returns to its
     // first page.
     void select(HomeTab tab);
-    // The tab's page stack.
-    PageStack *navigatorOf(HomeTab tab) const;
+    // The tab's page stack, built with its first page when first asked for or shown.
+    PageStack *navigatorOf(HomeTab tab);
     bool canPopInTab() const;
     // A back request that reached the home screen.
     void handleBack();
@@ -107,6 +107,7 @@ protected:
 
 private:
     void build();
+    PageStack *ensureStack(HomeTab tab);
     void relayout();
     void showTab(HomeTab tab);
     bool filterEdgeDrag(QObject *watched, QEvent *event);

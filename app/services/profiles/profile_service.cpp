@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <mutex>
+
 namespace ostrel {
 
 const QStringList ProfileService::kAvatarColors = {
@@ -38,6 +40,24 @@ QCoro::Task<> forwardOutcome(QCoro::Task<> write, Completion<SaveResult> waiting
         debugLog(QStringLiteral("Reading position not saved: ") + result.error);
     }
     waiting.complete(result);
+}
+
+// A profile's data read ahead on another thread, with the stored text it was read from.
+struct ReadAhead {
+    std::mutex mutex;
+    std::optional<EscapedSpan> span;
+    std::optional<ProfileData> data;
+};
+
+ReadAhead &readAheadSlot()
+{
+    static ReadAhead slot;
+    return slot;
+}
+
+const EscapedSpan *onlySpan(const TextPieces &text)
+{
+    return text.pieces().size() == 1 ? std::get_if<EscapedSpan>(&text.pieces().first()) : nullptr;
 }
 
 QString chapterId(const QString &bookId, int chapter)
@@ -154,6 +174,24 @@ QCoro::Task<> ProfileService::loadActiveProfile()
     notify(Change::profile | kAllData);
 }
 
+void ProfileService::readAhead(const PreferenceValues &values)
+{
+    const auto active = values.constFind(kActiveProfileKey);
+    if (active == values.constEnd() || !std::holds_alternative<QString>(*active))
+        return;
+    const auto stored = values.constFind(kDataKeyPrefix + std::get<QString>(*active));
+    if (stored == values.constEnd() || !std::holds_alternative<Utf8Text>(*stored))
+        return;
+    const EscapedSpan *span = onlySpan(std::get<Utf8Text>(*stored).pieces);
+    if (!span)
+        return;
+    std::optional<ProfileData> data = ProfileData::readStored(*span);
+    ReadAhead &slot = readAheadSlot();
+    const std::lock_guard lock(slot.mutex);
+    slot.span = *span;
+    slot.data = std::move(data);
+}
+
 ProfileService::LoadedData ProfileService::loadProfileData(const QString &id) const
 {
     const QString key = kDataKeyPrefix + id;
@@ -163,8 +201,17 @@ ProfileService::LoadedData ProfileService::loadProfileData(const QString &id) co
     // Still in the preferences file: read from there a slice at a time, ink and photos left for
     // their first use. Anything that reader does not take is read whole, the careful way.
     std::optional<ProfileData> stored;
-    if (text->pieces().size() == 1) {
-        if (const auto *span = std::get_if<EscapedSpan>(&text->pieces().first()))
+    if (const EscapedSpan *span = onlySpan(*text)) {
+        // What was read ahead serves the first load only: later ones may follow a change.
+        ReadAhead &slot = readAheadSlot();
+        std::unique_lock lock(slot.mutex);
+        const bool same = slot.span && *slot.span == *span;
+        std::optional<ProfileData> ahead = std::exchange(slot.data, std::nullopt);
+        slot.span.reset();
+        lock.unlock();
+        if (same)
+            stored = std::move(ahead);
+        if (!stored)
             stored = ProfileData::readStored(*span);
     }
     ProfileData data = stored ? std::move(*stored) : ProfileData::parse(text->join(), key);

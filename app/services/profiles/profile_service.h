@@ -26,6 +26,7 @@
 #include "app/models/reading_position.h"
 #include "app/models/user_profile.h"
 #include "app/models/verse_reference.h"
+#include "app/platform/preferences_file.h"
 #include "app/services/profiles/save_state.h"
 #include "app/services/profiles/verse_index.h"
 
@@ -98,6 +99,10 @@ public:
     // notes made from old memos (none: the shared instance).
     explicit ProfileService(QString storeFolder = {}, BibleService *bible = nullptr, QObject *parent = nullptr);
     ~ProfileService() override;
+
+    // Reads the active profile's data from a preferences file just read, on any thread; the
+    // first load of that very stored text takes the result instead of reading it again.
+    static void readAhead(const PreferenceValues &values);
 
     QCoro::Task<> initialize();
 

@@ -661,3 +661,38 @@ TEST_F(Profiles, InkAndPhotosLeftInTheFileSurviveEveryChange)
     EXPECT_EQ(service->notes()[0].photos, QList<NotePhoto>{photo});
     EXPECT_EQ(service->bookmarks().size(), 298);
 }
+
+TEST_F(Profiles, AFileReadAheadGivesWhatAPlainStartGives)
+{
+    // Both profiles' data are long enough to stay in the file, where the read ahead works.
+    const UserProfile p = startWithProfile();
+    runTask(service->addBookmark(gen1_1));
+    runTask(service->addNote(Note::create(QString(100000, u'x'), "Long")));
+    const ProfileData kept = *service->activeData();
+    service.reset();
+
+    struct Case {
+        const char *name;
+        std::optional<QString> storedText; // none: the data above
+    };
+    const Case cases[] = {
+        {"readable", std::nullopt},
+        {"unreadable", "{\"bookmarks\": 5, \"pad\": \"" + QString(100000, u'p') + "\"}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.storedText)
+            runTask(store()->setString(ProfileService::kDataKeyPrefix + p.id, *c.storedText));
+        PreferencesStore::prefetch(dir.path(), &ProfileService::readAhead);
+        service = makeService();
+        runTask(service->initialize());
+        if (c.storedText) {
+            EXPECT_FALSE(service->activeProfile().has_value());
+            EXPECT_EQ(*store()->getString(ProfileService::kDataKeyPrefix + p.id), *c.storedText);
+        } else {
+            ASSERT_TRUE(service->activeData());
+            EXPECT_EQ(*service->activeData(), kept);
+        }
+        service.reset();
+    }
+}
