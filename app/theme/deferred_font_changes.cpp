@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ostrel {
 
@@ -49,6 +51,15 @@ QScrollArea *scrollAreaOf(const QWidget *widget)
     return nullptr;
 }
 
+// How far the widget lies outside its window, across and down: 0 when inside.
+int distanceFromSight(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    const QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const auto outside = [](int low, int high, int extent) { return std::max({0, -high, low - extent}); };
+    return outside(rect.left(), rect.right(), window->width()) + outside(rect.top(), rect.bottom(), window->height());
+}
+
 } // namespace
 
 DeferredFontChanges::Hold::Hold() : m_owner(DeferredFontChanges::instance(true))
@@ -72,6 +83,7 @@ DeferredFontChanges::Hold::~Hold()
             anchor.restore();
         m_owner->m_anchors.clear();
     }
+    m_owner->nearestFirst();
     m_owner->settle(kFrameMs);
 }
 
@@ -167,6 +179,22 @@ void DeferredFontChanges::deliver(QWidget *widget)
     // Measure now, within this turn's budget, rather than in the layout pass that follows.
     if (!widget->layout())
         (void)widget->sizeHint();
+}
+
+void DeferredFontChanges::nearestFirst()
+{
+    std::vector<std::pair<int, QWidget *>> byDistance;
+    byDistance.reserve(m_order.size());
+    for (QWidget *widget : std::as_const(m_order)) {
+        const QPointer<QWidget> held = m_held.value(widget);
+        if (held == widget && widget)
+            byDistance.emplace_back(distanceFromSight(widget), widget);
+    }
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    m_order.clear();
+    for (const auto &[distance, widget] : byDistance)
+        m_order.append(widget);
 }
 
 void DeferredFontChanges::deliverAround(QWidget *widget)

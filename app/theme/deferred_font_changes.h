@@ -51,6 +51,9 @@ private:
     void hold(QWidget *widget);
     bool take(QWidget *widget);
     void deliver(QWidget *widget);
+    // Orders the held changes by how far their widgets lie out of sight, the nearest first,
+    // so that rows a short scroll away are ready soonest; drops the stale ones.
+    void nearestFirst();
     // The widget's and its ancestors' held changes, outermost first.
     void deliverAround(QWidget *widget);
     void deliverSome();
@@ -59,7 +62,7 @@ private:
 
     int m_holds = 0;
     QHash<QWidget *, QPointer<QWidget>> m_held;
-    QList<QWidget *> m_order; // the order the changes came in: the page's order
+    QList<QWidget *> m_order; // the order they are handed on in
     QList<ScrollAnchor> m_anchors; // the scrolled pages in sight while a hold lasts
     QTimer m_turn;
 };
