@@ -24,7 +24,7 @@ namespace ostrel {
 class DeferredFontChanges : public QObject {
 public:
     // Holds back off-screen widgets' font changes while it lives; held-back ones are handed
-    // on from the next turn.
+    // on from one frame later.
     class Hold {
     public:
         Hold();
