@@ -5,10 +5,14 @@ ostrel_sources(app
   app_text_styles.h
   app_theme.cpp
   app_theme.h
+  deferred_font_changes.cpp
+  deferred_font_changes.h
   focus_ring.cpp
   focus_ring.h
   kit_style_sheet.cpp
   kit_style_sheet.h
+  scroll_anchor.cpp
+  scroll_anchor.h
   text_format_bridge.cpp
   text_format_bridge.h
   text_scale_scope.cpp

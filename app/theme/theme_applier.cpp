@@ -1,5 +1,6 @@
 #include "app/theme/theme_applier.h"
 
+#include "app/theme/deferred_font_changes.h"
 #include "app/theme/kit_style_sheet.h"
 
 #include <QApplication>
@@ -139,6 +140,8 @@ void ThemeApplier::apply(QWidget *window, const ThemeData &theme, double textSca
     if (!app)
         return;
     prepareStyle(app);
+    // Widgets out of sight measure their new text after the frame (deferred_font_changes.h).
+    const DeferredFontChanges::Hold offscreenLater;
     // The scale goes down first: widgets that size text themselves read it on the font change.
     if (window)
         TextScaleScope::provide(window, TextScale{textScale});

@@ -4,7 +4,9 @@
 // a theme record, the kit's style sheet (kit_style_sheet.h), and the default font at the
 // reading text scale. Applying again restyles open widgets in place and touches only what
 // changed: another text scale is a font change alone; another theme is a palette change
-// and a restyle of the kit's own widgets, never of every widget.
+// and a restyle of the kit's own widgets, never of every widget. Every widget has its new
+// font when apply returns; those out of sight lay their text out again after the frame
+// (deferred_font_changes.h).
 //
 // Fonts that widgets set themselves survive both (unlike Qt's default under a style sheet,
 // where a change of the application's sheet undoes them and application fonts stop

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the reader sees at the top of a scroll area, kept in place while the page's rows
+// change size: a text-size step leaves the row that was at the top at the top, rather than
+// moving the page by all that grew or shrank above it.
+
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+
+class QWidget;
+
+namespace ostrel {
+
+class ScrollAnchor {
+public:
+    // Notes the widget at the top of the area's viewport and where it is.
+    explicit ScrollAnchor(QScrollArea *area);
+
+    // The areas shown in open windows that are scrolled away from their top.
+    static QList<ScrollAnchor> ofScrolledAreas();
+
+    QScrollArea *area() const { return m_area; }
+    // Scrolls the area so that the noted widget is where it was. Call once laid out.
+    void restore() const;
+
+private:
+    QPointer<QScrollArea> m_area;
+    QPointer<QWidget> m_widget;
+    int m_y = 0;
+};
+
+// Lays out now what waits to be laid out: a page, then the scroll area that holds it.
+void layOutPending();
+
+} // namespace ostrel
