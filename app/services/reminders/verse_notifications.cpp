@@ -63,14 +63,20 @@ QCoro::Task<bool> VerseNotifications::initialize()
                                             QString::fromUtf8(build::notificationAumid),
                                             QString::fromUtf8(build::notificationActivatorId)};
         NotificationScheduler::TapHandler onTap = [this](const QString &payload) { onResponse(payload); };
+        const std::weak_ptr<int> alive = m_lifetime;
         auto initializing = m_deps.scheduler->initialize(settings, std::move(onTap));
         const bool ready = co_await initializing;
+        if (alive.expired())
+            co_return false;
         if (!ready) {
             // The service refused: stay unprepared, so the next call asks again.
             debugLog(QStringLiteral("Notifications unavailable: the notification service did not start"));
             co_return false;
         }
-        if (const std::optional<QString> launch = co_await m_deps.scheduler->launchPayload())
+        const std::optional<QString> launch = co_await m_deps.scheduler->launchPayload();
+        if (alive.expired())
+            co_return false;
+        if (launch)
             onResponse(*launch);
         m_initialized = true;
         co_return true;
@@ -109,8 +115,9 @@ QString VerseNotifications::verseTranslation(UiLanguage language) const
 
 QCoro::Task<> VerseNotifications::cancel()
 {
+    const std::weak_ptr<int> alive = m_lifetime;
     const bool ready = co_await prepare();
-    if (ready)
+    if (ready && !alive.expired())
         co_await cancelAllLogged();
 }
 
@@ -141,25 +148,27 @@ QCoro::Task<> VerseNotifications::replaceWeek(QList<ScheduledNotification> week)
 QCoro::Task<> VerseNotifications::reschedule(UiLanguage language)
 {
     const quint64 run = ++m_generation;
+    const std::weak_ptr<int> alive = m_lifetime;
+    const auto stale = [this, &alive, run] { return alive.expired() || isStale(run); };
     // Ends (letting the next run at the schedule) however this run ends.
     const SerialQueue::Turn turn = m_runs.join();
 
     const VerseNotificationPrefs prefs = co_await loadVersePrefs(m_deps.storeFolder);
-    if (isStale(run))
+    if (stale())
         co_return;
     if (!prefs.enabled) {
         const Completion<bool> myTurn = turn.ready();
         co_await myTurn;
-        if (!isStale(run))
+        if (!stale())
             co_await cancel();
         co_return;
     }
 
     const bool ready = co_await prepare();
-    if (isStale(run) || !ready)
+    if (stale() || !ready)
         co_return;
     const QString deviceZone = co_await deviceTimeZone(m_deps.deviceZone);
-    if (isStale(run))
+    if (stale())
         co_return;
     // QTimeZone reads the system's time-zone database on demand; nothing is loaded up front.
     const QTimeZone zone = reminderZone(reminderZoneName(language, prefs.customTimes, deviceZone));
@@ -167,7 +176,7 @@ QCoro::Task<> VerseNotifications::reschedule(UiLanguage language)
     // The schedule is touched only once an older run has let go of it.
     const Completion<bool> myTurn = turn.ready();
     co_await myTurn;
-    if (isStale(run))
+    if (stale())
         co_return;
     const QList<QDateTime> instants = upcomingSlots(zone, Clock::instance().now(), prefs.activeTimes());
 
@@ -177,7 +186,7 @@ QCoro::Task<> VerseNotifications::reschedule(UiLanguage language)
     QList<ScheduledNotification> week;
     for (qsizetype i = 0; i < instants.size(); ++i) {
         const std::optional<DailyVerse> verse = co_await picker().pick(*random, translation);
-        if (isStale(run))
+        if (stale())
             co_return;
         if (!verse)
             continue; // this slot's id stays unused

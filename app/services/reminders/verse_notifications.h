@@ -75,6 +75,8 @@ private:
     Dependencies m_deps;
     bool m_initialized = false;
     quint64 m_generation = 0;
+    // Expires with this object: a run that resumes after it touches nothing of it.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
     SingleFlight<bool> m_preparation; // callers at once share one preparation
     SerialQueue m_runs;               // reschedule runs, one at a time at the schedule
 };
