@@ -192,13 +192,14 @@ VerseColumn::Anchor VerseColumn::anchorNow() const
     if (!area || m_blocks.empty() || !isVisible())
         return {};
     QWidget *viewport = area->viewport();
-    const double line = mapFrom(viewport, QPoint(0, int(std::lround(kReadingLine * viewport->height())))).y();
+    const int lineAt = int(std::lround(kReadingLine * viewport->height()));
+    const double line = mapFrom(viewport, QPoint(0, lineAt)).y();
     // Above the column's top (its start shows) or below its end nothing is read in it.
     if (line < 0 || line >= m_height)
         return {};
     const int index = blockAt(line);
     const double height = m_blocks[index]->height();
-    return {index, height > 0 ? (line - m_tops[index]) / height : 0};
+    return {index, height > 0 ? (line - m_tops[index]) / height : 0, double(lineAt)};
 }
 
 void VerseColumn::holdAnchor()
@@ -211,7 +212,7 @@ void VerseColumn::holdAnchor()
     QWidget *viewport = area->viewport();
     const double point = m_tops[m_hold.block] + m_hold.share * m_blocks[m_hold.block]->height();
     const double at = mapTo(viewport, QPoint(0, 0)).y() + point;
-    const int shift = int(std::lround(at - kReadingLine * viewport->height()));
+    const int shift = int(std::lround(at - m_hold.at));
     if (shift == 0)
         return;
     QScrollBar *bar = area->verticalScrollBar();
@@ -240,6 +241,16 @@ void VerseColumn::layOutVisible()
     }
     if (view.isEmpty())
         return;
+    // Without a held line (the user scrolled), what shows from the first block starting in
+    // view stays where it is while a block cut by the view's top edge is laid out.
+    const bool held = m_hold.block >= 0;
+    if (!held) {
+        int below = std::max(0, blockAt(view.top()));
+        if (m_tops[below] < view.top() && below + 1 < blockCount())
+            ++below;
+        if (area && m_tops[below] >= view.top() && m_tops[below] <= view.bottom())
+            m_hold = {below, 0, m_tops[below] - view.top()};
+    }
     // Blocks that come out taller or shorter move the others: go again until the view holds.
     for (int round = 0; round < 4; ++round) {
         int first = -1;
@@ -254,6 +265,8 @@ void VerseColumn::layOutVisible()
         if (area)
             view = QRect(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
     }
+    if (!held)
+        m_hold = {};
     update();
 }
 

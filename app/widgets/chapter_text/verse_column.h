@@ -127,10 +127,12 @@ private:
         auto operator<=>(const TextPoint &) const = default;
     };
 
-    // Where the reading line falls: a block and the share of its height above the line.
+    // A point held still in the scroll area: in a block, at a share of its height, and where
+    // in the area it stands (the reading line, or where a block stood).
     struct Anchor {
         int block = -1;
         double share = 0;
+        double at = 0;
     };
 
     void layOut();
