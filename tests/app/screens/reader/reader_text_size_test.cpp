@@ -3,6 +3,7 @@
 // still being laid out after the frame and once they are.
 
 #include "tests/app/screens/reader/reader_fixture.h"
+#include "tests/support/screenshots.h"
 
 #include "app/screens/reader/verse_selection.h"
 #include "app/theme/theme_applier.h"
@@ -56,8 +57,13 @@ TEST_F(ReaderTextSizeTest, TheVerseBeingReadStaysInPlaceAcrossSteps)
         step(size);
         ASSERT_FALSE(settled(reader)) << "the verses out of view wait for the frame";
         EXPECT_NEAR(rowTopInView(reader, "100"), line, 1);
+        // The frame: the layouts around take the new heights, then the window paints.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString name = QStringLiteral("reader-text-size-%1").arg(int(size));
+        saveScreenshot(window, name + "-first-frame");
         ASSERT_TRUE(waitUntil([reader] { return settled(reader); }));
         EXPECT_NEAR(rowTopInView(reader, "100"), line, 1) << "the blocks above settled without moving it";
+        saveScreenshot(window, name + "-settled");
     }
 }
 
