@@ -207,8 +207,11 @@ void VerseColumn::holdAnchor()
     QAbstractScrollArea *area = scrollArea();
     if (!m_keepsPlace || !area || m_hold.block < 0 || m_hold.block >= blockCount())
         return;
-    // The scroll range follows the column's new height first.
+    // The scroll range follows the column's new height first. The layouts may give the column
+    // another width on the way, which lays every block out again and lets the line go.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (m_hold.block < 0 || m_hold.block >= blockCount() || area != scrollArea())
+        return;
     QWidget *viewport = area->viewport();
     const double point = m_tops[m_hold.block] + m_hold.share * m_blocks[m_hold.block]->height();
     const double at = mapTo(viewport, QPoint(0, 0)).y() + point;
@@ -223,7 +226,7 @@ void VerseColumn::holdAnchor()
 
 void VerseColumn::settle(int from)
 {
-    from = std::min(from, m_unsettled);
+    from = std::clamp(std::min(from, m_unsettled), 0, blockCount());
     m_unsettled = std::numeric_limits<int>::max();
     restack(from);
     holdAnchor();
