@@ -85,7 +85,7 @@ void VerseColumn::replaceBlock(int index, std::unique_ptr<ChapterBlock> block)
         ++m_pending;
         layOutBlock(index);
     } else {
-        m_blocks[index]->estimate(m_laidOutWidth, m_cellWidth, *old, 0, 0);
+        m_blocks[index]->estimate(m_laidOutWidth, m_cellWidth, *old, {});
     }
     settle(index);
     update(QRect(0, int(m_tops[index]), width(), height()));
@@ -99,25 +99,13 @@ void VerseColumn::restyleBlocks(std::vector<std::unique_ptr<ChapterBlock>> block
     }
     if (!m_slices->isActive() || m_hold.block < 0)
         m_hold = anchorNow();
-    // The room a wrapped line leaves, on average over the chapter, in line heights.
-    double loss = 0;
-    int wrapped = 0;
-    for (const auto &b : m_blocks) {
-        loss += b->wrapLossSum();
-        wrapped += b->wrappedLines();
-    }
-    const double wrapLoss = wrapped > 0 ? loss / wrapped : 0;
-    // What the guess misses at the size before, on average, it likely misses at the new one.
-    double missed = 0;
-    int measured = 0;
+    // How lines grow with a paragraph's width, fitted over the chapter as it is laid out now.
+    std::vector<std::pair<double, double>> samples;
     for (size_t i = 0; i < m_blocks.size(); ++i) {
-        const std::optional<double> bias = m_laid[i] ? m_blocks[i]->lineBias(wrapLoss) : std::nullopt;
-        if (bias) {
-            missed += *bias;
-            ++measured;
-        }
+        if (m_laid[i])
+            m_blocks[i]->addWrapSamples(samples);
     }
-    const double bias = measured > 0 ? missed / measured : 0;
+    const ChapterBlock::WrapFit fit = ChapterBlock::wrapFit(samples);
     double widest = 0;
     for (const auto &b : blocks) {
         if (b->isVerse())
@@ -125,7 +113,7 @@ void VerseColumn::restyleBlocks(std::vector<std::unique_ptr<ChapterBlock>> block
     }
     m_cellWidth = std::max(ChapterBlock::kCellWidth, std::ceil(widest));
     for (size_t i = 0; i < blocks.size(); ++i)
-        blocks[i]->estimate(m_laidOutWidth, m_cellWidth, *m_blocks[i], wrapLoss, bias);
+        blocks[i]->estimate(m_laidOutWidth, m_cellWidth, *m_blocks[i], fit);
     // The texts stay the same, so a selection keeps its places.
     m_blocks = std::move(blocks);
     m_laid.assign(m_blocks.size(), 0);
