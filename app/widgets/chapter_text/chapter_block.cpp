@@ -170,7 +170,7 @@ double ChapterBlock::layOut(double width, double cellWidth)
     m_cellWidth = cellWidth;
     const double textWidth = std::max(1.0, m_kind == Kind::heading ? width : width - (cellWidth + kCellGap));
     m_textHeight = layOutLines(m_layout.get(), textWidth, m_lineHeight, m_baseline);
-    measureLines();
+    measureLines(textWidth);
     if (m_kind == Kind::heading) {
         m_rowHeight = m_textHeight;
         m_height = m_textHeight;
@@ -184,29 +184,27 @@ double ChapterBlock::layOut(double width, double cellWidth)
     return m_height;
 }
 
-void ChapterBlock::measureLines()
+void ChapterBlock::measureLines(double textWidth)
 {
     m_paragraphWidths = {0};
-    m_paragraphLines = {0};
+    m_wrapLoss = 0;
+    m_wrapped = 0;
     if (m_lineHeight <= 0)
         return;
     const int count = m_layout->lineCount();
     for (int i = 0; i < count; ++i) {
         const QTextLine line = m_layout->lineAt(i);
         m_paragraphWidths.last() += line.naturalTextWidth() / m_lineHeight;
-        ++m_paragraphLines.last();
         const int end = line.textStart() + line.textLength();
-        // A line that ends at a forced break starts a paragraph (the empty last line of a
-        // heading is its own, and ends none).
-        if (line.textLength() > 0 && end <= m_text.size() && m_text[end - 1] == kLineBreak) {
+        // A line that ends at a forced break ends its paragraph (the empty last line of a
+        // heading belongs to the paragraph its break opened).
+        const bool forced = line.textLength() > 0 && end <= m_text.size() && m_text[end - 1] == kLineBreak;
+        if (forced && i + 1 < count) {
             m_paragraphWidths.append(0);
-            m_paragraphLines.append(0);
+        } else if (!forced && i + 1 < count) {
+            m_wrapLoss += std::max(0.0, textWidth - line.naturalTextWidth()) / m_lineHeight;
+            ++m_wrapped;
         }
-    }
-    if (m_paragraphLines.size() > 1 && m_paragraphLines.last() == 0) {
-        // No empty line follows the last break: the layout made none.
-        m_paragraphWidths.removeLast();
-        m_paragraphLines.removeLast();
     }
 }
 
@@ -215,60 +213,38 @@ double ChapterBlock::textWidthAt(double width, double cellWidth) const
     return std::max(1.0, m_kind == Kind::heading ? width : width - (cellWidth + kCellGap));
 }
 
-double ChapterBlock::estimatedLines(double textWidth, const WrapFit &fit) const
+double ChapterBlock::estimatedLines(double textWidth, double wrapLoss, double bias) const
 {
-    // A paragraph that fits takes one line; a longer one at least two.
+    // A paragraph that fits takes one line; a longer one fills its lines but for the room a
+    // wrap leaves, and its last line is about half full.
+    const double room = std::max(m_lineHeight, textWidth - wrapLoss * m_lineHeight);
     double lines = 0;
     for (const double units : m_paragraphWidths) {
-        const double across = units * m_lineHeight / textWidth;
-        lines += across <= 1 ? 1.0 : std::max(2.0, fit.slope * across + fit.offset);
+        const double advance = units * m_lineHeight;
+        lines += advance <= textWidth ? 1.0 : std::max(1.0, 0.5 + bias + advance / room);
     }
     return std::max(lines, 1.0);
 }
 
-void ChapterBlock::addWrapSamples(std::vector<std::pair<double, double>> &samples) const
+std::optional<double> ChapterBlock::lineBias(double wrapLoss) const
 {
-    if (m_paragraphLines.size() != m_paragraphWidths.size() || m_lineHeight <= 0)
-        return;
-    const double textWidth = textWidthAt(m_width, m_cellWidth);
-    for (int i = 0; i < m_paragraphWidths.size(); ++i) {
-        const double across = m_paragraphWidths[i] * m_lineHeight / textWidth;
-        if (across > 1)
-            samples.emplace_back(across, m_paragraphLines[i]);
-    }
+    if (m_wrapped == 0 || m_lineHeight <= 0)
+        return std::nullopt;
+    const double lines = std::round(m_textHeight / m_lineHeight);
+    return lines - estimatedLines(textWidthAt(m_width, m_cellWidth), wrapLoss, 0);
 }
 
-ChapterBlock::WrapFit ChapterBlock::wrapFit(const std::vector<std::pair<double, double>> &samples)
-{
-    const double n = double(samples.size());
-    if (n < 8)
-        return {};
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const auto &[x, y] : samples) {
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
-    }
-    const double spread = n * sxx - sx * sx;
-    if (spread <= 1e-9)
-        return {};
-    const double slope = (n * sxy - sx * sy) / spread;
-    // A fit that says longer text takes fewer lines, or far fewer than its width, is noise.
-    if (slope < 0.8 || slope > 2)
-        return {};
-    return {slope, (sy - slope * sx) / n};
-}
-
-double ChapterBlock::estimate(double width, double cellWidth, const ChapterBlock &previous, const WrapFit &fit)
+double ChapterBlock::estimate(double width, double cellWidth, const ChapterBlock &previous, double wrapLoss,
+                              double bias)
 {
     m_width = width;
     m_cellWidth = cellWidth;
     m_paragraphWidths = previous.m_paragraphWidths;
-    m_paragraphLines.clear();
+    m_wrapLoss = 0;
+    m_wrapped = 0;
     for (VersePiece &piece : m_pieces)
         piece.rects.clear();
-    m_textHeight = estimatedLines(textWidthAt(width, cellWidth), fit) * m_lineHeight;
+    m_textHeight = estimatedLines(textWidthAt(width, cellWidth), wrapLoss, bias) * m_lineHeight;
     if (m_kind == Kind::heading) {
         m_rowHeight = m_textHeight;
         m_height = m_textHeight;

@@ -19,8 +19,6 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
 class QPainter;
 class QTextLayout;
@@ -98,21 +96,18 @@ public:
     // block's height (a verse row's 2 px below it included).
     double layOut(double width, double cellWidth);
     double height() const { return m_height; }
-    // How many lines a paragraph too long for one line takes, as `slope` times its width in
-    // line widths plus `offset`: fitted over a chapter's laid-out paragraphs (wrapFit).
-    struct WrapFit {
-        double slope = 1.15;
-        double offset = 0.5;
-    };
-    // A height for the same text at another size or width without shaping it: from the widths
-    // of the paragraphs (runs between forced line breaks) that `previous`, the block before a
-    // restyle, measured in units of its line height. The pieces have no places until the
-    // block is laid out.
-    double estimate(double width, double cellWidth, const ChapterBlock &previous, const WrapFit &fit);
-    // Adds the block's wrapped paragraphs, as (width in line widths, lines), for a fit.
-    void addWrapSamples(std::vector<std::pair<double, double>> &samples) const;
-    // The least-squares line through the samples; the default where they are too few.
-    static WrapFit wrapFit(const std::vector<std::pair<double, double>> &samples);
+    // A height for the same text at another size or width without shaping it: from the line
+    // widths `previous` (the block before a restyle) measured, in units of its line height;
+    // `wrapLoss` is the room a wrapped line leaves free (in the same units) and `bias` the
+    // lines the guess missed on average per wrapping paragraph at the size before. The pieces
+    // have no places until the block is laid out.
+    double estimate(double width, double cellWidth, const ChapterBlock &previous, double wrapLoss, double bias);
+    // For a laid-out block with a wrapped line: its real lines less the guess from its widths.
+    std::optional<double> lineBias(double wrapLoss) const;
+    // What the block's lines measured, for estimates: the free room summed over lines that
+    // wrapped, and how many wrapped.
+    double wrapLossSum() const { return m_wrapLoss; }
+    int wrappedLines() const { return m_wrapped; }
 
     // Parts of a verse row, in block coordinates.
     QRectF rowRect() const;
@@ -135,9 +130,9 @@ private:
     // Where the text from `from` to `to` stands, one rect per line it takes, in block coordinates.
     QList<QRectF> rangeRects(int from, int to) const;
     double textWidthAt(double width, double cellWidth) const;
-    double estimatedLines(double textWidth, const WrapFit &fit) const;
-    // Fills the paragraphs' widths and lines from the lines just laid out.
-    void measureLines();
+    double estimatedLines(double textWidth, double wrapLoss, double bias) const;
+    // Fills the paragraph widths and the wrap loss from the lines just laid out.
+    void measureLines(double textWidth);
 
     Kind m_kind = Kind::verse;
     int m_verseIndex = -1;
@@ -157,10 +152,10 @@ private:
     double m_numberLineHeight = 0;
     double m_numberBaseline = 0;
     double m_numberAdvance = 0;
-    // The width of each paragraph's text (runs between forced line breaks) in line heights,
-    // and the lines each took (none while the block only has an estimate).
+    // The width of each paragraph's text (runs between forced line breaks) in line heights.
     QList<double> m_paragraphWidths;
-    QList<int> m_paragraphLines;
+    double m_wrapLoss = 0;
+    int m_wrapped = 0;
     // Set by layOut (or estimate).
     double m_cellWidth = kCellWidth;
     double m_width = 0;

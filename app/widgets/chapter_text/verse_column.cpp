@@ -85,7 +85,7 @@ void VerseColumn::replaceBlock(int index, std::unique_ptr<ChapterBlock> block)
         ++m_pending;
         layOutBlock(index);
     } else {
-        m_blocks[index]->estimate(m_laidOutWidth, m_cellWidth, *old, {});
+        m_blocks[index]->estimate(m_laidOutWidth, m_cellWidth, *old, 0, 0);
     }
     settle(index);
     update(QRect(0, int(m_tops[index]), width(), height()));
@@ -99,13 +99,25 @@ void VerseColumn::restyleBlocks(std::vector<std::unique_ptr<ChapterBlock>> block
     }
     if (!m_slices->isActive() || m_hold.block < 0)
         m_hold = anchorNow();
-    // How lines grow with a paragraph's width, fitted over the chapter as it is laid out now.
-    std::vector<std::pair<double, double>> samples;
-    for (size_t i = 0; i < m_blocks.size(); ++i) {
-        if (m_laid[i])
-            m_blocks[i]->addWrapSamples(samples);
+    // The room a wrapped line leaves, on average over the chapter, in line heights.
+    double loss = 0;
+    int wrapped = 0;
+    for (const auto &b : m_blocks) {
+        loss += b->wrapLossSum();
+        wrapped += b->wrappedLines();
     }
-    const ChapterBlock::WrapFit fit = ChapterBlock::wrapFit(samples);
+    const double wrapLoss = wrapped > 0 ? loss / wrapped : 0;
+    // What the guess misses at the size before, on average, it likely misses at the new one.
+    double missed = 0;
+    int measured = 0;
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        const std::optional<double> bias = m_laid[i] ? m_blocks[i]->lineBias(wrapLoss) : std::nullopt;
+        if (bias) {
+            missed += *bias;
+            ++measured;
+        }
+    }
+    const double bias = measured > 0 ? missed / measured : 0;
     double widest = 0;
     for (const auto &b : blocks) {
         if (b->isVerse())
@@ -113,7 +125,7 @@ void VerseColumn::restyleBlocks(std::vector<std::unique_ptr<ChapterBlock>> block
     }
     m_cellWidth = std::max(ChapterBlock::kCellWidth, std::ceil(widest));
     for (size_t i = 0; i < blocks.size(); ++i)
-        blocks[i]->estimate(m_laidOutWidth, m_cellWidth, *m_blocks[i], fit);
+        blocks[i]->estimate(m_laidOutWidth, m_cellWidth, *m_blocks[i], wrapLoss, bias);
     // The texts stay the same, so a selection keeps its places.
     m_blocks = std::move(blocks);
     m_laid.assign(m_blocks.size(), 0);
@@ -197,7 +209,10 @@ void VerseColumn::holdAnchor()
         return;
     // The scroll range follows the column's new height first. The layouts may give the column
     // another width on the way, which lays every block out again and lets the line go.
+    // A range that shrinks on the way moves the bar: that is no scroll of the user's.
+    m_scrolling = true;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_scrolling = false;
     if (m_hold.block < 0 || m_hold.block >= blockCount() || area != scrollArea())
         return;
     QWidget *viewport = area->viewport();

@@ -92,6 +92,7 @@ TEST_F(ReaderTextSizeTest, AVerseFarDownAnswersTapsAndKeysBeforeAndAfterTheRestI
         step(c.size);
         if (c.waitForTheRest) {
             ASSERT_TRUE(waitUntil([reader] { return settled(reader); }));
+            drainEvents(); // and the layouts around have taken the last heights
         } else {
             ASSERT_FALSE(settled(reader));
         }
