@@ -20,6 +20,7 @@
 // (add --only=restyles, or chapters, select, keys, first, cold, for one part)
 
 #include "bench/bench_support.h"
+#include "bench/ui_thread_time.h"
 #include "bench/widget_bench.h"
 
 #include "app/core/asset_source.h"
@@ -328,9 +329,26 @@ void restyles(Bench &bench)
             text->column()->ensureLaidOut();
         bench.window.repaint();
     };
+    // A text-size step lays out what shows at once and the rest in slices after the frame:
+    // the frame is what the layouts around and a repaint make of it, without forcing the rest.
+    const auto frame = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        bench.window.repaint();
+    };
+    const auto settled = [&] {
+        for (BibleChapterText *text : reader->columns()->texts()) {
+            if (!text->column()->fullyLaidOut())
+                return false;
+        }
+        return true;
+    };
+    auto *app = static_cast<bench::TimedApplicationOf<QApplication> *>(QCoreApplication::instance());
     std::vector<double> frames;
     std::vector<double> afterApply;
     std::vector<double> cpu;
+    std::vector<double> rest;
+    std::vector<double> restCpu;
+    std::vector<double> longest;
     for (int round = 0; round < 16; ++round) {
         // 18 -> 20 -> 18 ...
         auto *button = reader->findChild<QAbstractButton *>(round % 2 ? "textScaleDown" : "textScaleUp");
@@ -340,10 +358,16 @@ void restyles(Bench &bench)
         timer.start();
         button->click();
         spin([&] { return notified; });
-        painted();
+        frame();
         frames.push_back(ms(timer));
         afterApply.push_back(ms(applyTimer));
-        cpu.push_back(bench::threadCpuMs() - cpuStart);
+        const double cpuFrame = bench::threadCpuMs();
+        cpu.push_back(cpuFrame - cpuStart);
+        app->resetLongestEvent();
+        spin(settled);
+        rest.push_back(ms(timer));
+        restCpu.push_back(bench::threadCpuMs() - cpuFrame);
+        longest.push_back(double(app->longestEventNs()) / 1e6);
         QCoreApplication::processEvents();
     }
     QObject::disconnect(connection);
@@ -351,6 +375,9 @@ void restyles(Bench &bench)
     report("text-size step: restyle call to painted", afterApply);
     report("text-size step: press to painted (with the save)", frames);
     report("text-size step: press to painted, UI thread's CPU time", cpu);
+    report("text-size step: press to every block laid out", rest);
+    report("text-size step: after the frame, UI CPU to lay out the rest", restCpu);
+    report("text-size step: after the frame, longest single event", longest);
 
     std::vector<double> themeFrames;
     std::vector<double> themeApplied;
@@ -454,7 +481,7 @@ void coldStart(const QString &program)
 int main(int argc, char **argv)
 {
     bench::useOffscreenPlatformUnlessSet();
-    QApplication app(argc, argv);
+    bench::TimedApplicationOf<QApplication> app(argc, argv);
     // Arguments: the program's path for the cold start; "--only=NAME" runs one part
     // (chapters, select, keys, restyles, first, cold).
     QString program;

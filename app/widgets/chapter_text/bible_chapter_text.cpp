@@ -60,6 +60,8 @@ BibleChapterText::BibleChapterText(QList<Verse> verses, double fontSize, Highlig
         this);
     if (m_interactive)
         m_column->setObjectName(QStringLiteral("bible-selection"));
+    // The reader's base column holds the verse being read in place across a text-size step.
+    m_column->setKeepsPlace(m_interactive);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -83,7 +85,11 @@ void BibleChapterText::build()
     m_rowBlocks.assign(m_verses.size(), -1);
     for (int i = 0; i < m_verses.size(); ++i)
         verseBlock(i, blocks);
-    m_column->setBlocks(std::move(blocks), m_interactive);
+    // Another size for the same verses: what shows is laid out now, the rest after the frame.
+    if (m_column->blockCount() == int(blocks.size()))
+        m_column->restyleBlocks(std::move(blocks));
+    else
+        m_column->setBlocks(std::move(blocks), m_interactive);
     applyColors();
 }
 
@@ -180,6 +186,7 @@ QRect BibleChapterText::verseRowRect(const QString &number) const
         if (m_verses[i].number != number)
             continue;
         const int row = m_rowBlocks[i];
+        m_column->ensureBlock(row);
         const QRect rect(0, int(m_column->blockTop(row)), m_column->width(),
                          int(std::ceil(m_column->block(row)->height())));
         return rect.translated(m_column->pos());

@@ -168,19 +168,90 @@ double ChapterBlock::layOut(double width, double cellWidth)
 {
     m_width = width;
     m_cellWidth = cellWidth;
+    const double textWidth = std::max(1.0, m_kind == Kind::heading ? width : width - (cellWidth + kCellGap));
+    m_textHeight = layOutLines(m_layout.get(), textWidth, m_lineHeight, m_baseline);
+    measureLines(textWidth);
     if (m_kind == Kind::heading) {
-        m_textHeight = layOutLines(m_layout.get(), std::max(1.0, width), m_lineHeight, m_baseline);
         m_rowHeight = m_textHeight;
         m_height = m_textHeight;
         return m_height;
     }
-    const double textX = cellWidth + kCellGap;
-    m_textHeight = layOutLines(m_layout.get(), std::max(1.0, width - textX), m_lineHeight, m_baseline);
     m_rowHeight = std::max(cellRect().height(), m_textHeight);
     m_height = m_rowHeight + kBelowRow;
 
     for (VersePiece &piece : m_pieces)
         piece.rects = rangeRects(piece.start, piece.start + piece.length);
+    return m_height;
+}
+
+void ChapterBlock::measureLines(double textWidth)
+{
+    m_paragraphWidths = {0};
+    m_wrapLoss = 0;
+    m_wrapped = 0;
+    if (m_lineHeight <= 0)
+        return;
+    const int count = m_layout->lineCount();
+    for (int i = 0; i < count; ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        m_paragraphWidths.last() += line.naturalTextWidth() / m_lineHeight;
+        const int end = line.textStart() + line.textLength();
+        // A line that ends at a forced break ends its paragraph (the empty last line of a
+        // heading belongs to the paragraph its break opened).
+        const bool forced = line.textLength() > 0 && end <= m_text.size() && m_text[end - 1] == kLineBreak;
+        if (forced && i + 1 < count) {
+            m_paragraphWidths.append(0);
+        } else if (!forced && i + 1 < count) {
+            m_wrapLoss += std::max(0.0, textWidth - line.naturalTextWidth()) / m_lineHeight;
+            ++m_wrapped;
+        }
+    }
+}
+
+double ChapterBlock::textWidthAt(double width, double cellWidth) const
+{
+    return std::max(1.0, m_kind == Kind::heading ? width : width - (cellWidth + kCellGap));
+}
+
+double ChapterBlock::estimatedLines(double textWidth, double wrapLoss, double bias) const
+{
+    // A paragraph that fits takes one line; a longer one fills its lines but for the room a
+    // wrap leaves, and its last line is about half full.
+    const double room = std::max(m_lineHeight, textWidth - wrapLoss * m_lineHeight);
+    double lines = 0;
+    for (const double units : m_paragraphWidths) {
+        const double advance = units * m_lineHeight;
+        lines += advance <= textWidth ? 1.0 : std::max(1.0, 0.5 + bias + advance / room);
+    }
+    return std::max(lines, 1.0);
+}
+
+std::optional<double> ChapterBlock::lineBias(double wrapLoss) const
+{
+    if (m_wrapped == 0 || m_lineHeight <= 0)
+        return std::nullopt;
+    const double lines = std::round(m_textHeight / m_lineHeight);
+    return lines - estimatedLines(textWidthAt(m_width, m_cellWidth), wrapLoss, 0);
+}
+
+double ChapterBlock::estimate(double width, double cellWidth, const ChapterBlock &previous, double wrapLoss,
+                              double bias)
+{
+    m_width = width;
+    m_cellWidth = cellWidth;
+    m_paragraphWidths = previous.m_paragraphWidths;
+    m_wrapLoss = 0;
+    m_wrapped = 0;
+    for (VersePiece &piece : m_pieces)
+        piece.rects.clear();
+    m_textHeight = estimatedLines(textWidthAt(width, cellWidth), wrapLoss, bias) * m_lineHeight;
+    if (m_kind == Kind::heading) {
+        m_rowHeight = m_textHeight;
+        m_height = m_textHeight;
+        return m_height;
+    }
+    m_rowHeight = std::max(cellRect().height(), m_textHeight);
+    m_height = m_rowHeight + kBelowRow;
     return m_height;
 }
 

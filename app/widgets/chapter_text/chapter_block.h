@@ -96,6 +96,18 @@ public:
     // block's height (a verse row's 2 px below it included).
     double layOut(double width, double cellWidth);
     double height() const { return m_height; }
+    // A height for the same text at another size or width without shaping it: from the line
+    // widths `previous` (the block before a restyle) measured, in units of its line height;
+    // `wrapLoss` is the room a wrapped line leaves free (in the same units) and `bias` the
+    // lines the guess missed on average per wrapping paragraph at the size before. The pieces
+    // have no places until the block is laid out.
+    double estimate(double width, double cellWidth, const ChapterBlock &previous, double wrapLoss, double bias);
+    // For a laid-out block with a wrapped line: its real lines less the guess from its widths.
+    std::optional<double> lineBias(double wrapLoss) const;
+    // What the block's lines measured, for estimates: the free room summed over lines that
+    // wrapped, and how many wrapped.
+    double wrapLossSum() const { return m_wrapLoss; }
+    int wrappedLines() const { return m_wrapped; }
 
     // Parts of a verse row, in block coordinates.
     QRectF rowRect() const;
@@ -117,6 +129,10 @@ private:
     ChapterBlock() = default;
     // Where the text from `from` to `to` stands, one rect per line it takes, in block coordinates.
     QList<QRectF> rangeRects(int from, int to) const;
+    double textWidthAt(double width, double cellWidth) const;
+    double estimatedLines(double textWidth, double wrapLoss, double bias) const;
+    // Fills the paragraph widths and the wrap loss from the lines just laid out.
+    void measureLines(double textWidth);
 
     Kind m_kind = Kind::verse;
     int m_verseIndex = -1;
@@ -136,7 +152,11 @@ private:
     double m_numberLineHeight = 0;
     double m_numberBaseline = 0;
     double m_numberAdvance = 0;
-    // Set by layOut.
+    // The width of each paragraph's text (runs between forced line breaks) in line heights.
+    QList<double> m_paragraphWidths;
+    double m_wrapLoss = 0;
+    int m_wrapped = 0;
+    // Set by layOut (or estimate).
     double m_cellWidth = kCellWidth;
     double m_width = 0;
     double m_textHeight = 0;

@@ -12,6 +12,7 @@ ChapterRegion::ChapterRegion(VerseColumn *column, int block, Part part, QObject 
 
 QRect ChapterRegion::rect() const
 {
+    m_column->ensureBlock(m_block);
     const ChapterBlock *block = m_column->block(m_block);
     if (!block)
         return {};

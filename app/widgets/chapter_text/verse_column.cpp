@@ -8,13 +8,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ostrel {
 
@@ -37,6 +41,10 @@ VerseColumn::VerseColumn(VerseTap onVerseTap, FootnoteTap onFootnoteTap, QWidget
     m_copyAction->setEnabled(false);
     connect(m_copyAction, &QAction::triggered, this, &VerseColumn::copy);
     addAction(m_copyAction);
+
+    m_slices = new QTimer(this);
+    m_slices->setSingleShot(true);
+    connect(m_slices, &QTimer::timeout, this, &VerseColumn::layOutSlice);
 }
 
 VerseColumn::~VerseColumn() = default;
@@ -47,6 +55,8 @@ void VerseColumn::setBlocks(std::vector<std::unique_ptr<ChapterBlock>> blocks, b
     m_blocks = std::move(blocks);
     m_backgrounds.resize(m_blocks.size());
     m_tops.assign(m_blocks.size(), 0);
+    m_laid.assign(m_blocks.size(), 0);
+    m_pending = int(m_blocks.size());
     if (first) {
         m_numberKeys = numberKeys;
         makeHandles(numberKeys);
@@ -62,16 +72,234 @@ void VerseColumn::replaceBlock(int index, std::unique_ptr<ChapterBlock> block)
     // The mark that came or went moves the text under a selection through the row.
     if (selectionIn(index))
         clearSelection();
-    m_blocks[index] = std::move(block);
+    const std::unique_ptr<ChapterBlock> old = std::exchange(m_blocks[index], std::move(block));
     if (m_dirty || m_laidOutWidth <= 0) {
         m_dirty = true;
         layOut();
         return;
     }
-    // Only this block changes: it alone is laid out, the ones below move.
-    m_blocks[index]->layOut(m_laidOutWidth, m_cellWidth);
-    restack(index);
+    // Only this block changes: it alone is laid out (or estimated while its turn has not
+    // come), the ones below move.
+    if (m_laid[index]) {
+        m_laid[index] = 0;
+        ++m_pending;
+        layOutBlock(index);
+    } else {
+        m_blocks[index]->estimate(m_laidOutWidth, m_cellWidth, *old, 0, 0);
+    }
+    settle(index);
     update(QRect(0, int(m_tops[index]), width(), height()));
+}
+
+void VerseColumn::restyleBlocks(std::vector<std::unique_ptr<ChapterBlock>> blocks)
+{
+    if (blocks.size() != m_blocks.size() || m_dirty || m_laidOutWidth <= 0 || width() != m_laidOutWidth) {
+        setBlocks(std::move(blocks), m_numberKeys);
+        return;
+    }
+    if (!m_slices->isActive() || m_hold.block < 0)
+        m_hold = anchorNow();
+    // The room a wrapped line leaves, on average over the chapter, in line heights.
+    double loss = 0;
+    int wrapped = 0;
+    for (const auto &b : m_blocks) {
+        loss += b->wrapLossSum();
+        wrapped += b->wrappedLines();
+    }
+    const double wrapLoss = wrapped > 0 ? loss / wrapped : 0;
+    // What the guess misses at the size before, on average, it likely misses at the new one.
+    double missed = 0;
+    int measured = 0;
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        const std::optional<double> bias = m_laid[i] ? m_blocks[i]->lineBias(wrapLoss) : std::nullopt;
+        if (bias) {
+            missed += *bias;
+            ++measured;
+        }
+    }
+    const double bias = measured > 0 ? missed / measured : 0;
+    double widest = 0;
+    for (const auto &b : blocks) {
+        if (b->isVerse())
+            widest = std::max(widest, b->numberAdvance());
+    }
+    m_cellWidth = std::max(ChapterBlock::kCellWidth, std::ceil(widest));
+    for (size_t i = 0; i < blocks.size(); ++i)
+        blocks[i]->estimate(m_laidOutWidth, m_cellWidth, *m_blocks[i], wrapLoss, bias);
+    // The texts stay the same, so a selection keeps its places.
+    m_blocks = std::move(blocks);
+    m_laid.assign(m_blocks.size(), 0);
+    m_pending = int(m_blocks.size());
+    // The block under the reading line first, so that its share maps onto its real height.
+    if (m_hold.block >= 0)
+        layOutBlock(m_hold.block);
+    settle(0);
+    layOutVisible();
+    // The slices start once this frame is painted (see paintEvent), or a little later when
+    // the column is not painted.
+    if (m_pending > 0)
+        m_slices->start(kSlicesUnpaintedMs);
+    update();
+    emit laidOut();
+}
+
+bool VerseColumn::layOutBlock(int index)
+{
+    if (index < 0 || index >= blockCount() || m_laid[index] || m_dirty || m_laidOutWidth <= 0)
+        return false;
+    const double before = m_blocks[index]->height();
+    m_blocks[index]->layOut(m_laidOutWidth, m_cellWidth);
+    m_laid[index] = 1;
+    --m_pending;
+    return m_blocks[index]->height() != before;
+}
+
+void VerseColumn::ensureBlock(int index)
+{
+    if (index < 0 || index >= blockCount() || m_laid.empty() || m_laid[index] || m_laidOutWidth <= 0)
+        return;
+    if (layOutBlock(index))
+        settle(index);
+    update(QRectF(0, m_tops[index], width(), m_blocks[index]->height()).toAlignedRect());
+}
+
+QAbstractScrollArea *VerseColumn::scrollArea() const
+{
+    if (m_area && m_area->viewport()->isAncestorOf(this))
+        return m_area;
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(ancestor);
+        if (area && area->viewport()->isAncestorOf(this)) {
+            auto *self = const_cast<VerseColumn *>(this);
+            self->m_area = area;
+            // A scroll by the user gives up the held line, and brings blocks into view that
+            // may still wait for their slice.
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, self, [self] {
+                if (self->m_scrolling || self->m_pending == 0)
+                    return;
+                self->m_hold = {};
+                self->layOutVisible();
+            });
+            return area;
+        }
+    }
+    return nullptr;
+}
+
+VerseColumn::Anchor VerseColumn::anchorNow() const
+{
+    QAbstractScrollArea *area = scrollArea();
+    if (!area || m_blocks.empty() || !isVisible())
+        return {};
+    QWidget *viewport = area->viewport();
+    const int lineAt = int(std::lround(kReadingLine * viewport->height()));
+    const double line = mapFrom(viewport, QPoint(0, lineAt)).y();
+    // Above the column's top (its start shows) or below its end nothing is read in it.
+    if (line < 0 || line >= m_height)
+        return {};
+    const int index = blockAt(line);
+    const double height = m_blocks[index]->height();
+    return {index, height > 0 ? (line - m_tops[index]) / height : 0, double(lineAt)};
+}
+
+void VerseColumn::holdAnchor()
+{
+    QAbstractScrollArea *area = scrollArea();
+    if (!m_keepsPlace || !area || m_hold.block < 0 || m_hold.block >= blockCount())
+        return;
+    // The scroll range follows the column's new height first. The layouts may give the column
+    // another width on the way, which lays every block out again and lets the line go.
+    // A range that shrinks on the way moves the bar: that is no scroll of the user's.
+    m_scrolling = true;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_scrolling = false;
+    if (m_hold.block < 0 || m_hold.block >= blockCount() || area != scrollArea())
+        return;
+    QWidget *viewport = area->viewport();
+    const double point = m_tops[m_hold.block] + m_hold.share * m_blocks[m_hold.block]->height();
+    const double at = mapTo(viewport, QPoint(0, 0)).y() + point;
+    const int shift = int(std::lround(at - m_hold.at));
+    if (shift == 0)
+        return;
+    QScrollBar *bar = area->verticalScrollBar();
+    m_scrolling = true;
+    bar->setValue(bar->value() + shift);
+    m_scrolling = false;
+}
+
+void VerseColumn::settle(int from)
+{
+    from = std::clamp(std::min(from, m_unsettled), 0, blockCount());
+    m_unsettled = std::numeric_limits<int>::max();
+    restack(from);
+    holdAnchor();
+}
+
+void VerseColumn::layOutVisible()
+{
+    QAbstractScrollArea *area = scrollArea();
+    if (m_pending == 0 || m_laidOutWidth <= 0)
+        return;
+    QRect view = visibleRegion().boundingRect();
+    if (area) {
+        QWidget *viewport = area->viewport();
+        view = QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    }
+    if (view.isEmpty())
+        return;
+    // Without a held line (the user scrolled), what shows from the first block starting in
+    // view stays where it is while a block cut by the view's top edge is laid out.
+    const bool held = m_hold.block >= 0;
+    if (!held) {
+        int below = std::max(0, blockAt(view.top()));
+        if (m_tops[below] < view.top() && below + 1 < blockCount())
+            ++below;
+        if (area && m_tops[below] >= view.top() && m_tops[below] <= view.bottom())
+            m_hold = {below, 0, m_tops[below] - view.top()};
+    }
+    // Blocks that come out taller or shorter move the others: go again until the view holds.
+    for (int round = 0; round < 4; ++round) {
+        int first = -1;
+        const int top = std::max(0, blockAt(view.top()));
+        for (int i = top; i < blockCount() && m_tops[i] <= view.bottom(); ++i) {
+            if (layOutBlock(i) && first < 0)
+                first = i;
+        }
+        if (first < 0)
+            break;
+        settle(first);
+        if (area)
+            view = QRect(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+    }
+    if (!held)
+        m_hold = {};
+    update();
+}
+
+void VerseColumn::layOutSlice()
+{
+    // A few milliseconds at a time keep the UI thread free for input and frames.
+    constexpr qint64 kSliceNs = 3'000'000;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < blockCount() && timer.nsecsElapsed() < kSliceNs; ++i) {
+        if (layOutBlock(i))
+            m_unsettled = std::min(m_unsettled, i);
+    }
+    if (m_pending > 0) {
+        // The blocks keep their places until the last slice: what shows moves once, if at all.
+        m_slices->start(0);
+        return;
+    }
+    if (m_unsettled < blockCount()) {
+        const int first = m_unsettled;
+        settle(first);
+        // What shows was laid out with the frame: a held column shows the same after its
+        // scroll; another shows what moved up or down from the first block that changed.
+        if (!(m_keepsPlace && m_hold.block >= 0))
+            update(QRectF(0, m_tops[first], width(), m_height - m_tops[first]).toAlignedRect());
+    }
+    m_hold = {};
 }
 
 void VerseColumn::restack(int from)
@@ -135,8 +363,9 @@ int VerseColumn::blockOfVerse(int verseIndex) const
     return -1;
 }
 
-QRect VerseColumn::verseTextRect(int index) const
+QRect VerseColumn::verseTextRect(int index)
 {
+    ensureBlock(index);
     const ChapterBlock *b = block(index);
     if (!b)
         return {};
@@ -146,6 +375,19 @@ QRect VerseColumn::verseTextRect(int index) const
 void VerseColumn::ensureLaidOut()
 {
     layOut();
+    if (m_pending == 0)
+        return;
+    int first = -1;
+    for (int i = 0; i < blockCount(); ++i) {
+        if (layOutBlock(i) && first < 0)
+            first = i;
+    }
+    m_slices->stop();
+    if (first >= 0) {
+        settle(first);
+        update();
+    }
+    m_hold = {};
 }
 
 void VerseColumn::layOut()
@@ -167,6 +409,11 @@ void VerseColumn::layOut()
 
     for (const auto &b : m_blocks)
         b->layOut(available, m_cellWidth);
+    m_laid.assign(m_blocks.size(), 1);
+    m_pending = 0;
+    m_unsettled = std::numeric_limits<int>::max();
+    m_slices->stop();
+    m_hold = {};
     m_laidOutWidth = available;
     m_dirty = false;
     restack(0);
@@ -199,8 +446,9 @@ int VerseColumn::blockAt(double y) const
     return std::max(0, int(it - m_tops.begin()) - 1);
 }
 
-BlockHit VerseColumn::hitAt(QPointF point, int *index) const
+BlockHit VerseColumn::hitAt(QPointF point, int *index)
 {
+    ensureBlock(blockAt(point.y()));
     const int i = blockAt(point.y());
     *index = i;
     if (i < 0 || point.y() >= m_height)
@@ -208,8 +456,10 @@ BlockHit VerseColumn::hitAt(QPointF point, int *index) const
     return m_blocks[i]->hitAt(point - QPointF(0, m_tops[i]));
 }
 
-VerseColumn::TextPoint VerseColumn::textPointAt(QPointF point) const
+VerseColumn::TextPoint VerseColumn::textPointAt(QPointF point)
 {
+    if (point.y() >= 0 && point.y() < m_height)
+        ensureBlock(blockAt(point.y()));
     const int count = blockCount();
     int first = -1;
     int last = -1;
@@ -350,9 +600,14 @@ void VerseColumn::paintEvent(QPaintEvent *event)
     BlockColors colors = m_colors;
     colors.selection = palette().color(QPalette::Highlight);
     colors.selectedText = palette().color(QPalette::HighlightedText);
+    int unsettled = -1;
     for (int i = std::max(0, blockAt(exposed.top())); i < blockCount(); ++i) {
         if (m_tops[i] > exposed.bottom() + 1)
             break;
+        // A block that came into view before its slice (the view grew, say): it is laid out
+        // now and the others move after this frame.
+        if (layOutBlock(i) && unsettled < 0)
+            unsettled = i;
         const auto range = selectionIn(i);
         m_blocks[i]->paint(&painter, QPointF(0, m_tops[i]), colors, m_backgrounds[i], range ? range->first : 0,
                            range ? range->second : 0);
@@ -361,6 +616,14 @@ void VerseColumn::paintEvent(QPaintEvent *event)
         constexpr double kCursorRadius = 6;
         drawFocusRing(&painter, QRectF(0, m_tops[m_cursorRow], width(), m_blocks[m_cursorRow]->height()),
                       kCursorRadius, m_colors.cursor);
+    }
+    if (m_pending > 0 && (!m_slices->isActive() || m_slices->interval() != 0))
+        m_slices->start(0);
+    if (unsettled >= 0) {
+        QTimer::singleShot(0, this, [this, unsettled] {
+            settle(unsettled);
+            update();
+        });
     }
 }
 
