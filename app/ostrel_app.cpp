@@ -4,7 +4,6 @@
 
 #include "app/core/async.h"
 #include "app/core/debug_log.h"
-#include "app/core/pending_work.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/platform/desktop_identity.h"
@@ -432,8 +431,7 @@ int ostrelMain(int argc, char **argv)
 
     OstrelApp::Options options;
     options.cloud = cloud.get();
-    auto owned = std::make_unique<OstrelApp>(std::move(options));
-    OstrelApp &root = *owned;
+    OstrelApp root(std::move(options));
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &root, &OstrelApp::takeHandedOverArguments);
     instance.serve();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &root, [&root] {
@@ -473,7 +471,7 @@ int ostrelMain(int argc, char **argv)
                          });
         // A limit of its own, so no benchmark or test waits forever on a run that shows nothing
         // more: it ends saying what was on screen.
-        auto *limit = new QTimer(&root);
+        auto *limit = new QTimer(&app);
         limit->setSingleShot(true);
         QObject::connect(limit, &QTimer::timeout, &app, [&root, finish] {
             std::printf("Nothing more drawn within %lld s: the screen shown is %s\n",
@@ -497,9 +495,6 @@ int ostrelMain(int argc, char **argv)
     }
     root.start();
     const int result = app.exec();
-    // The app's services go now, while the saves they leave under way can still finish.
-    owned.reset();
-    finishPendingWork();
     return result != 0 ? result : status;
 }
 

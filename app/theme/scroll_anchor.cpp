@@ -28,6 +28,15 @@ ScrollAnchor::ScrollAnchor(QScrollArea *area) : m_area(area)
         m_y = m_widget->mapTo(area->viewport(), QPoint(0, 0)).y();
 }
 
+namespace {
+constexpr char kOwnPlace[] = "ostrelKeepsItsOwnPlace";
+} // namespace
+
+void ScrollAnchor::keepsItsOwnPlace(QScrollArea *area)
+{
+    area->setProperty(kOwnPlace, true);
+}
+
 QList<ScrollAnchor> ScrollAnchor::ofScrolledAreas()
 {
     QList<ScrollAnchor> anchors;
@@ -35,7 +44,8 @@ QList<ScrollAnchor> ScrollAnchor::ofScrolledAreas()
         if (!window->isVisible())
             continue;
         for (QScrollArea *area : window->findChildren<QScrollArea *>()) {
-            if (area->isVisible() && area->widget() && area->verticalScrollBar()->value() > 0)
+            if (area->isVisible() && area->widget() && area->verticalScrollBar()->value() > 0 &&
+                !area->property(kOwnPlace).toBool())
                 anchors.append(ScrollAnchor(area));
         }
     }

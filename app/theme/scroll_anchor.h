@@ -17,8 +17,12 @@ public:
     // Notes the widget at the top of the area's viewport and where it is.
     explicit ScrollAnchor(QScrollArea *area);
 
-    // The areas shown in open windows that are scrolled away from their top.
+    // The areas shown in open windows that are scrolled away from their top, but for those
+    // that keep their own place.
     static QList<ScrollAnchor> ofScrolledAreas();
+    // The area holds its own place across a text-size step (a text that keeps the line being
+    // read): no anchor is taken for it.
+    static void keepsItsOwnPlace(QScrollArea *area);
 
     QScrollArea *area() const { return m_area; }
     // Scrolls the area so that the noted widget is where it was. Call once laid out.

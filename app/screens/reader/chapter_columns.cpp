@@ -4,6 +4,7 @@
 #include "app/models/translation_catalog.h"
 #include "app/screens/reader/reader_layout.h"
 #include "app/theme/app_theme.h"
+#include "app/theme/scroll_anchor.h"
 #include "app/theme/theme_roles.h"
 #include "app/widget_tree/retire.h"
 #include "app/widgets/chapter_text/verse_column.h"
@@ -81,6 +82,7 @@ ChapterColumns::ChapterColumns(Operations operations, QWidget *parent)
     : QScrollArea(parent), m_operations(std::move(operations))
 {
     setObjectName(QStringLiteral("reader-chapter-list"));
+    ScrollAnchor::keepsItsOwnPlace(this); // the base column holds the verse being read
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);
