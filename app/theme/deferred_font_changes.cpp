@@ -22,10 +22,11 @@ constexpr qint64 kTurnBudgetNs = 4'000'000;
 constexpr int kFrameMs = 16;
 
 // Shown, yet no pixel of it inside its window: every ancestor's rectangle clips it away.
-// (An empty widget is left alone: its size may be about to come from its hint.)
+// (An empty widget is left alone: its size may be about to come from its hint; so is one in
+// an area that keeps its own place, whose text lays itself out after the frame its own way.)
 bool outOfSight(const QWidget *widget)
 {
-    if (widget->isWindow() || !widget->isVisible() || widget->size().isEmpty())
+    if (widget->isWindow() || !widget->isVisible() || widget->size().isEmpty() || ScrollAnchor::withinOwnPlace(widget))
         return false;
     QRect rect(QPoint(0, 0), widget->size());
     for (const QWidget *w = widget; !w->isWindow(); w = w->parentWidget()) {

@@ -37,6 +37,15 @@ void ScrollAnchor::keepsItsOwnPlace(QScrollArea *area)
     area->setProperty(kOwnPlace, true);
 }
 
+bool ScrollAnchor::withinOwnPlace(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(kOwnPlace).toBool())
+            return true;
+    }
+    return false;
+}
+
 QList<ScrollAnchor> ScrollAnchor::ofScrolledAreas()
 {
     QList<ScrollAnchor> anchors;

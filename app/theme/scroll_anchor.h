@@ -23,6 +23,8 @@ public:
     // The area holds its own place across a text-size step (a text that keeps the line being
     // read): no anchor is taken for it.
     static void keepsItsOwnPlace(QScrollArea *area);
+    // The widget is such an area or inside one.
+    static bool withinOwnPlace(const QWidget *widget);
 
     QScrollArea *area() const { return m_area; }
     // Scrolls the area so that the noted widget is where it was. Call once laid out.

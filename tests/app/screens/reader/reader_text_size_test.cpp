@@ -6,6 +6,7 @@
 #include "tests/support/screenshots.h"
 
 #include "app/screens/reader/verse_selection.h"
+#include "app/theme/deferred_font_changes.h"
 #include "app/theme/theme_applier.h"
 
 #include <QScrollBar>
@@ -40,6 +41,9 @@ protected:
         }
         return true;
     }
+
+    // And the widgets around have had their held font changes too.
+    static bool allSettled(ReaderScreen *reader) { return settled(reader) && !DeferredFontChanges::pending(); }
 };
 
 TEST_F(ReaderTextSizeTest, TheVerseBeingReadStaysInPlaceAcrossSteps)
@@ -54,6 +58,8 @@ TEST_F(ReaderTextSizeTest, TheVerseBeingReadStaysInPlaceAcrossSteps)
     ASSERT_GT(line, 0);
     for (const double size : {20.0, 28.0, 14.0, 18.0}) {
         SCOPED_TRACE(size);
+        ASSERT_TRUE(waitUntil([reader] { return allSettled(reader); }));
+        drainEvents();
         step(size);
         ASSERT_FALSE(settled(reader)) << "the verses out of view wait for the frame";
         EXPECT_NEAR(rowTopInView(reader, "100"), line, 1);
@@ -61,7 +67,8 @@ TEST_F(ReaderTextSizeTest, TheVerseBeingReadStaysInPlaceAcrossSteps)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString name = QStringLiteral("reader-text-size-%1").arg(int(size));
         saveScreenshot(window, name + "-first-frame");
-        ASSERT_TRUE(waitUntil([reader] { return settled(reader); }));
+        ASSERT_TRUE(waitUntil([reader] { return allSettled(reader); }));
+        drainEvents();
         EXPECT_NEAR(rowTopInView(reader, "100"), line, 1) << "the blocks above settled without moving it";
         saveScreenshot(window, name + "-settled");
     }
@@ -82,6 +89,9 @@ TEST_F(ReaderTextSizeTest, AVerseFarDownAnswersTapsAndKeysBeforeAndAfterTheRestI
     };
     for (const Case &c : {Case{"right after the step", 26, false}, Case{"once the rest is laid out", 16, true}}) {
         SCOPED_TRACE(c.name);
+        // What an earlier step left to lay out lands first, so the scroll below stays put.
+        ASSERT_TRUE(waitUntil([reader] { return allSettled(reader); }));
+        drainEvents();
         // The keyboard's cursor on a verse far down, then a step.
         scrollTo("160");
         drainEvents();
