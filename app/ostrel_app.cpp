@@ -1,7 +1,5 @@
 #include "app/ostrel_app.h"
 
-#include "app/services/profiles/profile_service.h"
-
 #include "app/core/async.h"
 #include "app/core/debug_log.h"
 #include "app/l10n/app_copy_scope.h"
@@ -25,6 +23,7 @@
 #include "app/screens/start_up/splash_screen.h"
 #include "app/screens/start_up/start_error_page.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/profiles/profile_service.h"
 #include "app/services/reminders/verse_notifications.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/app_fonts.h"
