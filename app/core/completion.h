@@ -9,6 +9,11 @@
 // something that completes later resumes on a later turn of the event loop, never inside
 // the call that completes it. Awaiting something already complete does not suspend.
 //
+// Code that is not a coroutine (a destructor) follows one with onComplete: its callback runs
+// inside complete(), so it must do no more than note or pass on the value. A callback never
+// called (the completion dropped unfinished) keeps nothing alive, where a suspended coroutine
+// frame would stay behind for good.
+//
 //   Completion<int> answer;
 //   ...                      co_await answer;   // in a coroutine: the value
 //   answer.complete(42);     // elsewhere, later
@@ -17,6 +22,7 @@
 #include <QMetaObject>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -29,6 +35,7 @@ class Completion {
     struct State {
         std::optional<T> value;
         std::vector<std::coroutine_handle<>> waiters;
+        std::vector<std::function<void(const T &)>> callbacks;
     };
 
 public:
@@ -44,12 +51,23 @@ public:
             return false;
         m_state->value.emplace(std::move(value));
         std::vector<std::coroutine_handle<>> waiters = std::exchange(m_state->waiters, {});
+        for (const std::function<void(const T &)> &callback : std::exchange(m_state->callbacks, {}))
+            callback(*m_state->value);
         for (std::coroutine_handle<> waiter : waiters) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [waiter]() { waiter.resume(); },
                 Qt::QueuedConnection);
         }
         return true;
+    }
+
+    // Runs the callback with the value once it is stored: at once when it already is.
+    void onComplete(std::function<void(const T &)> callback) const
+    {
+        if (m_state->value)
+            callback(*m_state->value);
+        else
+            m_state->callbacks.push_back(std::move(callback));
     }
 
     struct Awaiter {

@@ -249,16 +249,26 @@ QCoro::Task<> PreferencesStore::setDouble(QString key, double value)
     return change(std::move(key), Value(value));
 }
 
-QCoro::Task<> PreferencesStore::change(QString key, std::optional<Value> value)
+Completion<QString> PreferencesStore::setTextPiecesNoWait(QString key, TextPieces pieces)
 {
-    // Memory changes before the first suspension, so calls apply in call order.
+    return apply(std::move(key), Value(Utf8Text{std::move(pieces)}));
+}
+
+Completion<QString> PreferencesStore::apply(QString key, std::optional<Value> value)
+{
     if (value)
         m_values.insert(key, std::move(*value));
     else
         m_values.remove(key);
+    return scheduleWrite()->done;
+}
+
+QCoro::Task<> PreferencesStore::change(QString key, std::optional<Value> value)
+{
+    // Memory changes before the first suspension, so calls apply in call order.
     // Awaited by name and never throwing: g++ 12 destroys a temporary awaiter twice when its
     // await_resume throws (measured with AddressSanitizer).
-    const Completion<QString> written = scheduleWrite()->done;
+    const Completion<QString> written = apply(std::move(key), std::move(value));
     const QString error = co_await written;
     if (!error.isEmpty())
         throw PreferencesError(error);

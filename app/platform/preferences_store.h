@@ -125,6 +125,10 @@ public:
     QCoro::Task<> setDouble(QString key, double value);
     QCoro::Task<> setStringList(QString key, QStringList value);
     QCoro::Task<> remove(QString key);
+    // setTextPieces for code that cannot wait (a destructor): the same change and write, with
+    // no coroutine left behind should the write never end. The outcome (empty, or the reason
+    // the write failed) completes the value returned.
+    Completion<QString> setTextPiecesNoWait(QString key, TextPieces pieces);
 
     // How many times the file has been written; lets tests see that writes coalesce.
     int writeCount() const { return m_writeCount; }
@@ -147,6 +151,7 @@ private:
     };
 
     QCoro::Task<> change(QString key, std::optional<Value> value);
+    Completion<QString> apply(QString key, std::optional<Value> value);
     std::shared_ptr<WriteBatch> scheduleWrite();
     void startWriteSoon();
     void startWrite();

@@ -175,8 +175,7 @@ QCoro::Task<> ReaderSession::load()
     m_parallel = std::move(parallel);
     emit passageChanged();
     if (m_profiles) {
-        fireAndForget(m_profiles->updateReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber)),
-                      QStringLiteral("Reading position not saved: "));
+        m_profiles->keepReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber));
     }
     emit loadFinished();
 }
@@ -271,8 +270,7 @@ void ReaderSession::scrolled(double offset)
 {
     if (m_loading || !m_chapter || !m_profiles)
         return;
-    fireAndForget(m_profiles->updateReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber, std::nullopt, offset)),
-                  QStringLiteral("Reading position not saved: "));
+    m_profiles->keepReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber, std::nullopt, offset));
 }
 
 } // namespace ostrel

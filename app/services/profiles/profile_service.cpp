@@ -29,19 +29,6 @@ namespace {
 constexpr int kPrimeDelayMs = 500;
 constexpr double kPrimeStepMs = 4;
 
-// Completes the waiters of a reading position with the outcome of the write that holds it.
-QCoro::Task<> forwardOutcome(QCoro::Task<> write, Completion<SaveResult> waiting)
-{
-    SaveResult result;
-    try {
-        co_await write;
-    } catch (const PreferencesError &e) {
-        result.error = QString::fromUtf8(e.what());
-        debugLog(QStringLiteral("Reading position not saved: ") + result.error);
-    }
-    waiting.complete(result);
-}
-
 // A profile's data read ahead on another thread, with the stored text it was read from.
 struct ReadAhead {
     std::mutex mutex;
@@ -100,8 +87,13 @@ ProfileService::~ProfileService()
     if (!m_positionWaiting)
         return;
     if (m_store && m_activeProfile && m_activeData) {
-        auto write = m_store->setTextPieces(kDataKeyPrefix + m_activeProfile->id, m_encoder.encode(*m_activeData));
-        fireAndForget(forwardOutcome(std::move(write), *m_positionWaiting), QStringLiteral("Reading position: "));
+        const Completion<QString> written =
+            m_store->setTextPiecesNoWait(kDataKeyPrefix + m_activeProfile->id, m_encoder.encode(*m_activeData));
+        written.onComplete([waiting = *m_positionWaiting](const QString &error) mutable {
+            if (!error.isEmpty())
+                debugLog(QStringLiteral("Reading position not saved: ") + error);
+            waiting.complete(SaveResult{error});
+        });
     } else {
         m_positionWaiting->complete(SaveResult{}); // nothing to write: no waiter is left behind
     }
@@ -750,8 +742,18 @@ QCoro::Task<SaveResult> ProfileService::updateFontSize(double fontSize)
 
 QCoro::Task<SaveResult> ProfileService::updateReadingPosition(ReadingPosition position)
 {
-    if (!m_activeData)
-        co_return SaveResult{};
+    // Nothing of this object is touched after the wait: the service may be gone by then.
+    const Completion<SaveResult> saved = keepReadingPosition(std::move(position));
+    co_return co_await saved;
+}
+
+Completion<SaveResult> ProfileService::keepReadingPosition(ReadingPosition position)
+{
+    if (!m_activeData) {
+        Completion<SaveResult> nothingToSave;
+        nothingToSave.complete(SaveResult{});
+        return nothingToSave;
+    }
     const std::optional<ReadingPosition> &before = m_activeData->lastPosition;
     const bool newChapter = !before || before->bookId != position.bookId || before->chapter != position.chapter;
     // Scrolling saves quietly: no notification, so no cloud push follows from it. The newest
@@ -763,16 +765,15 @@ QCoro::Task<SaveResult> ProfileService::updateReadingPosition(ReadingPosition po
     const Completion<SaveResult> saved = *m_positionWaiting;
     if (newChapter) {
         writeWaitingPosition();
-    } else {
-        if (!m_positionTimer) {
-            m_positionTimer = Clock::instance().createTimer(this);
-            m_positionTimer->setSingleShot(true);
-            connect(m_positionTimer, &ClockTimer::timeout, this, [this] { writeWaitingPosition(); });
-        }
-        m_positionTimer->start(kPositionQuietTime);
+        return saved;
     }
-    // Nothing of this object is touched after the wait: the service may be gone by then.
-    co_return co_await saved;
+    if (!m_positionTimer) {
+        m_positionTimer = Clock::instance().createTimer(this);
+        m_positionTimer->setSingleShot(true);
+        connect(m_positionTimer, &ClockTimer::timeout, this, [this] { writeWaitingPosition(); });
+    }
+    m_positionTimer->start(kPositionQuietTime);
+    return saved;
 }
 
 QCoro::Task<SaveResult> ProfileService::applyMergedData(ProfileData data)

@@ -149,6 +149,9 @@ public:
     QCoro::Task<SaveResult> updateFontSize(double fontSize);
     // Completes once a write holding the position (or a later one) is on disk.
     QCoro::Task<SaveResult> updateReadingPosition(ReadingPosition position);
+    // The same without a coroutine, for the reader's scrolling: the returned value completes
+    // as updateReadingPosition does; a failed write is also logged.
+    Completion<SaveResult> keepReadingPosition(ReadingPosition position);
     QCoro::Task<SaveResult> applyMergedData(ProfileData data);
 
     // Writes what memory holds that is not written yet (a reading position waiting for its

@@ -31,3 +31,22 @@ TEST(Completion, WaitersResumeOnTheNextTurnWithTheFirstValue)
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen.back(), 7);
 }
+
+TEST(Completion, CallbacksSeeTheFirstValueAndADroppedOneKeepsNothingAlive)
+{
+    std::vector<int> seen;
+    auto held = std::make_shared<int>(0);
+    {
+        Completion<int> completion;
+        completion.onComplete([&seen](int value) { seen.push_back(value); });
+        completion.complete(7);
+        completion.complete(8);
+        completion.onComplete([&seen](int value) { seen.push_back(value + 1); }); // already complete: at once
+        EXPECT_EQ(seen, (std::vector<int>{7, 8}));
+
+        Completion<int> dropped;
+        dropped.onComplete([held](int) {});
+        EXPECT_EQ(held.use_count(), 2);
+    }
+    EXPECT_EQ(held.use_count(), 1) << "an unfinished completion that goes keeps its callback's captures";
+}
