@@ -22,7 +22,7 @@ UsagePing &UsagePing::instance()
 
 UsagePing::UsagePing(QString storeFolder, CloudOptions options)
     : m_storeFolder(std::move(storeFolder))
-    , m_client(std::make_unique<UsageClient>(std::move(options)))
+    , m_client(std::make_shared<UsageClient>(std::move(options)))
 {
 }
 
@@ -33,18 +33,21 @@ QCoro::Task<> UsagePing::record(bool signedIn)
     if (m_busy)
         co_return;
     m_busy = true;
+    const std::weak_ptr<int> alive = m_lifetime;
     try {
-        co_await runPass(signedIn);
+        co_await runPass(m_storeFolder, m_client, alive, signedIn);
     } catch (...) {
         // Periods already stored stay stored; the rest is tried at the next pass.
         debugLog(kLogPrefix + errorText(std::current_exception()));
     }
-    m_busy = false;
+    if (!alive.expired())
+        m_busy = false;
 }
 
-QCoro::Task<> UsagePing::runPass(bool signedIn)
+QCoro::Task<> UsagePing::runPass(QString storeFolder, std::shared_ptr<UsageClient> client, std::weak_ptr<int> alive,
+                                 bool signedIn)
 {
-    const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open(m_storeFolder);
+    const std::shared_ptr<PreferencesStore> store = co_await PreferencesStore::open(storeFolder);
     static const QRegularExpression idPattern(kInstallIdPattern);
     QString installId = store->getString(kInstallIdKey).value_or(QString());
     if (!idPattern.match(installId).hasMatch()) {
@@ -65,13 +68,16 @@ QCoro::Task<> UsagePing::runPass(bool signedIn)
         const QString sentKey = kSentKeyPrefix + period;
         if (store->getString(sentKey) == value)
             continue;
-        const bool accepted = co_await create(installId, value, period, signedIn);
+        if (alive.expired())
+            co_return;
+        const bool accepted = co_await create(*client, installId, value, period, signedIn);
         if (accepted)
             co_await store->setString(sentKey, value);
     }
 }
 
-QCoro::Task<bool> UsagePing::create(QString installId, QString value, QString period, bool signedIn)
+QCoro::Task<bool> UsagePing::create(UsageClient &client, QString installId, QString value, QString period,
+                                    bool signedIn)
 {
     const QString documentId = period + u'_' + value + u'_' + installId;
     QList<QPair<QString, CloudValue>> fields{
@@ -81,7 +87,7 @@ QCoro::Task<bool> UsagePing::create(QString installId, QString value, QString pe
         {QStringLiteral("version"), QString::fromUtf8(build::appVersion)},
         {QStringLiteral("signedIn"), signedIn},
     };
-    const int status = co_await m_client->createDocument(kCollection, documentId, std::move(fields));
+    const int status = co_await client.createDocument(kCollection, documentId, std::move(fields));
     // 409: the document exists, so this period was counted before.
     co_return status == 200 || status == 409;
 }

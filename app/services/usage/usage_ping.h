@@ -40,13 +40,18 @@ public:
     QCoro::Task<> record(bool signedIn);
 
 private:
+    // A pass holds what it uses itself and stops once `alive` has expired: the ping may go
+    // while a pass waits on the network or the disk (an app closing).
+    static QCoro::Task<> runPass(QString storeFolder, std::shared_ptr<UsageClient> client, std::weak_ptr<int> alive,
+                                 bool signedIn);
     // Sends one usage document; true when the database took it or already had it.
-    QCoro::Task<bool> create(QString installId, QString value, QString period, bool signedIn);
-    QCoro::Task<> runPass(bool signedIn);
+    static QCoro::Task<bool> create(UsageClient &client, QString installId, QString value, QString period,
+                                    bool signedIn);
 
     QString m_storeFolder;
-    std::unique_ptr<UsageClient> m_client;
+    std::shared_ptr<UsageClient> m_client;
     bool m_busy = false;
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 } // namespace ostrel

@@ -200,3 +200,17 @@ TEST_F(Ping, ACallWhileAPassRunsDoesNothing)
     ASSERT_TRUE(test::waitUntil([&] { return firstDone; }));
     EXPECT_EQ(server.requests().size(), 4);
 }
+
+TEST_F(Ping, APingThatGoesWhileAPassWaitsIsLeftAlone)
+{
+    server.setHandler([](const StandInRequest &) { return StandInReply::ofJson("{}"); });
+    bool done = false;
+    auto record = [](UsagePing *ping, bool *done) -> QCoro::Task<> {
+        co_await ping->record(false);
+        *done = true;
+    };
+    record(ping.get(), &done);
+    ping.reset(); // the pass is waiting for the store or the network
+    ASSERT_TRUE(test::waitUntil([&] { return done; }));
+    EXPECT_LE(server.requests().size(), 1) << "no period is sent once the ping has gone";
+}
