@@ -2,6 +2,7 @@
 
 #include "app/core/async.h"
 #include "app/core/debug_log.h"
+#include "app/core/pending_work.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/platform/desktop_identity.h"
@@ -494,6 +495,8 @@ int ostrelMain(int argc, char **argv)
     }
     root.start();
     const int result = app.exec();
+    // Saves still under way end now, while every object they may resume into is alive.
+    finishPendingWork();
     return result != 0 ? result : status;
 }
 

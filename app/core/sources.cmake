@@ -21,6 +21,8 @@ ostrel_sources(app
   fast_json.h
   ids.cpp
   ids.h
+  pending_work.cpp
+  pending_work.h
   random_source.h
   serial_queue.h
   single_flight.h

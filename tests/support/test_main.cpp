@@ -1,5 +1,7 @@
 // Test main: a QApplication on the offscreen platform (test discovery runs the programs
-// without a display), then GoogleTest.
+// without a display), then GoogleTest; after each test, what it left under way finishes.
+
+#include "app/core/pending_work.h"
 
 #include <QApplication>
 
@@ -11,5 +13,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    // What a test leaves under way (a save its objects started as they went) ends with it.
+    struct FinishWork : ::testing::EmptyTestEventListener {
+        void OnTestEnd(const ::testing::TestInfo &) override { ostrel::finishPendingWork(); }
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FinishWork);
+    const int result = RUN_ALL_TESTS();
+    ostrel::finishPendingWork();
+    return result;
 }
