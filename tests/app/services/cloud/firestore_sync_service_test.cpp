@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -80,10 +81,13 @@ struct Sync : ::testing::Test {
     void settle() const { EXPECT_TRUE(test::waitUntil([this] { return !sync->isBusy(); })) << "the sync is still busy"; }
     static void waitFor(const std::function<bool()> &condition) { EXPECT_TRUE(test::waitUntil(condition)); }
     // Moves time in steps until the condition holds (work chained on the clock's timers).
+    // Each step lets the disk writes it started end first, so a slow disk moves no deadline.
     void advanceUntil(const std::function<bool()> &condition, std::chrono::milliseconds step)
     {
         for (int i = 0; i < 200 && !condition(); ++i) {
             clock.advance(step);
+            test::drainEvents(1);
+            test::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
             test::drainEvents(1);
         }
         EXPECT_TRUE(condition());
