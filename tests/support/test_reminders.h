@@ -9,6 +9,7 @@
 //   ... new VerseNotificationSettingsScreen(UiLanguage::en, {reminders.notifications.get(), reminders.folder()});
 //   EXPECT_EQ(reminders.service->scheduled.size(), 21);
 
+#include "app/core/pending_work.h"
 #include "app/services/reminders/daily_verse_picker.h"
 #include "app/services/reminders/verse_notification_prefs.h"
 #include "app/services/reminders/verse_notifications.h"
@@ -41,6 +42,10 @@ struct TestReminders {
         VerseNotifications::Dependencies{service, dir.path(), &picker, &bus,
                                          [] { return std::make_unique<ScriptedRandom>(QList<int>{0}); },
                                          [] { return QStringLiteral("UTC"); }});
+
+    // The app's reminders live as long as the process, so what a screen left under way (a save
+    // and the reschedule after it) still finds them: it ends before they go.
+    ~TestReminders() { finishPendingWork(); }
 
     QString folder() const { return dir.path(); }
     VerseNotificationPrefs prefs() const { return runTask(loadVersePrefs(folder())); }
