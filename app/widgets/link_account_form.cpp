@@ -77,12 +77,16 @@ QCoro::Task<> LinkAccountForm::run(bool creating, QString email, QString passwor
 {
     const Work w = work();
     const QPointer<LinkAccountForm> form(this);
+    // The services go with the app, which may end while this waits; they all go at once.
+    const Alive services(w.auth);
     setBusy(true);
     showError(std::nullopt);
 
     if (!isActive(w.profiles, w.profile.id)) {
         auto select = w.profiles->selectProfile(w.profile.id);
         co_await select;
+        if (!services)
+            co_return;
     }
     AuthResult result;
     if (creating) {
@@ -92,6 +96,8 @@ QCoro::Task<> LinkAccountForm::run(bool creating, QString email, QString passwor
         auto signIn = w.auth->signInWithEmailPassword(email, password);
         result = co_await signIn;
     }
+    if (!services)
+        co_return;
     auto finishing = finishWork(form, w, std::move(result));
     co_await finishing;
 }
@@ -105,6 +111,7 @@ QCoro::Task<> LinkAccountForm::finish(AuthResult result)
 QCoro::Task<> LinkAccountForm::finishWork(QPointer<LinkAccountForm> form, Work work, AuthResult result)
 {
     const auto shown = [&form] { return form && form->m_shown; };
+    const Alive services(work.sync);
     if (!result.success) {
         if (!shown())
             co_return;
@@ -116,6 +123,8 @@ QCoro::Task<> LinkAccountForm::finishWork(QPointer<LinkAccountForm> form, Work w
     if (!isActive(work.profiles, work.profile.id)) {
         auto select = work.profiles->selectProfile(work.profile.id);
         co_await select;
+        if (!services)
+            co_return;
     }
     auto linking = work.sync->linkLocalProfile();
     const LinkResult link = co_await linking;

@@ -7,6 +7,7 @@
 #include "app/platform/cloud/cloud_error.h"
 #include "app/platform/cloud/cloud_store.h"
 #include "app/services/cloud/waiting_for_network.h"
+#include "app/widget_tree/alive.h"
 
 namespace ostrel {
 
@@ -51,30 +52,34 @@ QCoro::Task<> AdminAccess::refresh(std::optional<CloudUser> user)
         setAdmin(false);
         co_return;
     }
+    const Alive alive(this);
     bool confirmed = false;
     try {
         confirmed = co_await confirm(*user);
     } catch (...) {
         debugLog(kLogPrefix + errorText(std::current_exception()));
     }
-    setAdmin(confirmed);
+    if (alive)
+        setAdmin(confirmed);
 }
 
 QCoro::Task<bool> AdminAccess::confirm(CloudUser user)
 {
     if (!m_store)
         throw CloudStoreError(QStringLiteral("unavailable"), QStringLiteral("The cloud database is not available"));
+    // The store outlives this service; the service itself is not touched after a wait.
+    CloudStore *store = m_store;
     // Compared and written as the authentication service reports it, not normalised.
     const QString email = *user.email;
     const QString path = adminPath(user.uid);
-    const std::optional<CloudDocument> found = co_await readDocumentWithinLimit(*m_store, path);
+    const std::optional<CloudDocument> found = co_await readDocumentWithinLimit(*store, path);
     if (confirms(found, email))
         co_return true;
     CloudWriteBatch write;
     write.set(path, {{QStringLiteral("email"), email}, {QStringLiteral("updatedAt"), CloudValue::serverTimestamp()}});
-    auto commit = m_store->commit(std::move(write));
+    auto commit = store->commit(std::move(write));
     co_await awaitServerAck(std::move(commit));
-    const std::optional<CloudDocument> written = co_await readDocumentWithinLimit(*m_store, path);
+    const std::optional<CloudDocument> written = co_await readDocumentWithinLimit(*store, path);
     co_return confirms(written, email);
 }
 

@@ -8,6 +8,7 @@
 #include "app/platform/cloud/cloud_store.h"
 #include "app/services/cloud/user_cloud_layout.h"
 #include "app/services/cloud/waiting_for_network.h"
+#include "app/widget_tree/alive.h"
 
 #include <QStringList>
 
@@ -100,9 +101,14 @@ QCoro::Task<> AuthService::initialize()
         emit changed();
         co_return;
     }
+    // The service may go with its app while the stored session is read.
+    const Alive alive(this);
     try {
         AuthClient &auth = m_cloud->auth();
-        co_await auth.restoreSession();
+        auto restoring = auth.restoreSession();
+        co_await restoring;
+        if (!alive)
+            co_return;
         m_config = FirebaseConfig::configured(m_cloud->projectId());
         if (!m_auth) {
             connect(&auth, &AuthClient::authStateChanged, this, [this] {
@@ -119,11 +125,15 @@ QCoro::Task<> AuthService::initialize()
         debugLog(QStringLiteral("AuthService initialized: projectId=") + m_cloud->projectId());
     } catch (const CloudError &e) {
         const QString message = QString::fromUtf8(e.what());
+        if (!alive)
+            co_return;
         m_auth = nullptr;
         m_config = FirebaseConfig::notConfigured(QStringLiteral("Firebase initialization failed: ") + message);
         debugLog(QStringLiteral("AuthService Firebase error: ") + message);
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());
+        if (!alive)
+            co_return;
         m_auth = nullptr;
         m_config = FirebaseConfig::notConfigured(QStringLiteral("Firebase not configured: ") + text);
         debugLog(QStringLiteral("AuthService init error: ") + text);
@@ -135,14 +145,20 @@ QCoro::Task<> AuthService::ensureAnonymousSession()
 {
     if (!m_config.isConfigured || !m_auth || m_auth->currentUser())
         co_return;
+    const Alive alive(this);
     try {
-        m_user = co_await m_auth->signInAnonymously();
+        auto signingIn = m_auth->signInAnonymously();
+        const CloudUser user = co_await signingIn;
+        if (!alive)
+            co_return;
+        m_user = user;
     } catch (const AuthError &e) {
         debugLog(QStringLiteral("Anonymous sign-in skipped: ") + e.code());
     } catch (const std::exception &e) {
         debugLog(QStringLiteral("Anonymous sign-in skipped: ") + QString::fromUtf8(e.what()));
     }
-    emit changed();
+    if (alive)
+        emit changed();
 }
 
 QCoro::Task<AuthResult> AuthService::createAccount(QString email, QString password, QString displayName)
@@ -150,19 +166,24 @@ QCoro::Task<AuthResult> AuthService::createAccount(QString email, QString passwo
     if (!m_config.isConfigured || !m_auth)
         co_return AuthResult::failure(kNotConfiguredError);
     emit changed();
+    // Nothing of the service is read between the waits: it may go with its app meanwhile.
+    const Alive alive(this);
+    AuthClient *auth = m_auth;
     std::exception_ptr failure;
     try {
-        const std::optional<CloudUser> current = m_auth->currentUser();
+        const std::optional<CloudUser> current = auth->currentUser();
         const EmailAccountCreatePath path = emailAccountCreatePath(current && current->isAnonymous, current.has_value());
         if (path == EmailAccountCreatePath::linkAnonymous)
-            co_await m_auth->linkWithEmailAndPassword(email, password);
+            co_await auth->linkWithEmailAndPassword(email, password);
         else
-            co_await m_auth->createUserWithEmailAndPassword(email, password);
-        co_await m_auth->updateDisplayName(displayName);
-        co_await m_auth->reloadUser();
+            co_await auth->createUserWithEmailAndPassword(email, password);
+        co_await auth->updateDisplayName(displayName);
+        co_await auth->reloadUser();
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!alive)
+        co_return AuthResult::failure(kNotConfiguredError);
     if (failure) {
         emit changed();
         co_return AuthResult::failure(accountErrorText(failure));
@@ -177,6 +198,7 @@ QCoro::Task<AuthResult> AuthService::signInWithEmailPassword(QString email, QStr
     if (!m_config.isConfigured || !m_auth)
         co_return AuthResult::failure(kNotConfiguredError);
     emit changed();
+    const Alive alive(this);
     std::optional<CloudUser> signedIn;
     std::exception_ptr failure;
     try {
@@ -184,6 +206,8 @@ QCoro::Task<AuthResult> AuthService::signInWithEmailPassword(QString email, QStr
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!alive)
+        co_return AuthResult::failure(kNotConfiguredError);
     if (failure) {
         emit changed();
         co_return AuthResult::failure(accountErrorText(failure));
@@ -216,15 +240,19 @@ QCoro::Task<AuthResult> AuthService::deleteAccount()
     if (!current)
         co_return AuthResult::failure(QStringLiteral("No account"));
     // No sign-in provider needs a revocation on this platform: every account goes on alike.
+    const Alive alive(this);
+    AuthClient *auth = m_auth;
     std::exception_ptr failure;
     try {
         co_await deleteCloudData(current->uid);
-        co_await m_auth->deleteUser();
+        co_await auth->deleteUser();
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure)
         co_return AuthResult::failure(deletionErrorText(failure));
+    if (!alive)
+        co_return AuthResult::ok();
     m_user.reset();
     emit changed();
     co_return AuthResult::ok();

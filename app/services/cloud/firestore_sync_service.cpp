@@ -14,6 +14,7 @@
 #include "app/services/cloud/push_steps.h"
 #include "app/services/cloud/user_cloud_layout.h"
 #include "app/services/cloud/waiting_for_network.h"
+#include "app/widget_tree/alive.h"
 
 #include <stdexcept>
 
@@ -160,9 +161,12 @@ void FirestoreSyncService::startPush()
 QCoro::Task<SyncResult> FirestoreSyncService::restoreForActiveProfile(bool force)
 {
     // One at a time in call order; a failed restore ends its turn like any other.
+    const Alive alive(this);
     const SerialQueue::Turn turn = m_restores.join();
     const Completion<bool> ready = turn.ready();
     co_await ready;
+    if (!alive)
+        co_return SyncResult::failure(kNotAvailable);
     co_return co_await restoreOnce(force);
 }
 
@@ -176,8 +180,11 @@ QCoro::Task<SyncResult> FirestoreSyncService::restoreOnce(bool force)
     if (!force && key == m_lastRestoredKey)
         co_return SyncResult::ok();
 
+    const Alive alive(this);
     m_restoring = true;
     const SyncResult pulled = co_await pullFromCloud();
+    if (!alive)
+        co_return pulled;
     if (!pulled.success) {
         m_restoring = false;
         co_return pulled;
@@ -186,7 +193,8 @@ QCoro::Task<SyncResult> FirestoreSyncService::restoreOnce(bool force)
     // restored.
     m_lastRestoredKey = key;
     const SyncResult pushed = co_await syncToCloud();
-    m_restoring = false;
+    if (alive)
+        m_restoring = false;
     co_return pushed;
 }
 
@@ -203,16 +211,20 @@ QCoro::Task<SyncResult> FirestoreSyncService::pullFromCloud()
     if (!isAuthenticated())
         co_return SyncResult::failure(kNotAuthenticated);
     emit changed();
+    const Alive alive(this);
     QString error;
     try {
         co_await pull();
+        if (!alive)
+            co_return SyncResult::failure(kNotAvailable);
         m_state = SyncState{kPulled, Clock::instance().now()};
         emit changed();
         co_return SyncResult::ok();
     } catch (...) {
         error = errorText(std::current_exception());
     }
-    fail(error);
+    if (alive)
+        fail(error);
     co_return SyncResult::failure(error);
 }
 
@@ -223,6 +235,7 @@ QCoro::Task<> FirestoreSyncService::pull()
     const QString uid = m_auth->currentUser()->uid;
     const std::optional<QString> key = profileKey();
     const quint64 baselineGeneration = m_baseline.generation();
+    const Alive alive(this);
     const UserCloudLayout layout(uid);
     const QStringList names{cloudcollection::bookmarks, cloudcollection::underlines, cloudcollection::memos,
                             cloudcollection::notes,     cloudcollection::deletions,  cloudcollection::readingMarks};
@@ -240,6 +253,8 @@ QCoro::Task<> FirestoreSyncService::pull()
                 firstError = std::current_exception();
         }
     }
+    if (!alive)
+        co_return; // gone with its app: the reads end with nothing applied
     if (firstError)
         std::rethrow_exception(firstError);
 
@@ -259,6 +274,8 @@ QCoro::Task<> FirestoreSyncService::pull()
         auto apply = m_profiles->applyMergedData(std::move(merged));
         m_applyingPull = false;
         co_await apply;
+        if (!alive)
+            co_return;
     }
     // What the reads found is what the cloud holds: the next push sends only what differs.
     if (key && m_baseline.isFor(*key) && m_baseline.generation() == baselineGeneration && profileKey() == key) {
@@ -277,9 +294,12 @@ QCoro::Task<SyncResult> FirestoreSyncService::syncToCloud()
         co_return SyncResult::failure(kAlreadyRunning);
     m_syncing = true;
     emit changed();
+    const Alive alive(this);
     QString error;
     try {
         co_await push();
+        if (!alive)
+            co_return SyncResult::failure(kNotAvailable);
         m_state = SyncState{kSynced, Clock::instance().now()};
         m_syncing = false;
         emit changed();
@@ -287,6 +307,8 @@ QCoro::Task<SyncResult> FirestoreSyncService::syncToCloud()
     } catch (...) {
         error = errorText(std::current_exception());
     }
+    if (!alive)
+        co_return SyncResult::failure(error);
     m_syncing = false;
     fail(error);
     co_return SyncResult::failure(error);
@@ -301,8 +323,11 @@ QCoro::Task<> FirestoreSyncService::push()
     const std::optional<UserProfile> &profile = m_profiles->activeProfile();
     const QString displayName = profile ? profile->name : kDefaultDisplayName;
     const std::optional<QString> key = profileKey();
+    const Alive alive(this);
     try {
         co_await writeAccountDocument(*m_store, user, displayName, std::nullopt);
+        if (!alive)
+            co_return;
 
         const bool full = !key || !m_baseline.isFor(*key);
         if (full && key)
@@ -314,6 +339,8 @@ QCoro::Task<> FirestoreSyncService::push()
         for (const PushCommit &commit : commits) {
             auto write = m_store->commit(commit.writes);
             co_await awaitServerAck(std::move(write));
+            if (!alive)
+                co_return; // gone with its app: the rest is sent by the next run
             if (key && m_baseline.generation() == generation) {
                 for (const qsizetype index : commit.steps)
                     m_baseline.acknowledge(steps[index]);
@@ -321,7 +348,8 @@ QCoro::Task<> FirestoreSyncService::push()
         }
     } catch (...) {
         // What reached the cloud of a failed push is not known for sure.
-        m_baseline.forget();
+        if (alive)
+            m_baseline.forget();
         throw;
     }
 }
@@ -335,13 +363,18 @@ QCoro::Task<LinkResult> FirestoreSyncService::linkLocalProfile()
     const std::optional<UserProfile> profile = m_profiles->activeProfile();
     if (!profile)
         co_return LinkResult::failure(kNoActiveProfile);
+    const Alive alive(this);
     QString error;
     try {
         const CloudUser user = *m_auth->currentUser();
         co_await writeAccountDocument(*m_store, user, profile->name, profile->id);
+        if (!alive)
+            co_return LinkResult::failure(kNotAvailable);
         const UserProfile linked = profile->copyWith(
             {.linkedAccountId = user.uid, .linkedAccountEmail = user.email, .linkedAt = Clock::instance().now()});
         co_await m_profiles->updateProfile(linked);
+        if (!alive)
+            co_return LinkResult::failure(kNotAvailable);
         m_lastRestoredKey.reset();
         m_baseline.forget();
         const SyncResult restored = co_await restoreForActiveProfile(true);

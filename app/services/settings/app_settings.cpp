@@ -3,6 +3,7 @@
 #include "app/core/debug_log.h"
 #include "app/l10n/languages.h"
 #include "app/platform/preferences_store.h"
+#include "app/widget_tree/alive.h"
 
 #include <vector>
 
@@ -34,7 +35,11 @@ AppSettings::AppSettings(QString storeFolder, QObject *parent) : QObject(parent)
 
 QCoro::Task<> AppSettings::load()
 {
-    const std::shared_ptr<PreferencesStore> s = co_await PreferencesStore::open(m_storeFolder);
+    const Alive alive(this);
+    auto opening = PreferencesStore::open(m_storeFolder);
+    const std::shared_ptr<PreferencesStore> s = co_await opening;
+    if (!alive)
+        co_return; // gone with its window while the file was read
     m_store = s;
     // Everything is read before any field changes, so a failed read leaves the fields as they were.
     const ThemeMode themeMode = themeModeFromName(s->getString(kThemeModeKey).value_or(QString()));

@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace ostrel;
@@ -164,4 +166,22 @@ TEST_F(Admin, TheRefreshThatEndsLastDecides)
     ASSERT_TRUE(test::waitUntil([this] { return store.calls().size() == 1; }));
     clock.advance(1s);
     EXPECT_TRUE(test::waitUntil([this] { return access.isAdmin(); }));
+}
+
+// The check goes on in the cloud after the service went with its app; it touches nothing of it.
+TEST_F(Admin, AServiceThatGoesWhileItChecksIsLeftAlone)
+{
+    for (const int step : {0, 1, 2}) {
+        SCOPED_TRACE(step);
+        auto gone = std::make_unique<AdminAccess>(&store, QString("admin@example.org"));
+        const qsizetype before = store.calls().size();
+        auto done = std::make_shared<bool>(false);
+        [](QCoro::Task<> check, std::shared_ptr<bool> finished) -> QCoro::Task<> {
+            co_await check;
+            *finished = true;
+        }(gone->refresh(admin), done);
+        ASSERT_TRUE(test::waitUntil([&] { return store.calls().size() >= before + step || *done; }));
+        gone.reset();
+        ASSERT_TRUE(test::waitUntil([&] { return *done; }));
+    }
 }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace ostrel;
 using ostrel::test::FakeAuthClient;
 using ostrel::test::FakeCloudStore;
@@ -362,4 +365,58 @@ TEST_F(Accounts, SignInStateEventsFollowTheClient)
     auth->setCurrentUser(std::nullopt);
     EXPECT_FALSE(service->user().has_value());
     EXPECT_EQ(notified.size(), 2);
+}
+
+// Lets a call run to its end on its own and tells when it has.
+QCoro::Task<> settle(QCoro::Task<> call, std::shared_ptr<bool> done)
+{
+    co_await call;
+    *done = true;
+}
+
+// The service goes with its app: a call still waiting on the client ends without touching it.
+TEST_F(Accounts, CallsThatOutliveTheServiceLeaveItAlone)
+{
+    struct Case {
+        const char *name;
+        bool started;
+        std::function<QCoro::Task<>(AuthService *)> call;
+    };
+    const QList<Case> cases{
+        {"start", false, [](AuthService *s) { return s->initialize(); }},
+        {"create", true,
+         [](AuthService *s) -> QCoro::Task<> {
+             auto creating = s->createAccount("bob@example.org", "secret2", "Bob");
+             co_await creating;
+         }},
+        {"sign in", true,
+         [](AuthService *s) -> QCoro::Task<> {
+             auto signingIn = s->signInWithEmailPassword("ann@example.org", "secret1");
+             co_await signingIn;
+         }},
+        {"delete", true,
+         [](AuthService *s) -> QCoro::Task<> {
+             auto deleting = s->deleteAccount();
+             co_await deleting;
+         }},
+    };
+    auth->addAccount("ann@example.org", "secret1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service = std::make_unique<AuthService>(cloud.get());
+        if (c.started)
+            start();
+        auto done = std::make_shared<bool>(false);
+        settle(c.call(service.get()), done);
+        service.reset();
+        ASSERT_TRUE(test::waitUntil([&] { return *done; }));
+    }
+}
+
+TEST_F(Accounts, AnAnonymousSignInThatOutlivesTheServiceLeavesItAlone)
+{
+    auth->setDelay(std::chrono::milliseconds(50)); // the sign-in outlasts the start's last turn
+    runTask(service->initialize());                // starts the sign-in and leaves it running
+    service.reset();
+    EXPECT_TRUE(test::waitUntil([this] { return auth->currentUser().has_value(); }));
 }

@@ -17,6 +17,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,14 @@ struct Sync : ::testing::Test {
     {
         // Whatever is still under way ends before the objects go: no new restores, then time
         // enough for every delayed answer of the fakes.
-        sync->dispose();
-        for (int i = 0; i < 600 && sync->isBusy(); ++i) {
-            clock.advance(1s);
-            test::drainEvents(1);
+        if (sync) {
+            sync->dispose();
+            for (int i = 0; i < 600 && sync->isBusy(); ++i) {
+                clock.advance(1s);
+                test::drainEvents(1);
+            }
+            EXPECT_FALSE(sync->isBusy());
         }
-        EXPECT_FALSE(sync->isBusy());
         clock.advance(10min);
         test::drainEvents(10);
     }
@@ -417,6 +420,29 @@ TEST_F(Sync, LinkingMarksTheProfileAndRestores)
 
     store->failNext(StoreOp::list, CloudStoreError("permission-denied", "Missing or insufficient permissions."));
     EXPECT_EQ(runTask(sync->linkLocalProfile()), LinkResult::failure("Missing or insufficient permissions."));
+}
+
+// Lets a link run to its end on its own and tells when it has.
+static QCoro::Task<> settleLink(QCoro::Task<LinkResult> link, std::shared_ptr<bool> done)
+{
+    co_await link;
+    *done = true;
+}
+
+TEST_F(Sync, AServiceThatGoesWhileALinkRunsIsLeftAlone)
+{
+    // Gone at steps through the link: the account write, the pull's reads, the push.
+    for (const int step : {0, 1, 2, 5, 9}) {
+        SCOPED_TRACE(step);
+        sync = std::make_unique<FirestoreSyncService>(profiles.get(), cloud.get());
+        startSignedIn();
+        const qsizetype before = store->calls().size();
+        auto done = std::make_shared<bool>(false);
+        settleLink(sync->linkLocalProfile(), done);
+        ASSERT_TRUE(test::waitUntil([&] { return store->calls().size() >= before + step || *done; }));
+        sync.reset();
+        ASSERT_TRUE(test::waitUntil([&] { return *done; }));
+    }
 }
 
 TEST_F(Sync, AnAnonymousAccountHasNoEmailAndTheActiveProfilesName)

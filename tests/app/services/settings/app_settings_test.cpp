@@ -208,3 +208,16 @@ TEST_F(AppSettingsTest, TheShownLanguageIsEnglishUntilChosenAndKoreanOnlyForTheA
     EXPECT_EQ(settings->shownLanguage(true), UiLanguage::ko);
     EXPECT_EQ(settings->shownLanguage(false), UiLanguage::en) << "stored Korean shows as English to others";
 }
+
+TEST_F(AppSettingsTest, SettingsThatGoWhileTheyLoadAreLeftAlone)
+{
+    auto settings = std::make_unique<AppSettings>(m_dir.path());
+    bool done = false;
+    auto load = [](AppSettings *s, bool *finished) -> QCoro::Task<> {
+        co_await s->load();
+        *finished = true;
+    };
+    load(settings.get(), &done);
+    settings.reset(); // gone with its app while the file is opened
+    ASSERT_TRUE(test::waitUntil([&] { return done; }));
+}
