@@ -80,6 +80,13 @@ struct Ping : ::testing::Test {
     }
 };
 
+// A pass started without waiting for it; `done` is set once it has ended.
+QCoro::Task<> recordThenMark(UsagePing *ping, bool *done)
+{
+    co_await ping->record(false);
+    *done = true;
+}
+
 } // namespace
 
 TEST_P(UsageKeys, AreCountedInUtcPlusEight)
@@ -190,11 +197,7 @@ TEST_F(Ping, ACallWhileAPassRunsDoesNothing)
 {
     server.setHandler([](const StandInRequest &) { return StandInReply::ofJson("{}"); });
     bool firstDone = false;
-    auto record = [](UsagePing *ping, bool *done) -> QCoro::Task<> {
-        co_await ping->record(false);
-        *done = true;
-    };
-    record(ping.get(), &firstDone);
+    recordThenMark(ping.get(), &firstDone);
     runTask(ping->record(false));
     EXPECT_FALSE(firstDone) << "the second call returned at once";
     ASSERT_TRUE(test::waitUntil([&] { return firstDone; }));
@@ -205,11 +208,7 @@ TEST_F(Ping, APingThatGoesWhileAPassWaitsIsLeftAlone)
 {
     server.setHandler([](const StandInRequest &) { return StandInReply::ofJson("{}"); });
     bool done = false;
-    auto record = [](UsagePing *ping, bool *done) -> QCoro::Task<> {
-        co_await ping->record(false);
-        *done = true;
-    };
-    record(ping.get(), &done);
+    recordThenMark(ping.get(), &done);
     ping.reset(); // the pass is waiting for the store or the network
     ASSERT_TRUE(test::waitUntil([&] { return done; }));
     EXPECT_LE(server.requests().size(), 1) << "no period is sent once the ping has gone";
