@@ -79,11 +79,7 @@ QCoro::Task<bool> DesktopNotificationScheduler::initialize(NotificationSettings 
 QCoro::Task<std::optional<QString>> DesktopNotificationScheduler::launchPayload()
 {
     co_await nextTurn();
-    for (const QString &argument : *m_options.arguments) {
-        if (argument.startsWith(kLaunchPayloadArgument))
-            co_return argument.mid(kLaunchPayloadArgument.size());
-    }
-    co_return std::nullopt;
+    co_return launchPayloadIn(*m_options.arguments);
 }
 
 void DesktopNotificationScheduler::loadSlotsOnce()
