@@ -7,8 +7,9 @@
 // side menu; the back rules; and the opening of a verse that a tapped reminder handed over.
 //
 // The tab pages show their own menu button only on narrow windows (AppMenuScope); the side
-// menu opens from any menu button at any depth, and by a drag from the left edge only while
-// the current tab shows its first page. Back (Esc, Alt+Left, the mouse's back button) pops
+// menu opens from any menu button at any depth, and by a drag from the window's left edge
+// (over the rail too) or the tab page's left edge, only while the current tab shows its first
+// page. Back (Esc, Alt+Left, the mouse's back button) pops
 // the current tab's page, else goes to the Bible tab; on the Bible tab's first page it does
 // nothing: back never closes the window.
 //

@@ -172,6 +172,40 @@ TEST_F(HomeTest, SideMenuDragsOpenOnlyAtATabsFirstPage)
     EXPECT_EQ(menuOpened, 3);
 }
 
+// On wide windows the rail stands at the window's edge: the drag starts there too, and the rail
+// control it starts on is not pressed by it.
+TEST_F(HomeTest, SideMenuDragsOpenFromTheWindowsEdgeOverTheRail)
+{
+    open({800, 600});
+    ASSERT_TRUE(home->isWide());
+    home->session()->setTab(HomeTab::notes);
+    drainEvents();
+    auto drag = [&](QPoint fromInWindow) {
+        QWidget *target = window->childAt(fromInWindow);
+        ASSERT_NE(target, nullptr);
+        const QPoint start = target->mapFrom(window, fromInWindow);
+        QTest::mousePress(target, Qt::LeftButton, {}, start);
+        for (int dx = 10; dx <= 60; dx += 10)
+            QTest::mouseMove(target, start + QPoint(dx, 2));
+        QTest::mouseRelease(target, Qt::LeftButton, {}, start + QPoint(60, 2));
+        drainEvents();
+    };
+    // On the Bible destination of the rail, at the window's left edge.
+    QWidget *bibleButton = home->rail()->button(HomeTab::bible);
+    const QPoint onBible(5, bibleButton->mapTo(window, bibleButton->rect().center()).y());
+    drag(onBible);
+    EXPECT_EQ(menuOpened, 1);
+    EXPECT_EQ(home->tab(), HomeTab::notes) << "the drag did not press the destination";
+    drag({5, 590});
+    EXPECT_EQ(menuOpened, 2);
+    // Not from further in on the rail, and not while a page is pushed.
+    drag({40, 590});
+    EXPECT_EQ(menuOpened, 2);
+    push(HomeTab::notes);
+    drag({5, 590});
+    EXPECT_EQ(menuOpened, 2);
+}
+
 TEST_F(HomeTest, ReminderVerseOpensInTheBibleTab)
 {
     struct Case {
