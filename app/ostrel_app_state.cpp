@@ -5,9 +5,9 @@
 #include "app/core/time_limit.h"
 #include "app/l10n/app_copy.h"
 #include "app/l10n/languages.h"
-#include "app/models/translation_catalog.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/bible/translation_choice.h"
 #include "app/services/usage/usage_ping.h"
 #include "app/widget_tree/alive.h"
 #include "app/widgets/text_scale.h"
@@ -140,10 +140,9 @@ RootScreen OstrelAppState::screen() const
 
 QString OstrelAppState::startTranslation() const
 {
-    // A stored translation whose text does not ship ("bsb" after choosing English) would fail
-    // the start on every try: the primary text stands in, and the stored choice stays.
-    const QString stored = m_settings.bibleTranslation();
-    return bible().isAvailable(stored) ? stored : translation::kHlv;
+    // A stored translation that is not offered ("bsb" after choosing English) would fail the
+    // start on every try: the primary text stands in, and the stored choice stays.
+    return readingTranslation(m_settings.bibleTranslation(), bible());
 }
 
 void OstrelAppState::start()

@@ -215,6 +215,10 @@ QString AppCopy::copiedReference(const QString &reference) const { return text(t
 QString AppCopy::deleteNoteAsk(const QString &title) const { return text(texts().deleteNoteAsk).arg(title); }
 QString AppCopy::deleteProfile(const QString &profileName) const { return text(texts().deleteProfile).arg(profileName); }
 QString AppCopy::noteNotSaved(const QString &reason) const { return text(texts().noteNotSaved).arg(reason); }
+QString AppCopy::translationUnreadable(const QString &chosen, const QString &shown) const
+{
+    return text(texts().translationUnreadable).arg(chosen, shown);
+}
 
 QString AppCopy::highlightName(const QString &colorName) const
 {

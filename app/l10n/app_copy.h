@@ -205,6 +205,8 @@ public:
     QString deleteProfile(const QString &profileName) const;
     // The note pane's save failed, for the reason given.
     QString noteNotSaved(const QString &reason) const;
+    // The chosen translation's text could not be read: the one shown instead is named.
+    QString translationUnreadable(const QString &chosen, const QString &shown) const;
 
     // Mappings; unknown keys fall back as noted.
     QString highlightName(const QString &colorName) const; // else the yellow name

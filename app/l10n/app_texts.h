@@ -185,6 +185,7 @@ struct AppTexts {
     const char *deleteNoteAsk;
     const char *deleteProfile;
     const char *noteNotSaved;
+    const char *translationUnreadable;
     // Highlight colour names
     const char *highlightGreen;
     const char *highlightBlue;

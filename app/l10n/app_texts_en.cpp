@@ -181,6 +181,7 @@ const AppTexts appTextsEn = {
     .deleteNoteAsk = "Delete \"%1\"?",
     .deleteProfile = "Delete \"%1\"? Bookmarks, highlights, memos, and notes on this profile will be removed.",
     .noteNotSaved = "Not saved yet: %1. The note stays here and is saved again with your next change.",
+    .translationUnreadable = "%1 could not be read on this computer, so %2 is shown.",
     // Highlight colour names
     .highlightGreen = "Green",
     .highlightBlue = "Blue",

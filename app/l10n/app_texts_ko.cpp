@@ -181,6 +181,7 @@ const AppTexts appTextsKo = {
     .deleteNoteAsk = "\"%1\" 노트를 삭제하시겠습니까?",
     .deleteProfile = "\"%1\" 프로필을 삭제하시겠습니까?\n\n모든 북마크, 밑줄, 메모, 노트가 삭제됩니다. 이 작업은 되돌릴 수 없습니다.",
     .noteNotSaved = "아직 저장되지 않았습니다: %1. 노트는 여기에 그대로 있고 다음 변경 때 다시 저장됩니다.",
+    .translationUnreadable = "이 컴퓨터에서 %1을(를) 읽을 수 없어 %2을(를) 보여 드립니다.",
     // Highlight colour names
     .highlightGreen = "초록",
     .highlightBlue = "파랑",

@@ -181,6 +181,7 @@ const AppTexts appTextsNw = {
     .deleteNoteAsk = "\"%1\"-г устгах уу?",
     .deleteProfile = "\"%1\" профайлыг устгах уу? Хавчуурга, тодруулга, тэмдэглэл устана.",
     .noteNotSaved = "Хараахан хадгалагдаагүй байна: %1. Тэмдэглэл энд хэвээр байх ба дараагийн өөрчлөлтөөр дахин хадгалагдана.",
+    .translationUnreadable = "%1-г энэ компьютер дээр уншиж чадсангүй, тиймээс %2-г харуулж байна.",
     // Highlight colour names
     .highlightGreen = "Ногоон",
     .highlightBlue = "Цэнхэр",

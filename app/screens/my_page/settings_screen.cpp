@@ -116,7 +116,15 @@ SettingsScreen::SettingsScreen(ProfileService *profiles, AuthService *auth, Fire
         refreshSettings();
         refreshFacts();
     });
-    connect(m_session, &SettingsSession::bibleChanged, this, &SettingsScreen::refreshFacts);
+    connect(m_session, &SettingsSession::bibleChanged, this, [this] {
+        // What is offered follows too: a text that could not be read is offered no more.
+        refreshSettings();
+        refreshFacts();
+    });
+    connect(m_session, &SettingsSession::translationUnreadable, this, [this](const QString &chosen, const QString &shown) {
+        if (OverlayHost *host = OverlayHost::of(this))
+            host->showSnackBar(AppCopyScope::of(this).translationUnreadable(chosen, shown));
+    });
     AppCopyScope::depend(this, [this](const AppCopy &copy) { retranslate(copy); });
     retranslate(AppCopyScope::of(this));
 }
@@ -372,7 +380,7 @@ void SettingsScreen::refreshSettings()
     if (present != ids || m_translation->property("language").toInt() != int(copy.language())) {
         m_translation->clear();
         for (const QString &id : ids)
-            m_translation->addItem(copy.translationName(id), id);
+            m_translation->addItem(m_session->translationTitle(id), id);
         m_translation->setProperty("language", int(copy.language()));
     }
     m_translation->setCurrentIndex(m_translation->findData(m_session->selectedTranslation()));

@@ -28,6 +28,15 @@ ReaderSession::ReaderSession(ReaderInputs inputs, QObject *parent)
     m_openTranslations = startingTranslations(m_inputs.translations, bible().translation(), m_baseCapable);
     if (const std::optional<ShippedTranslations> known = ShippedTranslations::known(m_inputs.assets))
         useLabels(*known);
+    connect(&bible(), &BibleService::chosen, this, &ReaderSession::followChoice);
+}
+
+void ReaderSession::followChoice(const QString &id)
+{
+    const QString base = m_labels.canonical(id);
+    if (!m_baseCapable.contains(base) || m_openTranslations.value(0) == base)
+        return;
+    fireAndForget(setBase(base), QStringLiteral("Reader: "));
 }
 
 BibleService &ReaderSession::bible() const

@@ -14,6 +14,9 @@
 // shown chapter saves its offset; while a load runs, scrolling (the jump to the top of a new
 // chapter included) saves nothing, so a move never stores the old chapter at offset 0.
 //
+// A translation the user chooses for reading elsewhere (BibleService::chosen) becomes the
+// base of every open reader.
+//
 // Labels: the translations are named from their shipped data (shipped_translations.h); a
 // translation shipped twice stands as the primary slot.
 
@@ -86,6 +89,9 @@ public:
     // in its chapter. In another book: the answer is the inputs of the new reader, on this
     // reader's base translation alone (the caller adds the note).
     std::optional<ReaderInputs> goToReference(const VerseReference &reference);
+    // A translation chosen for reading elsewhere (the side menu, My page, a reminder): it
+    // becomes the base, as the panel's base choice does.
+    void followChoice(const QString &id);
     // The translation panel's choices; each reloads when the list changes.
     QCoro::Task<> setBase(QString id);
     QCoro::Task<> toggleTranslation(QString id);

@@ -324,6 +324,10 @@ TEST(AppCopy, FormattersInEveryLanguage)
          "Delete \"Mary\"? Bookmarks, highlights, memos, and notes on this profile will be removed.",
          "\"Mary\" профайлыг устгах уу? Хавчуурга, тодруулга, тэмдэглэл устана.",
          "\"Mary\" 프로필을 삭제하시겠습니까?\n\n모든 북마크, 밑줄, 메모, 노트가 삭제됩니다. 이 작업은 되돌릴 수 없습니다."},
+        {"translationUnreadable", [](const AppCopy &c) { return c.translationUnreadable("King James Version", "WEB"); },
+         "King James Version could not be read on this computer, so WEB is shown.",
+         QString::fromUtf8("King James Version-г энэ компьютер дээр уншиж чадсангүй, тиймээс WEB-г харуулж байна."),
+         QString::fromUtf8("이 컴퓨터에서 King James Version을(를) 읽을 수 없어 WEB을(를) 보여 드립니다.")},
         // Values are placed as they are, even when they look like placeholders.
         {"placeholder-like values", [](const AppCopy &c) { return c.chapterTitle("%2 %1", 7); }, "%2 %1 7", "%2 %1 7", "%2 %1 7장"},
         {"placeholder-like range", [](const AppCopy &c) { return c.validRange("%2", "x"); }, "Valid: %2 \u2013 x",

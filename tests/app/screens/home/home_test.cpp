@@ -220,6 +220,10 @@ TEST_F(HomeTest, ReminderVerseOpensInTheBibleTab)
         {"not shipped: the current one", {"bsb", "gen", "gen", 1, "2", ""}, true, "hlv", "hlv"},
         {"book not in the index", {"hlv", "exo", "exo", 1, "1", ""}, false, "hlv", "hlv"},
         {"chapter beyond the book", {"hlv", "gen", "gen", 51, "1", ""}, false, "hlv", "hlv"},
+        // Checked against the index of the translation named, which changes nothing unless the
+        // verse opens.
+        {"book not in the named translation", {"web", "xyz", "xyz", 1, "1", ""}, false, "hlv", "hlv"},
+        {"chapter beyond the named translation's book", {"web", "psa", "psa", 2, "1", ""}, false, "hlv", "hlv"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,6 +65,39 @@ TEST_F(MyPageTest, SegmentLabelsAreTheLanguagesOwnNames)
     EXPECT_EQ(labels(), QStringList({"English", "Norvan", QString::fromUtf8("Солонгос")}));
 }
 
+// The primary slot and the "web" bundle hold one text: the list names it once, from its data,
+// and its facts are the same however it was chosen.
+TEST_F(MyPageTest, ATextShippedTwiceIsListedOnceWithTheSameFactsHoweverChosen)
+{
+    shipWebInThePrimarySlot();
+    startShell(false);
+    runTask(settings->setBibleTranslation("web"));
+    openPage();
+    QComboBox *list = translations();
+    QStringList ids;
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) {
+        ids << list->itemData(i).toString();
+        names << list->itemText(i);
+    }
+    EXPECT_EQ(ids, QStringList({"hlv", "kjv"}));
+    EXPECT_EQ(names, QStringList({"World English Bible", "King James Version"}));
+    EXPECT_EQ(list->currentText(), "World English Bible");
+    const QString verses = row("about-verses")->title();
+    const QString footnotes = row("about-footnotes")->title();
+
+    // Away and back through the list: the primary slot's text, stored as such.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_TRUE(waitUntil([this] { return bible.translation() == "kjv" && bible.index(); }));
+    QTest::keyClick(list, Qt::Key_Home);
+    ASSERT_TRUE(waitUntil([this] { return bible.translation() == "hlv" && bible.index(); }));
+    drainEvents();
+    EXPECT_EQ(settings->bibleTranslation(), "hlv");
+    EXPECT_EQ(row("about-verses")->title(), verses);
+    EXPECT_EQ(row("about-footnotes")->title(), footnotes);
+}
+
 TEST_F(MyPageTest, TranslationListHoldsShippedTextAndTheFactsFollowTheLoadedIndex)
 {
     showPage(false);

@@ -5,6 +5,8 @@
 #include "tests/app/screens/reader/session_fixture.h"
 
 #include "app/core/async.h"
+#include "app/services/bible/translation_choice.h"
+#include "app/services/settings/app_settings.h"
 
 #include <QSignalSpy>
 
@@ -128,6 +130,32 @@ TEST_F(SessionTest, BaseSwitchesTakeTurnsAndOneReplacedMeanwhileSwitchesNothing)
         EXPECT_EQ(bible.translation(), c.base);
         EXPECT_TRUE(session->chapter().has_value());
     }
+}
+
+// A translation chosen in the side menu or on My page: open readers take it as their base and
+// keep their comparison columns.
+TEST_F(SessionTest, OpenReadersFollowATranslationChosenElsewhere)
+{
+    QTemporaryDir settingsFolder;
+    AppSettings settings(settingsFolder.path());
+    runTask(settings.load());
+    runTask(bible.useTranslation("hlv"));
+    std::unique_ptr<ReaderSession> alone = started(inputs("gen", 1));
+    ReaderInputs compared = inputs("jhn", 3);
+    compared.translations = QStringList{"hlv", "web"};
+    std::unique_ptr<ReaderSession> beside = started(compared);
+
+    runTask(chooseTranslation(&settings, &bible, "kjv"));
+    ASSERT_TRUE(waitUntil([&] { return !alone->isLoading() && !beside->isLoading(); }));
+    EXPECT_EQ(alone->openTranslations(), QStringList({"kjv"}));
+    EXPECT_EQ(beside->openTranslations(), QStringList({"kjv", "web"}));
+    EXPECT_EQ(bible.translation(), "kjv");
+    ASSERT_TRUE(alone->chapter().has_value());
+    EXPECT_TRUE(beside->parallel().contains("web"));
+
+    // The reader's own panel changes only that reader.
+    runTask(beside->setBase("web"));
+    EXPECT_EQ(alone->openTranslations(), QStringList({"kjv"}));
 }
 
 TEST_F(SessionTest, TheLaterOfTwoMovesWinsAndAChapterTurnSavesOnlyTheNewChapter)
