@@ -24,12 +24,14 @@
 #include "app/screens/start_up/splash_screen.h"
 #include "app/screens/start_up/start_error_page.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/bible/translation_choice.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/services/reminders/verse_notifications.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/back_request.h"
+#include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/launch_prompts/launch_prompts.h"
 #include "app/widgets/theme_fade.h"
@@ -187,6 +189,8 @@ void OstrelApp::rebuild()
     m_stack->replacePage(page);
     m_page = page;
     watchDrawn(page, screen);
+    if (screen != RootScreen::splash && screen != RootScreen::error)
+        tellUnreadableTranslation();
     if (screen == RootScreen::home && !m_notificationsPrepared) {
         // The prompts' reschedule prepares the reminders too, but only after the update check:
         // a reminder that started the app should not wait for that.
@@ -330,6 +334,19 @@ void OstrelApp::watchFirstChapter()
         if (!readerLoading(reader))
             finished(reader);
     });
+}
+
+void OstrelApp::tellUnreadableTranslation()
+{
+    const std::optional<OstrelAppState::TranslationFailure> failure = m_state->takeTranslationFailure();
+    if (!failure)
+        return;
+    const BibleService &bible = m_state->bible();
+    const QString message = AppCopy(m_state->language())
+                                .translationUnreadable(translationTitle(failure->stored, bible),
+                                                       translationTitle(bible.translation(), bible));
+    if (OverlayHost *host = OverlayHost::of(m_window))
+        host->showSnackBar(message);
 }
 
 void OstrelApp::watchDrawn(QWidget *page, RootScreen screen)

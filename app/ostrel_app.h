@@ -103,6 +103,8 @@ private:
     QWidget *buildHome();
     void watchFirstChapter();
     void watchDrawn(QWidget *page, RootScreen screen);
+    // A stored translation that could not be read at start: said once, in a snack bar.
+    void tellUnreadableTranslation();
 
     Options m_options;
     OstrelAppState *m_state;

@@ -138,11 +138,21 @@ RootScreen OstrelAppState::screen() const
     return m_profiles.activeProfile() ? RootScreen::home : RootScreen::profileSelection;
 }
 
-QString OstrelAppState::startTranslation() const
+QCoro::Task<> OstrelAppState::openReadingTranslation()
 {
-    // A stored translation that is not offered ("bsb" after choosing English) would fail the
-    // start on every try: the primary text stands in, and the stored choice stays.
-    return readingTranslation(m_settings.bibleTranslation(), bible());
+    const Alive alive(this);
+    auto opening = openStoredTranslation(&m_settings, &bible());
+    const std::optional<QString> unreadable = co_await opening;
+    if (alive && unreadable && !m_translationFailure)
+        m_translationFailure = TranslationFailure{m_settings.bibleTranslation(), *unreadable, false};
+}
+
+std::optional<OstrelAppState::TranslationFailure> OstrelAppState::takeTranslationFailure()
+{
+    if (!m_translationFailure || m_translationFailure->told)
+        return std::nullopt;
+    m_translationFailure->told = true;
+    return m_translationFailure;
 }
 
 void OstrelAppState::start()
@@ -163,8 +173,10 @@ QCoro::Task<> OstrelAppState::initialize()
         co_await loadingSettings;
         if (!alive)
             co_return;
-        auto switching = bible().useTranslation(startTranslation());
-        co_await switching;
+        // A stored translation that does not ship, or whose text cannot be read, never stops the
+        // start: the primary text stands in, and the user hears of a text that could not be read.
+        auto opening = openReadingTranslation();
+        co_await opening;
         if (!alive)
             co_return;
         if (firebaseReady() && !m_cloudStarted) {
@@ -254,8 +266,10 @@ QCoro::Task<> OstrelAppState::chooseLanguage(UiLanguage language)
         co_await storing;
         if (!alive)
             co_return;
-        auto switching = bible().useTranslationOrPrimary(startTranslation());
-        co_await switching;
+        auto opening = openReadingTranslation();
+        co_await opening;
+        if (!alive)
+            co_return;
     } catch (...) {
         failure = std::current_exception();
     }

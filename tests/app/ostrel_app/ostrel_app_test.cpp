@@ -9,6 +9,7 @@
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
+#include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/launch_prompts/launch_prompts.h"
 #include "app/widgets/theme_fade.h"
@@ -200,6 +201,39 @@ TEST_F(RootWindow, TheLastPlaceReopensAndAHandedOverVerseOpens)
     ASSERT_TRUE(waitUntil([&] { return !drawn.isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] { return root->home()->navigatorOf(HomeTab::bible)->depth() == 3; }));
     EXPECT_NE(root->reader(), nullptr);
+}
+
+// The stored translation's text cannot be read: home opens on the primary text, and a snack
+// bar says so once; the notes are there.
+TEST_F(RootWindow, AStoredTranslationThatCannotBeReadIsToldOnceAndHomeOpens)
+{
+    seed(UiLanguage::en, true, QString("Ann"));
+    {
+        AppSettings settings(folder());
+        runTask(settings.load());
+        runTask(settings.setBibleTranslation("web"));
+    }
+    assets->put("assets/bible/web/web.json.gz", "{\"title\": \"We");
+    start();
+    OverlayHost *host = OverlayHost::of(root->window());
+    host->setSnackBarDuration(std::chrono::hours(1));
+    ASSERT_TRUE(waitForScreen(RootScreen::home));
+    ASSERT_NE(host->currentSnackBar(), nullptr);
+    EXPECT_EQ(host->currentSnackBar()->text(),
+              "World English Bible could not be read on this computer, so Ostrel (HLV 2015) is shown.");
+    EXPECT_EQ(bible->translation(), "hlv");
+    shoot("root_translation_unreadable");
+
+    host->hideSnackBar();
+    flushDeletes();
+    ASSERT_EQ(host->currentSnackBar(), nullptr);
+    runTask(root->state().settings().setThemeMode(ThemeMode::dark));
+    drainEvents(10);
+    EXPECT_EQ(host->currentSnackBar(), nullptr) << "told once";
+    QWidget *notes = shown(homeTabKey(HomeTab::notes));
+    ASSERT_NE(notes, nullptr);
+    QTest::mouseClick(notes, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return root->home()->tab() == HomeTab::notes; }));
 }
 
 TEST_F(RootWindow, Screenshots)
