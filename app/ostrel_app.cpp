@@ -6,7 +6,7 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/platform/desktop_identity.h"
-#include "app/platform/notifications/reminder_schedule.h"
+#include "app/platform/notifications/reminder_payload.h"
 #include "app/platform/platform_parts.h"
 #include "app/platform/program_arguments.h"
 #include "app/platform/preferences_store.h"
@@ -142,6 +142,8 @@ OstrelApp::~OstrelApp()
 void OstrelApp::start()
 {
     m_window->show();
+    // Kept on the bus until the home screen takes it, after the start-up sequence.
+    openReminderVerses(m_options.arguments);
     m_state->start();
 }
 
@@ -283,12 +285,18 @@ void OstrelApp::takeHandedOverArguments(const QStringList &arguments)
         m_window->raise();
         m_window->activateWindow();
     }
+    openReminderVerses(arguments);
+}
+
+void OstrelApp::openReminderVerses(const QStringList &arguments)
+{
     // Kept on the bus until the home screen takes it.
     VerseOpenBus &bus = m_options.bus ? *m_options.bus : verseOpenBus();
     for (const QString &argument : arguments) {
-        if (!argument.startsWith(kLaunchPayloadArgument))
+        const std::optional<QString> payload = payloadOfArgument(argument);
+        if (!payload)
             continue;
-        if (std::optional<DailyVerse> verse = DailyVerse::fromPayload(argument.mid(kLaunchPayloadArgument.size())))
+        if (std::optional<DailyVerse> verse = DailyVerse::fromPayload(*payload))
             bus.open(std::move(*verse));
     }
 }
@@ -410,7 +418,7 @@ int ostrelMain(int argc, char **argv)
     // Qt sees only the program path and the app's own arguments: a stray "-platform" or
     // "-reverse" changes nothing.
     std::vector<char *> qtArgv = toolkitArguments(argc, argv, [](const QString &argument) {
-        return argument.startsWith(kLaunchPayloadArgument) || argument == QStringLiteral("--quit-after-first-chapter");
+        return payloadOfArgument(argument).has_value() || argument == QStringLiteral("--quit-after-first-chapter");
     });
     int qtArgc = int(qtArgv.size()) - 1;
     QApplication app(qtArgc, qtArgv.data());
@@ -448,6 +456,7 @@ int ostrelMain(int argc, char **argv)
 
     OstrelApp::Options options;
     options.cloud = cloud.get();
+    options.arguments = handedArguments;
     OstrelApp root(std::move(options));
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &root, &OstrelApp::takeHandedOverArguments);
     instance.serve();

@@ -58,12 +58,17 @@ public:
         HomePages pages;                              // empty: the app's own pages and menu
         VerseNotifications *notifications = nullptr;  // none: the shared reminders
         VerseOpenBus *bus = nullptr;                  // none: the shared verse-open bus
+        // This start's own arguments: the verse of a reminder that started the app
+        // ("--notification-payload=...") opens once home shows, whatever the notification
+        // service does.
+        QStringList arguments;
     };
 
     explicit OstrelApp(Options options, QObject *parent = nullptr);
     ~OstrelApp() override;
 
-    // Shows the window on the splash and starts the start-up sequence without waiting.
+    // Shows the window on the splash, hands a reminder's verse among the start's arguments to
+    // the verse-open bus and starts the start-up sequence without waiting.
     void start();
 
     // Arguments a later start of the program handed over: the window comes to the front, and a
@@ -105,6 +110,8 @@ private:
     void watchDrawn(QWidget *page, RootScreen screen);
     // A stored translation that could not be read at start: said once, in a snack bar.
     void tellUnreadableTranslation();
+    // Every reminder's verse among the arguments goes to the verse-open bus.
+    void openReminderVerses(const QStringList &arguments);
 
     Options m_options;
     OstrelAppState *m_state;

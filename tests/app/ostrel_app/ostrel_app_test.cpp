@@ -6,6 +6,7 @@
 #include "app/screens/home/home_session.h"
 #include "app/screens/profile_selection/profile_selection_screen.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
@@ -38,7 +39,7 @@ protected:
         qApp->setStyleSheet(QString());
     }
 
-    OstrelApp &start(QSize size = QSize(800, 600))
+    OstrelApp &start(QSize size = QSize(800, 600), QStringList arguments = {})
     {
         OstrelApp::Options options;
         options.storeFolder = folder();
@@ -48,6 +49,7 @@ protected:
         options.recordUsage = [this](bool signedIn) { pings << signedIn; };
         options.notifications = reminders.notifications.get();
         options.bus = &bus;
+        options.arguments = std::move(arguments);
         root = std::make_unique<OstrelApp>(std::move(options));
         root->window()->resize(size);
         root->start();
@@ -201,6 +203,36 @@ TEST_F(RootWindow, TheLastPlaceReopensAndAHandedOverVerseOpens)
     ASSERT_TRUE(waitUntil([&] { return !drawn.isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] { return root->home()->navigatorOf(HomeTab::bible)->depth() == 3; }));
     EXPECT_NE(root->reader(), nullptr);
+}
+
+// A reminder clicked while Ostrel was not running starts it with the payload: the verse opens
+// whatever the notification service does.
+TEST_F(RootWindow, AReminderThatStartedTheAppOpensItsVerseWhateverTheNotificationServiceDoes)
+{
+    struct Case {
+        const char *name;
+        bool answers;
+        QString error;
+    };
+    const Case cases[] = {{"the service refuses", false, {}}, {"the service fails", true, "no bus"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newStore();
+        seed(UiLanguage::en, true, QString("Ann"));
+        reminders.service->initAnswer = c.answers;
+        reminders.service->initError = c.error;
+        start({800, 600}, {"--notification-payload=hlv|gen|1|2"});
+        ASSERT_TRUE(waitForScreen(RootScreen::home));
+        ASSERT_TRUE(waitUntil([&] {
+            ReaderScreen *reader = root->reader();
+            return reader && reader->session()->bookId() == "gen" && reader->chapter().has_value();
+        }));
+        EXPECT_EQ(root->reader()->session()->focusVerse(), QString("2"));
+        EXPECT_EQ(bus.pending(), std::nullopt);
+        EXPECT_FALSE(reminders.notifications->isInitialized());
+        settle(root->state());
+        root.reset();
+    }
 }
 
 // The stored translation's text cannot be read: home opens on the primary text, and a snack

@@ -190,6 +190,28 @@ TEST(OstrelProgram, WithoutALastPlaceHomeIsTheEnd)
         << run.output.toStdString();
 }
 
+// A reminder clicked while Ostrel is not running starts it with its payload: the verse opens
+// though no notification service answers on the bus.
+TEST(OstrelProgram, AReminderThatStartsItOpensItsVerseWithoutANotificationService)
+{
+    QTemporaryDir prefs;
+    ASSERT_TRUE(prefs.isValid());
+    test::prepareStore(prefs.path(), std::nullopt);
+    QProcessEnvironment environment = ostrelEnvironment(prefs.path());
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + prefs.filePath("no-bus-here"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(OSTREL_PROGRAM_PATH), {"--notification-payload=web|psa|23|1", "--quit-after-first-chapter"});
+    const bool finished = program.waitForFinished(20000);
+    if (!finished)
+        program.kill();
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString() << log.toStdString();
+    EXPECT_TRUE(output.contains("First chapter drawn after")) << output.toStdString() << log.toStdString();
+}
+
 TEST(OstrelProgram, ALaterStartHandsItsArgumentsToTheRunningOneAndEnds)
 {
     RunningOstrel running;
