@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -184,13 +185,17 @@ TEST_F(AdminPage, KoreanNotesHistoryAndOtherPlatformsSurviveASave)
 
 TEST_F(AdminPage, TheFetchedDocumentReplacesWhatWasTyped)
 {
-    store->setDelay(StoreOp::get, std::chrono::milliseconds(150));
+    store->closeGate(StoreOp::get);
     store->putDocument(kPath, {{"platforms", CloudValue::Map{{"windows", CloudValue::Map{{"latest", "1.0.5"}}}}}});
     open();
+    ASSERT_TRUE(waitUntil([&] { return store->calls().contains("get " + kPath); }));
     EXPECT_FALSE(find<QPushButton>("admin-save")->isEnabled()) << "nothing to save over yet";
     EXPECT_TRUE(shows("admin-load-status"));
     type("latest-windows", "9.9.9");
     type("minimum-macos", "1.0.0");
+    // The answer comes after the typing, whatever the machine's speed.
+    EXPECT_EQ(page->session()->loadState(), AdminSession::LoadState::loading);
+    store->openGate(StoreOp::get);
     ASSERT_TRUE(waitUntil([&] { return page->session()->loadState() == AdminSession::LoadState::loaded; }));
     EXPECT_EQ(text("latest-windows"), "1.0.5");
     EXPECT_EQ(text("minimum-macos"), "");
@@ -224,12 +229,14 @@ TEST_F(AdminPage, AFailedReadKeepsSaveOffAndCanLoadAgain)
 TEST_F(AdminPage, SaveShowsSavingAndItsFailures)
 {
     openLoaded();
-    store->delayNext(StoreOp::commit, std::chrono::milliseconds(100));
+    store->closeGate(StoreOp::commit);
     store->failNext(StoreOp::commit, CloudStoreError("permission-denied", "Missing or insufficient permissions."));
     type("latest-windows", "1.0.4");
     click("admin-save");
+    ASSERT_TRUE(waitUntil([&] { return !store->calls().filter(QRegularExpression("^commit")).isEmpty(); }));
     EXPECT_EQ(find<QPushButton>("admin-save")->text(), "Saving\u2026");
     EXPECT_FALSE(find<QPushButton>("admin-save")->isEnabled());
+    store->openGate(StoreOp::commit);
     ASSERT_TRUE(saved());
     EXPECT_EQ(find<QPushButton>("admin-save")->text(), "Save");
     EXPECT_EQ(message(), "Missing or insufficient permissions.");
