@@ -318,10 +318,24 @@ TEST_F(AdminPage, Screenshots)
             openLoaded();
             drainEvents(50);
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light").arg(size.width());
+            SCOPED_TRACE(suffix.toStdString());
+            // The stored policy fills the editor, in the theme's colours.
+            ASSERT_TRUE(shows("admin-editor"));
+            EXPECT_EQ(text("latest-windows"), "1.0.4");
+            EXPECT_EQ(text("minimum-windows"), "1.0.2");
+            EXPECT_EQ(text("url-windows"), "https://store.example.org/ostrel");
+            EXPECT_TRUE(find<SwitchRow>("force-android")->isChecked());
+            EXPECT_EQ(find<QPlainTextEdit>("notes-en")->toPlainText(), "Faster search.\nA clearer chart.");
+            EXPECT_EQ(window->palette().color(QPalette::Window).lightness() < 128, dark);
             saveScreenshot(window, "admin_editor_" + suffix);
             auto *scroll = find<QScrollArea>("admin-scroll");
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             drainEvents(20);
+            // Scrolled to its end, the save button is in view.
+            auto *save = find<QPushButton>("admin-save");
+            EXPECT_TRUE(save->isEnabled());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(
+                QRect(save->mapTo(scroll->viewport(), QPoint(0, 0)), save->size())));
             saveScreenshot(window, "admin_editor_end_" + suffix);
             delete stack;
         }
@@ -334,6 +348,11 @@ TEST_F(AdminPage, Screenshots)
         type("admin-email", "someone@example.org");
         type("admin-password", "secret");
         drainEvents(50);
+        EXPECT_TRUE(shows("admin-sign-in-form"));
+        EXPECT_FALSE(shows("admin-editor"));
+        EXPECT_EQ(text("admin-email"), "someone@example.org");
+        EXPECT_EQ(find<QLineEdit>("admin-password")->text(), "secret");
+        EXPECT_NE(find<QLineEdit>("admin-password")->displayText(), "secret") << "hidden";
         saveScreenshot(window, QStringLiteral("admin_sign_in_%1").arg(dark ? "dark" : "light"));
         delete stack;
     }
@@ -342,6 +361,9 @@ TEST_F(AdminPage, Screenshots)
     ThemeApplier::apply(window, AppTheme::lightTheme());
     openLoaded();
     drainEvents(50);
+    EXPECT_TRUE(shows("admin-reload"));
+    EXPECT_TRUE(find<QLabel>("admin-load-status")->text().contains("The service is currently unavailable."));
+    EXPECT_FALSE(find<QPushButton>("admin-save")->isEnabled());
     saveScreenshot(window, "admin_read_failed_light");
 }
 
