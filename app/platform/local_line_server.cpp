@@ -217,13 +217,13 @@ void LocalLineServer::closeListener()
 
 void LocalLineServer::close()
 {
-    if (!isListening())
-        return;
-    // Only a socket file that is still this server's own goes.
-    const QByteArray native = QFile::encodeName(m_path);
-    if (m_inode != 0 && inodeOf(native) == m_inode)
-        ::unlink(native.constData());
-    closeListener();
+    if (isListening()) {
+        // Only a socket file that is still this server's own goes.
+        const QByteArray native = QFile::encodeName(m_path);
+        if (m_inode != 0 && inodeOf(native) == m_inode)
+            ::unlink(native.constData());
+        closeListener();
+    }
     while (!m_connections.isEmpty())
         drop(m_connections.constLast());
 }
