@@ -160,6 +160,7 @@ public:
     QString noteShareCopiedWithImage() const;
     QString noteShareFailed() const;
     QString photoUnreadable() const;
+    QString photoNotPicture() const;
     QString typeTool() const;
     QString penTool() const;
     QString highlightTool() const;

@@ -142,6 +142,7 @@ struct AppTexts {
     const char *noteShareCopiedWithImage;
     const char *noteShareFailed;
     const char *photoUnreadable;
+    const char *photoNotPicture;
     const char *typeTool;
     const char *penTool;
     const char *highlightTool;

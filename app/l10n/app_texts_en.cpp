@@ -138,6 +138,7 @@ const AppTexts appTextsEn = {
     .noteShareCopiedWithImage = "No mail program to share with: the note was copied and the folder with its handwriting image opened",
     .noteShareFailed = "The note could not be shared",
     .photoUnreadable = "That photo could not be read",
+    .photoNotPicture = "That file is not a picture",
     .typeTool = "Type",
     .penTool = "Pen",
     .highlightTool = "Highlighter",

@@ -138,6 +138,7 @@ const AppTexts appTextsKo = {
     .noteShareCopiedWithImage = "공유할 메일 프로그램이 없어 노트를 복사하고 손글씨 이미지가 있는 폴더를 열었습니다",
     .noteShareFailed = "노트를 공유할 수 없습니다",
     .photoUnreadable = "사진을 읽을 수 없습니다",
+    .photoNotPicture = "사진 파일이 아닙니다",
     .typeTool = "입력",
     .penTool = "펜",
     .highlightTool = "형광펜",

@@ -138,6 +138,7 @@ const AppTexts appTextsNw = {
     .noteShareCopiedWithImage = "Хуваалцах шуудангийн програм алга тул тэмдэглэлийг хуулж, гар бичмэлийн зурагтай хавтсыг нээв",
     .noteShareFailed = "Тэмдэглэлийг хуваалцаж чадсангүй",
     .photoUnreadable = "Зургийг уншиж чадсангүй",
+    .photoNotPicture = "Энэ файл зураг биш байна",
     .typeTool = "Бичих",
     .penTool = "Үзэг",
     .highlightTool = "Тодруулагч",

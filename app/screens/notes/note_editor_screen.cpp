@@ -226,6 +226,9 @@ QCoro::Task<> NoteEditorScreen::addPhoto()
     case NoteEditorSession::PhotoOutcome::unreadable:
         showMessage(AppCopyScope::of(this).photoUnreadable());
         break;
+    case NoteEditorSession::PhotoOutcome::notPicture:
+        showMessage(AppCopyScope::of(this).photoNotPicture());
+        break;
     }
 }
 

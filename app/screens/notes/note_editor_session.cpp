@@ -8,8 +8,11 @@
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/note/note_text_controller.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -22,6 +25,23 @@ const QString kLogPrefix = QStringLiteral("Note editor: ");
 std::optional<Handwriting> nonEmpty(const std::optional<Handwriting> &ink)
 {
     return ink && !ink->isEmpty() ? ink : std::nullopt;
+}
+
+// Whether the bytes are a photo the note page can draw: one of the formats the picker offers,
+// told by the content (never the file name), that decodes whole. An SVG is no photo, whatever
+// image plugins this machine has: the note goes to other devices too.
+bool isNotePicture(const QByteArray &bytes)
+{
+    static const QList<QByteArray> kFormats{"png", "jpeg", "jpg", "bmp", "gif", "webp", "tiff", "tif"};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer);
+    if (!kFormats.contains(reader.format().toLower()))
+        return false;
+    QImage image;
+    return reader.read(&image) && !image.isNull();
 }
 
 } // namespace
@@ -131,6 +151,8 @@ NoteEditorSession::PhotoOutcome NoteEditorSession::addPhotoFile(const QString &p
         return PhotoOutcome::unreadable;
     if (bytes.size() > kMaxPhotoBytes)
         return PhotoOutcome::tooLarge;
+    if (!isNotePicture(bytes))
+        return PhotoOutcome::notPicture;
 
     NotePhoto photo;
     photo.id = QString::number(Clock::instance().nowMicros());

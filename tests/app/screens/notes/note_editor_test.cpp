@@ -13,6 +13,7 @@
 #include "tests/support/fake_image_picker.h"
 #include "tests/support/recording_share_sheet.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -40,17 +41,66 @@ struct SaveCase {
     Outcome outcome;
 };
 
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A picture in the format, of a few colours so that it does not compress to nothing.
+QByteArray encodedPicture(const char *format, QSize size = {24, 16})
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 10 % 256, y * 15 % 256, (x * y) % 256));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return bytes;
+}
+
+// A real PNG of exactly `size` bytes: a small picture and a comment that makes up the rest.
+QByteArray pngOfSize(qsizetype size)
+{
+    QByteArray png = encodedPicture("PNG");
+    const QByteArray header = "Comment";
+    const qsizetype textLength = size - png.size() - 12 - header.size() - 1;
+    EXPECT_GE(textLength, 0) << size;
+    const QByteArray chunk = "tEXt" + header + '\0' + QByteArray(std::max<qsizetype>(textLength, 0), 'x');
+    QByteArray framed;
+    const quint32 length = quint32(chunk.size() - 4);
+    const quint32 crc = crc32(chunk);
+    for (const quint32 value : {length}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            framed.append(char((value >> shift) & 0xFF));
+    }
+    framed += chunk;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        framed.append(char((crc >> shift) & 0xFF));
+    png.insert(png.size() - 12, framed); // before the closing chunk
+    return png;
+}
+
 class NoteEditorTest : public NotesTest {
 protected:
-    // A file of `size` bytes in the test's folder.
-    QString photoFile(const QString &name, qsizetype size)
+    QString fileWith(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(size, 'p'));
+        file.write(bytes);
         return path;
     }
+    // A picture file of `size` bytes in the test's folder.
+    QString photoFile(const QString &name, qsizetype size) { return fileWith(name, pngOfSize(size)); }
 
     void addPhoto(const QString &path)
     {
@@ -246,9 +296,9 @@ TEST_F(NoteEditorTest, PhotosStackDownThePageAndLargeOnesAreRefused)
     EXPECT_EQ(snackText(), "That photo is too large");
 
     clock.advance(1s);
-    addPhoto(photoFile("second.png", 10));
+    addPhoto(photoFile("second.png", 1000));
     clock.advance(1s);
-    addPhoto(photoFile("third.png", 10));
+    addPhoto(photoFile("third.png", 1000));
     const QList<NotePhoto> photos = editor()->session()->photos();
     ASSERT_EQ(photos.size(), 3);
     EXPECT_DOUBLE_EQ(photos[0].y, 0.25);
@@ -260,7 +310,7 @@ TEST_F(NoteEditorTest, PhotosStackDownThePageAndLargeOnesAreRefused)
         EXPECT_DOUBLE_EQ(photo.height, 0.5);
     }
     EXPECT_EQ(photos[2].id, QString::number(clock.nowMicros()));
-    EXPECT_EQ(QByteArray::fromBase64(photos[2].dataBase64.toLatin1()), QByteArray(10, 'p')) << "the file as it is";
+    EXPECT_EQ(QByteArray::fromBase64(photos[2].dataBase64.toLatin1()), pngOfSize(1000)) << "the file as it is";
     EXPECT_EQ(editor()->page()->photos(), photos) << "the page shows them";
     EXPECT_TRUE(editor()->session()->isDirty());
 
@@ -274,6 +324,64 @@ TEST_F(NoteEditorTest, PhotosStackDownThePageAndLargeOnesAreRefused)
     addPhoto(dir.filePath("missing.png"));
     EXPECT_EQ(editor()->session()->photos().size(), 3);
     EXPECT_EQ(snackText(), "That photo could not be read");
+}
+
+// Only a picture the note page can draw is stored: anything else says so and stores nothing,
+// whatever its name says.
+TEST_F(NoteEditorTest, APhotoIsStoredOnlyWhenItDecodesAsAPicture)
+{
+    QByteArray noise;
+    quint32 seed = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char(seed >> 24));
+    }
+    const QByteArray png = encodedPicture("PNG", {64, 64});
+    // One black pixel.
+    const QByteArray gif = QByteArray::fromHex("47494638396101000100800000ffffff0000002c00000000010001000002024401003b");
+    const QByteArray damagedGif = gif.left(gif.size() - 8); // its image data cut off
+    QByteArray damagedBmp = encodedPicture("BMP");
+    damagedBmp[28] = 7; // bits per pixel
+    const struct {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+        bool stored;
+    } rows[] = {
+        {"text", "psalm.png", "The Lord is my shepherd; I shall not want.\n", false},
+        {"empty", "empty.jpg", "", false},
+        {"svg", "shape.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="red"/></svg>)",
+         false},
+        {"random bytes", "noise.jpg", noise, false},
+        {"truncated png", "cut.png", png.left(png.size() / 2), false},
+        {"damaged gif", "broken.gif", damagedGif, false},
+        {"damaged bmp", "broken.bmp", damagedBmp, false},
+        {"png", "real.png", png, true},
+        {"jpeg", "real.jpg", encodedPicture("JPEG"), true},
+        {"gif", "real.gif", gif, true},
+        {"png named jpg", "named.jpg", png, true},
+    };
+    openEditor();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const qsizetype before = editor()->session()->photos().size();
+        clock.advance(1s); // each photo its own id
+        addPhoto(fileWith(row.file, row.bytes));
+        const QList<NotePhoto> photos = editor()->session()->photos();
+        if (row.stored) {
+            ASSERT_EQ(photos.size(), before + 1);
+            EXPECT_EQ(QByteArray::fromBase64(photos.constLast().dataBase64.toLatin1()), row.bytes);
+            EXPECT_FALSE(editor()->page()->findChild<QWidget *>("note-photo-" + photos.constLast().id)->isHidden());
+        } else {
+            EXPECT_EQ(photos.size(), before);
+            EXPECT_EQ(snackText(), "That file is not a picture");
+        }
+    }
+    click("note-save");
+    settle();
+    ASSERT_EQ(profiles.notes().size(), 1);
+    EXPECT_EQ(profiles.notes().first().photos.size(), 4) << "only the pictures";
 }
 
 TEST_F(NoteEditorTest, CopyGivesTheSheetText)

@@ -1,3 +1,4 @@
+#include "app/core/pending_work.h"
 #include "app/platform/cloud/cloud_error.h"
 #include "app/services/updates/version_config_store.h"
 #include "app/theme/app_fonts.h"
@@ -150,23 +151,27 @@ TEST_F(Prompts, UpdateThenQuestionThenRescheduleOnceAfterTheFirstFrame)
     EXPECT_EQ(reminders.service->scheduled.size(), 21);
     EXPECT_TRUE(launcher.opened.isEmpty());
 
-    // Repaints do not start it again.
+    // Repaints do not start it again: what a repaint starts has run to its end (a new run reads
+    // the document on its first step) once the event loop finds nothing more to do.
     prompts->update();
     find("home")->repaint();
-    drainEvents(50);
+    finishPendingWork();
     EXPECT_EQ(reads(), 1);
     EXPECT_EQ(spy->size(), 1);
 }
 
 TEST_F(Prompts, StopWhenGoneWhileWaiting)
 {
-    cloud.setDelay(FakeCloudStore::Op::get, std::chrono::milliseconds(100));
+    cloud.closeGate(FakeCloudStore::Op::get);
     cloud.putDocument(kPath, releaseDoc("windows", {{"latest", "1.0.4"}}));
     reminders.save(VerseNotificationPrefs());
     open();
     ASSERT_TRUE(waitUntil([&] { return reads() == 1; }));
     delete prompts;
-    drainEvents(200);
+    // The read answers after the prompts went, and whatever its answer starts runs to its end.
+    cloud.openGate(FakeCloudStore::Op::get);
+    ASSERT_TRUE(waitUntil([&] { return cloud.answeredCount(FakeCloudStore::Op::get) == 1; }));
+    finishPendingWork();
     EXPECT_FALSE(find("upgrade-dialog"));
     EXPECT_FALSE(find("verse-permission-dialog"));
     EXPECT_TRUE(reminders.service->scheduled.isEmpty());
