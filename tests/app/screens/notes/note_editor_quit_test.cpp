@@ -92,7 +92,7 @@ TEST(NoteEditorQuit, ClosingTheWindowWithThePhotoDialogOpenClosesItAndQuitsSavin
 {
     QTemporaryDir dir;
     const ChildTestRun run =
-        runTestInChild("NoteEditorQuit.DISABLED_CloseWithThePhotoDialogOpen", kPhotoFolderVariable, dir.path());
+        runTestInChild("NoteEditorQuit.Child_CloseWithThePhotoDialogOpen", kPhotoFolderVariable, dir.path());
     ASSERT_TRUE(run.passed()) << run.output.toStdString();
 
     MemoryAssetSource assets;
@@ -103,8 +103,8 @@ TEST(NoteEditorQuit, ClosingTheWindowWithThePhotoDialogOpenClosesItAndQuitsSavin
     EXPECT_EQ(reread.notes().first().content, "Before the photo");
 }
 
-// Run only by the test above, in a process of its own.
-TEST(NoteEditorQuit, DISABLED_CloseWithThePhotoDialogOpen)
+// Run only by the test above, in a process of its own (test discovery leaves out Child_).
+TEST(NoteEditorQuit, Child_CloseWithThePhotoDialogOpen)
 {
     const QString folder = qEnvironmentVariable(kPhotoFolderVariable);
     if (folder.isEmpty())
