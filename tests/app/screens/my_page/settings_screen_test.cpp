@@ -4,6 +4,10 @@
 #include "app/widgets/elided_label.h"
 #include "tests/app/screens/my_page/my_page_fixture.h"
 
+#include "tests/support/wheel.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace ostrel;
@@ -87,6 +91,34 @@ TEST_F(MyPageTest, TranslationListHoldsShippedTextAndTheFactsFollowTheLoadedInde
     EXPECT_NE(find<QLabel>("kjv-crown-patent"), nullptr);
     EXPECT_NE(find<QLabel>("kjv-crown-patent-local"), nullptr);
     EXPECT_EQ(list->currentText(), "King James Version");
+}
+
+TEST_F(MyPageTest, TheWheelScrollsPastTheTranslationListUnlessItHasTheFocus)
+{
+    showPage(false);
+    QComboBox *list = translations();
+    auto *scroll = find<QScrollArea>("my-page-scroll");
+    scroll->ensureWidgetVisible(list);
+    drainEvents();
+    const QString chosen = settings->bibleTranslation();
+    const QString shown = list->currentText();
+    const int top = scroll->verticalScrollBar()->value();
+    ASSERT_FALSE(list->hasFocus());
+
+    turnWheel(list, 1);
+    turnWheel(list, 1);
+    drainEvents();
+    EXPECT_GT(scroll->verticalScrollBar()->value(), top) << "the page scrolls under the pointer";
+    EXPECT_EQ(list->currentText(), shown);
+    EXPECT_EQ(settings->bibleTranslation(), chosen);
+
+    // Clicked or reached by Tab, the list is the wheel's.
+    list->setFocus(Qt::TabFocusReason);
+    const int scrolled = scroll->verticalScrollBar()->value();
+    turnWheel(list, 1);
+    ASSERT_TRUE(waitUntil([&] { return settings->bibleTranslation() != chosen; }));
+    EXPECT_NE(list->currentText(), shown);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
 }
 
 TEST_F(MyPageTest, TextSizeRowReadsTheProfilesSize)
