@@ -46,7 +46,6 @@ namespace {
 
 constexpr double kAvatarRadius = 40;
 constexpr double kAvatarLetter = 32;
-constexpr qint64 kFaintColor = 0xFF7D8797;
 constexpr int kSide = 16;
 
 QFrame *divider(QWidget *parent)
@@ -307,7 +306,8 @@ void SettingsScreen::refreshProfile()
     if (int(linked) != m_linkStyle) {
         m_linkStyle = int(linked);
         followTextStyle(m_linkLine, [linked](const ThemeData &theme) {
-            return theme.text.bodySmall.copyWith(12, {}, linked ? theme.colors.onSurfaceVariant : kFaintColor);
+            return theme.text.bodySmall.copyWith(12, {},
+                                                 linked ? theme.colors.onSurfaceVariant : theme.colors.faintText);
         });
     }
 

@@ -1,4 +1,5 @@
 #include "app/screens/my_page/translation_facts.h"
+#include "app/theme/focus_ring.h"
 #include "app/widgets/account_link_guide.h"
 #include "app/widgets/app_menu_scope.h"
 #include "app/widgets/elided_label.h"
@@ -204,6 +205,22 @@ TEST_F(MyPageTest, ProfileCardShowsTheLinkAndTheGuide)
 
     clickKey("switch-profile");
     EXPECT_EQ(logouts, 1);
+}
+
+TEST_F(MyPageTest, FaintLinesReadOnTheirSurfacesInBothThemes)
+{
+    showPage(false);
+    activate("Ann");
+    // The unlinked line stands on the profile card, the offline line on the page.
+    const auto textColor = [this](const char *key) {
+        return find<QWidget>(key)->palette().color(QPalette::WindowText);
+    };
+    for (const ThemeData &theme : {AppTheme::lightTheme(), AppTheme::darkTheme()}) {
+        SCOPED_TRACE(theme.brightness == Brightness::dark ? "dark" : "light");
+        ThemeApplier::apply(window, theme);
+        EXPECT_GE(contrastRatio(textColor("my-page-link-line"), argbColor(theme.card.color)), 4.5);
+        EXPECT_GE(contrastRatio(textColor("offline-line"), argbColor(theme.pageBackground)), 4.5);
+    }
 }
 
 TEST_F(MyPageTest, ConfiguredCloudGivesTheGuideAConnectButtonAndShowsDeletion)
