@@ -12,6 +12,7 @@
 #include "tests/support/fake_cloud_store.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
@@ -368,3 +369,17 @@ TEST_F(AdminPage, Screenshots)
 }
 
 } // namespace
+
+TEST_F(AdminPage, EditorAndSignInAreWholeAtTheLargestTextSize)
+{
+    const CloudValue::Map windows{
+        {"latest", "1.0.4"}, {"minimum", "1.0.2"}, {"storeUrl", "https://store.example.org/ostrel"}};
+    store->putDocument(kPath, {{"platforms", CloudValue::Map{{"windows", windows}}},
+                               {"notes", CloudValue::Map{{"en", "Faster search.\nA clearer chart."}}}});
+    openLoaded();
+    expectWholeAtLargestText(window, "admin_editor_large_text", [] { drainEvents(20); });
+    delete stack;
+    auth->setCurrentUser(std::nullopt);
+    openLoaded();
+    expectWholeAtLargestText(window, "admin_sign_in_large_text", [] { drainEvents(20); });
+}

@@ -287,4 +287,26 @@ TEST_F(HomeTest, LabelsFollowTheLanguageAndTextScaleStopsAt1_3)
     EXPECT_EQ(bible->sizeHint().height(), scaled);
 }
 
+TEST_F(HomeTest, RailLabelsWrapBetweenWordsAtEveryTextSize)
+{
+    open();
+    for (UiLanguage language : {UiLanguage::en, UiLanguage::nw, UiLanguage::ko}) {
+        AppCopyScope::provide(window, AppCopy(language));
+        for (double scale : {1.0, 1.3, 28.0 / 18.0}) {
+            ThemeApplier::apply(window, AppTheme::lightTheme(), scale);
+            drainEvents();
+            for (HomeTab tab : kHomeTabs) {
+                NavDestinationButton *button = home->rail()->button(tab);
+                for (bool selected : {false, true}) {
+                    button->setSelected(selected);
+                    const QStringList lines = button->labelLines();
+                    EXPECT_EQ(lines.join(' '), button->text().simplified())
+                        << uiLanguageCode(language).toStdString() << " at " << scale << ": "
+                        << lines.join('|').toStdString();
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/screens/reader/chapter_bar_motion.h"
 #include "app/widgets/reading/note_companion.h"
 #include "app/screens/reader/verse_action_bar.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 
 #include <QLabel>
@@ -148,6 +149,31 @@ TEST_F(ReaderScreenshotTest, NotePaneBesideTheText)
         shot("note-pane-800x600", dark);
         delete stack;
     }
+}
+
+TEST_F(ReaderScreenshotTest, WholeAtTheLargestTextSizeWithAndWithoutThePanelAndTheNote)
+{
+    runTask(profiles.updateFontSize(28));
+    runTask(profiles.addNote(Note::create("Light in the darkness\nThe Word was there before anything was made.",
+                                          "Light in the darkness",
+                                          {.linkedVerses = QList<VerseReference>{{"jhn", 1, "1"}}})));
+    ReaderScreen *reader = open(inputs("jhn", 1), {1280, 800}, true);
+    const auto settle = [this] { rest(); };
+    // The panel's toggle shows on wide windows only: back to wide after each narrow look.
+    expectWholeAtLargestText(window, "reader_large_text", settle, {{1280, 800}, {800, 600}});
+    window->resize(1280, 800);
+    drainEvents();
+    click(key("reader-panel-toggle"));
+    ASSERT_TRUE(bookListHidden());
+    expectWholeAtLargestText(window, "reader_large_text_no_panel", settle, {{1280, 800}});
+    click(key("reader-panel-toggle"));
+    click(key("reader-open-note"));
+    ASSERT_TRUE(reader->noteOpen());
+    expectWholeAtLargestText(window, "reader_large_text_note", settle, {{1280, 800}, {800, 600}});
+    window->resize(1280, 800);
+    drainEvents();
+    click(key("reader-panel-toggle"));
+    expectWholeAtLargestText(window, "reader_large_text_note_no_panel", settle, {{1280, 800}});
 }
 
 TEST_F(ReaderScreenshotTest, KeyboardFocusNoteCaretFootnoteAndCompareRow)
