@@ -24,6 +24,7 @@
 #include "app/widget_tree/alive.h"
 #include "app/widget_tree/retire.h"
 #include "app/widgets/keyboard_scope.h"
+#include "app/widgets/kit/back_request.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/kit/progress_spinner.h"
@@ -101,6 +102,8 @@ ReaderScreen::ReaderScreen(ReaderInputs inputs, QWidget *parent)
       m_note(inputs.note)
 {
     setObjectName(QStringLiteral("reader-screen"));
+    // Esc lets go of a selection, a menu or a search, never of the page.
+    setKeptOnEscape(this);
     m_reducedMotion = SystemAppearance().reducedMotion();
     buildWidgets();
     connectSession();
@@ -141,11 +144,9 @@ void ReaderScreen::buildWidgets()
                              [this](int steps, bool extend) { return moveVerseCursor(steps, extend); },
                              [this] { toggleVerseAtCursor(); },
                              [this] {
-                                 if (m_selection->isEmpty() && !m_selection->cursor())
-                                     return false;
                                  m_selection->clear();
                                  m_selection->removeCursor();
-                                 return true;
+                                 m_columns->clearTextSelections();
                              },
                              [this] {
                                  return QList<QWidget *>{m_appBar, m_sidePanel.data(), m_biblePane,
@@ -348,6 +349,8 @@ void ReaderScreen::showLoadResult()
     for (qsizetype i = 1; i < open.size(); ++i)
         columns.append({open[i], m_session->parallel().value(open[i]), labels.label(open[i])});
     m_columns->setColumns(columns, m_session->chapterNumber(), m_session->focusVerse(), m_session->focusSeq(), m_wide);
+    if (const std::optional<ReadingPosition> resume = m_session->takeResumePlace())
+        m_columns->baseText()->setStartPlace({resume->verse.value_or(QString()), 0}, resume->scrollOffset);
     m_lastOffset = 0;
     m_paneStates->setCurrentIndex(2);
     updatePassage();
@@ -481,7 +484,7 @@ bool ReaderScreen::eventFilter(QObject *watched, QEvent *event)
 
 void ReaderScreen::onScroll(double offset)
 {
-    m_session->scrolled(offset);
+    m_session->scrolled(offset, m_columns->firstVisibleVerse());
     if (m_session->isLoading() || !m_session->chapter())
         return;
     if (m_wide || !m_selection->isEmpty() || !barFloats())
