@@ -93,6 +93,9 @@ NoteEditorScreen::NoteEditorScreen(NoteEditorInputs inputs, QWidget *parent)
     m_page->setInk(m_session->ink());
     m_page->setPhotos(m_session->photos());
     column->addWidget(m_page, 1);
+    // The page hands the focus it is given to the text: typing goes into the note at once.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_page->textField());
 
     // Leaving by a back request saves quietly what is unsaved; an empty new note is dropped.
     setBackGuard(this, [this] {
@@ -127,6 +130,16 @@ NoteEditorScreen::~NoteEditorScreen()
     // The page first: it listens to the session's controller.
     delete m_page;
     m_page = nullptr;
+}
+
+void NoteEditorScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Opened from somewhere that held no focus on the stack: the caret still shows in the text.
+    if (!m_focusTaken) {
+        m_focusTaken = true;
+        m_page->textField()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QToolButton *NoteEditorScreen::addAction(const QString &key, const QString &icon, void (NoteEditorScreen::*action)())

@@ -611,27 +611,31 @@ void ReaderScreen::placeMessage()
 
 void ReaderScreen::goToChapter(int number)
 {
-    m_session->goToChapter(number);
+    // The note being written belongs to the chapter it was written beside: saved before the
+    // passage changes.
+    if (m_notePane)
+        m_notePane->persist();
+    if (m_session->goToChapter(number))
+        noteFollowsChapter();
 }
 
 void ReaderScreen::selectPassage(const BookMeta &book, int chapter)
 {
     if (book.id == m_session->bookId() && chapter == m_session->chapterNumber())
         return;
+    if (m_notePane)
+        m_notePane->persist();
     std::optional<ReaderInputs> next = m_session->selectPassage(book, chapter, m_noteOpen);
     if (!next) {
+        noteFollowsChapter();
         // The focus stays with the reader's keys, not in the panel's search field.
         m_keys->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // Another book with the note open: the new reader opens on the new chapter's note, or
-    // else on the one being written.
-    if (m_notePane)
-        m_notePane->persist();
+    // Another book with the note open: the new reader opens on the new chapter's note, or on
+    // a new one.
     ProfileService *profiles = m_session->profiles();
     next->note = profiles ? noteForPassage(*profiles, book.id, chapter) : std::nullopt;
-    if (!next->note)
-        next->note = m_notePane ? m_notePane->note() : std::nullopt;
     replaceWith(std::move(*next));
 }
 
@@ -720,12 +724,46 @@ void ReaderScreen::openNote()
     showWorkspace();
 }
 
+void ReaderScreen::keepPlace(const std::optional<BibleChapterText::Place> &place)
+{
+    // The text is narrower or wider now: the verse being read comes back to the top.
+    if (!place || !isVisible())
+        return;
+    layOutBody();
+    m_columns->showPlace(*place);
+}
+
+NoteCompanion *ReaderScreen::makeNotePane()
+{
+    return new NoteCompanion({m_session->profiles(), {}, m_note,
+                              [this](const VerseReference &reference) { goToReference(reference); },
+                              &m_session->bible()});
+}
+
+void ReaderScreen::noteFollowsChapter()
+{
+    // Another chapter beside the open pane: the pane shows that chapter's note (a new one when
+    // it has none). The note left was saved before the move.
+    if (!m_notePane || !m_workspace)
+        return;
+    ProfileService *profiles = m_session->profiles();
+    m_note = profiles ? noteForPassage(*profiles, m_session->bookId(), m_session->chapterNumber()) : std::nullopt;
+    const bool typing = m_notePane->isAncestorOf(QApplication::focusWidget());
+    NoteCompanion *pane = makeNotePane();
+    // Later: a chip or key of the old pane may be what asked for this.
+    retireWidget(m_workspace->replaceNotes(pane));
+    m_notePane = pane;
+    updateNotePassage();
+    setFocusProxy(pane->textField());
+    if (typing)
+        pane->focusText();
+}
+
 void ReaderScreen::showWorkspace()
 {
+    const std::optional<BibleChapterText::Place> place = m_columns->placeAtTop();
     const AppCopy copy = AppCopyScope::of(this);
-    auto *pane = new NoteCompanion({m_session->profiles(), {}, m_note,
-                                    [this](const VerseReference &reference) { goToReference(reference); },
-                                    &m_session->bible()});
+    NoteCompanion *pane = makeNotePane();
     m_notePane = pane;
     m_workspace = new ReadingWorkspace(
         m_biblePane, pane, m_bibleVisible, {copy.hideBible(), copy.showBible(), copy.closeNote(), copy.notes()},
@@ -748,12 +786,14 @@ void ReaderScreen::showWorkspace()
     setFocusProxy(pane->textField());
     if (isVisible())
         pane->focusText();
+    keepPlace(place);
 }
 
 void ReaderScreen::closeNote()
 {
     if (!m_noteOpen)
         return;
+    const std::optional<BibleChapterText::Place> place = m_columns->placeAtTop();
     if (m_notePane) {
         m_notePane->persist();
         if (m_notePane->note())
@@ -775,17 +815,21 @@ void ReaderScreen::closeNote()
     m_appBar->setNoteOpen(false);
     updateSidePanel();
     updateChrome();
+    keepPlace(place);
+}
+
+QString ReaderScreen::chapterTitle() const
+{
+    const std::optional<BookMeta> &book = m_session->book();
+    const int chapter = m_session->chapterNumber();
+    return book ? AppCopyScope::of(this).chapterTitle(book->shortName, chapter) : QString::number(chapter);
 }
 
 void ReaderScreen::updateNotePassage()
 {
     if (!m_notePane)
         return;
-    const AppCopy copy = AppCopyScope::of(this);
-    const std::optional<BookMeta> &book = m_session->book();
-    const int chapter = m_session->chapterNumber();
-    const QString title = book ? copy.chapterTitle(book->shortName, chapter) : QString::number(chapter);
-    m_notePane->setPassage({m_session->bookId(), chapter, title});
+    m_notePane->setPassage({m_session->bookId(), m_session->chapterNumber(), chapterTitle()});
 }
 
 void ReaderScreen::addSelectedToNote()
