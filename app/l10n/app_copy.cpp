@@ -215,6 +215,18 @@ QString AppCopy::copiedReference(const QString &reference) const { return text(t
 QString AppCopy::deleteNoteAsk(const QString &title) const { return text(texts().deleteNoteAsk).arg(title); }
 QString AppCopy::deleteProfile(const QString &profileName) const { return text(texts().deleteProfile).arg(profileName); }
 QString AppCopy::noteNotSaved(const QString &reason) const { return text(texts().noteNotSaved).arg(reason); }
+QString AppCopy::noteShareCopiedImageAt(const QString &path) const
+{
+    return text(texts().noteShareCopiedImageAt).arg(path);
+}
+QString AppCopy::chapterMarkedRead(const QString &chapterTitle) const
+{
+    return text(texts().chapterMarkedRead).arg(chapterTitle);
+}
+QString AppCopy::chapterUnmarkedRead(const QString &chapterTitle) const
+{
+    return text(texts().chapterUnmarkedRead).arg(chapterTitle);
+}
 
 QString AppCopy::highlightName(const QString &colorName) const
 {

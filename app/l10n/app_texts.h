@@ -185,6 +185,9 @@ struct AppTexts {
     const char *deleteNoteAsk;
     const char *deleteProfile;
     const char *noteNotSaved;
+    const char *noteShareCopiedImageAt;
+    const char *chapterMarkedRead;
+    const char *chapterUnmarkedRead;
     // Highlight colour names
     const char *highlightGreen;
     const char *highlightBlue;

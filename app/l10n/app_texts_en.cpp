@@ -181,6 +181,9 @@ const AppTexts appTextsEn = {
     .deleteNoteAsk = "Delete \"%1\"?",
     .deleteProfile = "Delete \"%1\"? Bookmarks, highlights, memos, and notes on this profile will be removed.",
     .noteNotSaved = "Not saved yet: %1. The note stays here and is saved again with your next change.",
+    .noteShareCopiedImageAt = "No mail program to share with: the note was copied. No program could open the folder; its handwriting image is at %1",
+    .chapterMarkedRead = "%1 marked as read",
+    .chapterUnmarkedRead = "%1 no longer marked as read",
     // Highlight colour names
     .highlightGreen = "Green",
     .highlightBlue = "Blue",

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -58,7 +59,9 @@ NoteEditorScreen::NoteEditorScreen(NoteEditorInputs inputs, QWidget *parent)
     column->setSpacing(0);
 
     m_bar = new PageAppBar(QString(), this);
-    m_share = addAction(QStringLiteral("note-share"), QStringLiteral("share"), &NoteEditorScreen::shareNote);
+    m_share = makeIconButton(QStringLiteral("note-share"), QStringLiteral("share"));
+    connect(m_share, &QToolButton::clicked, this, [this] { fireAndForget(shareNote(), QStringLiteral("Note editor: ")); });
+    m_bar->addAction(m_share);
     m_copy = addAction(QStringLiteral("note-copy"), QStringLiteral("content_copy"), &NoteEditorScreen::copyNote);
     m_bible = addAction(QStringLiteral("noteBibleToggle"), QStringLiteral("menu_book"), &NoteEditorScreen::openWithBible);
     if (!m_session->isNew()) {
@@ -249,25 +252,38 @@ void NoteEditorScreen::copyNote()
     showMessage(copy.noteCopied());
 }
 
-void NoteEditorScreen::shareNote()
+QCoro::Task<> NoteEditorScreen::shareNote()
 {
+    const Alive alive(this);
     const AppCopy copy = AppCopyScope::of(this);
     QList<ShareFile> files;
+    QString image;
     if (const std::optional<Handwriting> &ink = m_session->ink()) {
         const QByteArray png = noteInkPng(*ink);
         const PrivateFileResult written = png.isEmpty() ? PrivateFileResult{std::nullopt, QStringLiteral("no image")}
                                                         : savePrivateFile(kInkFileName, png);
-        if (written.path)
-            files.append({*written.path, kInkMimeType});
-        else
+        if (written.path) {
+            image = *written.path;
+            files.append({image, kInkMimeType});
+        } else {
             debugLog(QStringLiteral("Note share: the ink image was left out: ") + written.error);
+        }
     }
-    const ShareResult shared = ShareSheet::instance().share(m_session->sheetText(copy), files);
+    auto sharing = ShareSheet::instance().share(m_session->sheetText(copy), files);
+    const ShareResult shared = co_await sharing;
+    if (!alive)
+        co_return;
     switch (shared.way) {
     case ShareResult::Way::handedOver:
         break;
     case ShareResult::Way::copied:
-        showMessage(shared.folder.isEmpty() ? copy.noteShareCopied() : copy.noteShareCopiedWithImage());
+        // Say only what happened: where no program showed the folder, where the image is.
+        if (image.isEmpty())
+            showMessage(copy.noteShareCopied());
+        else if (shared.folderOpened)
+            showMessage(copy.noteShareCopiedWithImage());
+        else
+            showMessage(copy.noteShareCopiedImageAt(QDir::toNativeSeparators(image)));
         break;
     case ShareResult::Way::failed:
         showMessage(copy.noteShareFailed());

@@ -57,7 +57,8 @@ public:
     // Asks for an image and puts it on the page.
     QCoro::Task<> addPhoto();
     void copyNote();
-    void shareNote();
+    // Hands the text and the ink's picture to another program, and says what happened.
+    QCoro::Task<> shareNote();
     // Saves the note as it is and puts the reader, with the note beside it, in the editor's place.
     void openWithBible();
     // Asks, then deletes the note and closes the editor.

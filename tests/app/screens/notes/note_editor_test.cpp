@@ -331,6 +331,13 @@ TEST_F(NoteEditorTest, ShareHandsTheTextAndTheInkImage)
     click("note-share");
     EXPECT_EQ(snackText(), "No mail program to share with: the note was copied and the folder with its handwriting "
                            "image opened");
+    // Nothing showed the folder (no program could open it): the message names the picture's
+    // place instead of saying it opened.
+    sheet.folderOpened = false;
+    click("note-share");
+    EXPECT_EQ(snackText(), "No mail program to share with: the note was copied. No program could open the folder; its "
+                           "handwriting image is at " +
+                               privateShareFolder() + "/note-ink.png");
     qunsetenv("XDG_CACHE_HOME");
 }
 
