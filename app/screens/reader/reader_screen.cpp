@@ -664,13 +664,22 @@ void ReaderScreen::replaceWith(ReaderInputs inputs)
     stack->replacePage(new ReaderScreen(std::move(inputs)));
 }
 
-void ReaderScreen::openPicker()
+void ReaderScreen::openPicker(PickerStep step)
 {
     if (!m_session->book() && !m_session->bible().getBookById(m_session->bookId()))
         return;
     if (m_wide) {
+        // The panel beside the text may show already: it turns to what was asked for and
+        // takes the keyboard, so the choice visibly opens.
         m_bookListHidden = false;
         updateSidePanel();
+        if (!m_sidePanel)
+            return;
+        if (step == PickerStep::books)
+            m_sidePanel->showBooks();
+        else if (step == PickerStep::chapters)
+            m_sidePanel->showReadingChapters();
+        m_sidePanel->focusStep();
         return;
     }
     const QPointer<ReaderScreen> self(this);
@@ -876,8 +885,10 @@ QCoro::Task<> ReaderScreen::chooseColor()
 
 void ReaderScreen::handleMenuAction(const QString &value)
 {
-    if (value == QStringLiteral("chapter") || value == QStringLiteral("book")) {
-        openPicker();
+    if (value == QStringLiteral("chapter")) {
+        openPicker(PickerStep::chapters);
+    } else if (value == QStringLiteral("book")) {
+        openPicker(PickerStep::books);
     } else if (value == QStringLiteral("copy-chapter")) {
         copyChapter();
     } else if (value == QStringLiteral("toggle-read")) {
@@ -886,8 +897,10 @@ void ReaderScreen::handleMenuAction(const QString &value)
             return;
         const QString bookId = m_session->bookId();
         const int chapter = m_session->chapterNumber();
-        fireAndForget(profiles->setChapterRead(bookId, chapter, !profiles->isChapterRead(bookId, chapter)),
-                      QStringLiteral("Read mark not saved: "));
+        const bool read = !profiles->isChapterRead(bookId, chapter);
+        fireAndForget(profiles->setChapterRead(bookId, chapter, read), QStringLiteral("Read mark not saved: "));
+        const AppCopy copy = AppCopyScope::of(this);
+        showMessage(read ? copy.chapterMarkedRead(chapterTitle()) : copy.chapterUnmarkedRead(chapterTitle()));
     }
 }
 

@@ -107,7 +107,9 @@ private:
     void selectPassage(const BookMeta &book, int chapter);
     void goToReference(const VerseReference &reference);
     void replaceWith(ReaderInputs inputs);
-    void openPicker();
+    // The passage picker; on a wide window the panel beside the text, turned to the step asked for.
+    enum class PickerStep { asShown, books, chapters };
+    void openPicker(PickerStep step = PickerStep::asShown);
     void goHome();
     void goBack();
     void updateCanGoBack();
