@@ -409,7 +409,10 @@ bool OstrelApp::eventFilter(QObject *watched, QEvent *event)
         const bool back = event->type() == QEvent::KeyPress ? isBackRequest(static_cast<QKeyEvent *>(event))
                                                             : isBackRequest(static_cast<QMouseEvent *>(event));
         if (back && m_home && !m_stack->canPop()) {
-            m_home->handleBack();
+            if (event->type() == QEvent::KeyPress)
+                m_home->handleBackKey(static_cast<QKeyEvent *>(event));
+            else
+                m_home->handleBack();
             return true;
         }
         break;

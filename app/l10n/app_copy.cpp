@@ -220,6 +220,18 @@ QString AppCopy::translationUnreadable(const QString &chosen, const QString &sho
 {
     return text(texts().translationUnreadable).arg(chosen, shown);
 }
+QString AppCopy::noteShareCopiedImageAt(const QString &path) const
+{
+    return text(texts().noteShareCopiedImageAt).arg(path);
+}
+QString AppCopy::chapterMarkedRead(const QString &chapterTitle) const
+{
+    return text(texts().chapterMarkedRead).arg(chapterTitle);
+}
+QString AppCopy::chapterUnmarkedRead(const QString &chapterTitle) const
+{
+    return text(texts().chapterUnmarkedRead).arg(chapterTitle);
+}
 
 QString AppCopy::highlightName(const QString &colorName) const
 {

@@ -187,6 +187,9 @@ struct AppTexts {
     const char *deleteProfile;
     const char *noteNotSaved;
     const char *translationUnreadable;
+    const char *noteShareCopiedImageAt;
+    const char *chapterMarkedRead;
+    const char *chapterUnmarkedRead;
     // Highlight colour names
     const char *highlightGreen;
     const char *highlightBlue;

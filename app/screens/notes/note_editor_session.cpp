@@ -55,6 +55,8 @@ NoteEditorSession::NoteEditorSession(ProfileService *profiles, std::optional<Not
         m_ink = nonEmpty(m_input->ink);
         m_photos = m_input->photos;
     }
+    // The caret starts at the end, where writing goes on; placing it is no change of the note.
+    m_controller->setSelection(TextSelection::collapsed(int(m_controller->text().size())));
     // A move of the caret alone counts as a change too.
     connect(m_controller, &NoteTextController::valueChanged, this, &NoteEditorSession::markChanged);
 }

@@ -333,6 +333,20 @@ void ReaderPassagePanel::showBooks()
     QTimer::singleShot(0, this, &ReaderPassagePanel::revealReadingBook);
 }
 
+void ReaderPassagePanel::showReadingChapters()
+{
+    if (!find(m_bookId)) {
+        showBooks();
+        return;
+    }
+    const bool changed = !showingChapters() || chapterBook()->id != m_bookId;
+    m_forceBooks = false;
+    m_browsedBook.reset();
+    rebuild();
+    if (changed && m_onStepChanged)
+        m_onStepChanged(true);
+}
+
 void ReaderPassagePanel::focusStep()
 {
     if (showingChapters() && m_grid) {

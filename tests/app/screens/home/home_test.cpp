@@ -142,6 +142,23 @@ TEST_F(HomeTest, BackPopsThenGoesToTheBibleTabAndNeverFurther)
     EXPECT_EQ(home->tab(), HomeTab::bible);
 }
 
+// Esc that reaches the home screen from outside the page (nothing inside has the focus)
+// leaves a page kept on Esc, as the page itself does.
+TEST_F(HomeTest, EscFromBesideAPageKeptOnItLeavesIt)
+{
+    open();
+    home->session()->setTab(HomeTab::bible);
+    QWidget *kept = push(HomeTab::bible);
+    setKeptOnEscape(kept);
+    QTest::keyClick(home, Qt::Key_Escape);
+    drainEvents();
+    EXPECT_EQ(stack(HomeTab::bible)->top(), kept);
+    EXPECT_EQ(home->tab(), HomeTab::bible);
+    QTest::keyClick(home, Qt::Key_Left, Qt::AltModifier);
+    drainEvents();
+    EXPECT_EQ(stack(HomeTab::bible)->depth(), 1);
+}
+
 TEST_F(HomeTest, SideMenuDragsOpenOnlyAtATabsFirstPage)
 {
     open();

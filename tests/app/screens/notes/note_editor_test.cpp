@@ -155,9 +155,9 @@ TEST_P(NoteEditorSaveTable, WritesWhatTheWayOfLeavingSays)
             click("note-undo-ink"); // drawn and taken back: the page has no ink
         }
     } else {
-        // A caret move alone marks the note changed.
+        // A caret move alone marks the note changed (the caret starts at the end).
         field()->setFocus();
-        QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(field(), Qt::Key_Home, Qt::ControlModifier);
     }
     for (int i = 0; i < row.photos; ++i)
         addPhoto(photoFile(QStringLiteral("p%1.png").arg(i), 1000));
@@ -439,6 +439,13 @@ TEST_F(NoteEditorTest, ShareHandsTheTextAndTheInkImage)
     click("note-share");
     EXPECT_EQ(snackText(), "No mail program to share with: the note was copied and the folder with its handwriting "
                            "image opened");
+    // Nothing showed the folder (no program could open it): the message names the picture's
+    // place instead of saying it opened.
+    sheet.folderOpened = false;
+    click("note-share");
+    EXPECT_EQ(snackText(), "No mail program to share with: the note was copied. No program could open the folder; its "
+                           "handwriting image is at " +
+                               privateShareFolder() + "/note-ink.png");
     qunsetenv("XDG_CACHE_HOME");
 }
 
@@ -497,6 +504,48 @@ TEST(NoteInkPng, SizeAndColours)
         stroke.points = {{0.1, 0.2, 0.5}, {0.9, 0.2, 0.5}};
         const QImage image = QImage::fromData(noteInkPng(Handwriting{{stroke}, "page"}), "PNG");
         EXPECT_EQ(image.pixelColor(180, 72), row.expected);
+    }
+
+    // Ink drawn right of the page's width (in a wide view) is in the picture too.
+    InkStroke wide;
+    wide.width = 8;
+    wide.points = {{0.5, 0.2, 0.5}, {1.5, 0.2, 0.5}};
+    const QImage image = QImage::fromData(noteInkPng(Handwriting{{wide}, "page"}), "PNG");
+    EXPECT_EQ(image.width(), 564); // 1.5 x 360 + 24
+    EXPECT_NE(image.pixelColor(500, 72), QColor(Qt::white));
+}
+
+// The editor opened with no caret, so the first words typed were lost: it opens with the
+// keyboard in the text, at its end, whichever way it was opened, and opening alone changes
+// nothing of the note.
+TEST_F(NoteEditorTest, OpensWithTheCaretInTheTextReadyForTyping)
+{
+    const Note stored = addStored(Note::create("Kept words", "Kept words"));
+    const struct {
+        const char *name;
+        std::optional<Note> note;
+        bool byButton;
+        QString after;
+    } cases[] = {
+        {"new, from the button", std::nullopt, true, "First words"},
+        {"new", std::nullopt, false, "First words"},
+        {"existing", stored, false, "Kept wordsFirst words"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openList();
+        window->setFocus(); // the focus is nowhere on the stack
+        if (c.byButton)
+            click("notes-create");
+        else
+            notes()->showNoteEditor(c.note);
+        drainEvents();
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), field());
+        EXPECT_FALSE(editor()->session()->isDirty()) << "placing the caret is no change";
+        QTest::keyClicks(QApplication::focusWidget(), "First words");
+        drainEvents();
+        EXPECT_EQ(editor()->session()->controller()->text(), c.after);
     }
 }
 
