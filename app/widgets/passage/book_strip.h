@@ -5,11 +5,11 @@
 // centred below it. A click anywhere on it counts. Its right 12 pixels lie under the chapter
 // card, so its content keeps to the rest.
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
-class BookStrip : public QAbstractButton {
+class BookStrip : public KitButton {
     Q_OBJECT
 public:
     static constexpr int kWidth = 44;
