@@ -99,6 +99,31 @@ TEST_F(ReaderKeyboardTest, TypingGoesIntoTheNoteAsTheNotePaneOpens)
     }
 }
 
+TEST_F(ReaderKeyboardTest, TabLeavesTheNotePaneAndTypesNothing)
+{
+    ReaderScreen *reader = open("gen", 1, {1280, 800});
+    click(key("reader-open-note"));
+    ASSERT_NE(reader->notePane(), nullptr);
+    type("Light");
+    QWidget *field = focus();
+    ASSERT_EQ(field->objectName(), "note-body");
+    press(Qt::Key_Tab);
+    EXPECT_NE(focus(), field);
+    EXPECT_EQ(reader->notePane()->controller()->text(), "Light");
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), field);
+    EXPECT_EQ(reader->notePane()->controller()->text(), "Light");
+
+    // Gone with the window before the pane's save came: the note is stored all the same (the
+    // pane used to build its chips in a window half taken down, and crashed).
+    delete window;
+    window = nullptr;
+    stack = nullptr;
+    drainEvents(20);
+    ASSERT_EQ(profiles.notes().size(), 1);
+    EXPECT_EQ(profiles.notes().first().content, "Light");
+}
+
 TEST_F(ReaderKeyboardTest, TheArrowsTurnChaptersWhereverTheFocusLeavesThemFree)
 {
     ReaderScreen *reader = open("jhn", 2, {1280, 800});
