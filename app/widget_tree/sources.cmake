@@ -3,6 +3,8 @@ ostrel_sources(app
   arrow_keys.cpp
   arrow_keys.h
   brightness.h
+  paint_watch.cpp
+  paint_watch.h
   retire.h
   scope.cpp
   scope.h
