@@ -8,7 +8,9 @@
 #include "app/screens/bible_books/testament_list.h"
 #include "app/screens/passage_picker/show_passage_picker.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/services/profiles/profile_service.h"
+#include "app/widget_tree/paint_watch.h"
 #include "app/widgets/account_link_dialog.h"
 #include "app/widgets/account_link_guide.h"
 #include "app/widgets/content_width.h"
@@ -139,17 +141,51 @@ void BibleBooksScreen::buildContent()
 
 void BibleBooksScreen::loaded()
 {
+    // Reopen the last chapter once, right after loading. The reader covers this page before
+    // its first frame, so the books are made only once that reader's chapter is on screen, or
+    // when this page shows again, whichever comes first: they never hold up the chapter.
+    if (const auto place = m_session->takeResume()) {
+        m_contentDeferred = true;
+        QTimer::singleShot(0, this, [this, place = *place] {
+            m_contentDeferred = false;
+            if (!isVisible()) {
+                makeContent();
+                return;
+            }
+            if (ReaderScreen *reader = openReader(place.bookId, place.chapter))
+                makeContentBehind(reader);
+            else
+                makeContent();
+        });
+        return;
+    }
+    makeContent();
+}
+
+void BibleBooksScreen::makeContent()
+{
+    if (m_content || m_contentDeferred || m_session->isLoading())
+        return;
     buildContent();
     retranslate();
     refresh();
     m_states->setCurrentWidget(m_content);
-    // Reopen the last chapter once, after the page has had its first frame.
-    if (const auto place = m_session->takeResume()) {
-        QTimer::singleShot(0, this, [this, place = *place] {
-            if (isVisible())
-                openReader(place.bookId, place.chapter);
-        });
+}
+
+void BibleBooksScreen::makeContentBehind(ReaderScreen *reader)
+{
+    const QPointer<BibleBooksScreen> self(this);
+    auto make = [self] {
+        if (self)
+            self->makeContent();
+    };
+    if (!reader->session()->isLoading()) {
+        afterPainted(reader, make);
+        return;
     }
+    connect(
+        reader, &ReaderScreen::loadFinished, this, [reader, make] { afterPainted(reader, make); },
+        Qt::SingleShotConnection);
 }
 
 void BibleBooksScreen::retranslate()
@@ -190,6 +226,7 @@ void BibleBooksScreen::refreshBanner()
 void BibleBooksScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    makeContent();
     // Keeping the reading position tells nobody (scrolling must not rebuild pages): the place
     // is read again whenever the page shows, as when the reader on top of it closes.
     refreshBanner();
@@ -268,11 +305,11 @@ void BibleBooksScreen::showPicker(const BookMeta &book, QWidget *tile)
                   kPickerFailed);
 }
 
-void BibleBooksScreen::openReader(const QString &bookId, int chapter)
+ReaderScreen *BibleBooksScreen::openReader(const QString &bookId, int chapter)
 {
     PageStack *stack = PageStack::of(this);
     if (!stack)
-        return;
+        return nullptr;
     ReaderInputs reader;
     reader.bookId = bookId;
     reader.chapter = chapter;
@@ -284,6 +321,7 @@ void BibleBooksScreen::openReader(const QString &bookId, int chapter)
     auto *screen = new ReaderScreen(std::move(reader));
     stack->pushPage(screen);
     emit readerOpened(screen);
+    return screen;
 }
 
 } // namespace ostrel

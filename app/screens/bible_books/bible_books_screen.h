@@ -5,7 +5,10 @@
 // and New Testament (n); under it, at most 840 wide, the account prompt, the continue-reading
 // banner, the books of the selected testament and the translation's copyright line. A book
 // opens the passage picker; the chosen chapter opens the reader on the page stack that holds
-// this page. Once per page, right after loading, the reader reopens the last chapter read.
+// this page. Once per page, right after loading, the reader reopens the last chapter read;
+// the page, which that reader covers before its first frame, then makes its books, banner and
+// the rest only once the chapter is on screen (or when the page shows first), so none of it
+// holds up the chapter.
 // The continue-reading banner reads the last place again each time the page shows.
 //
 //   auto *books = new BibleBooksScreen({profiles, auth, sync, settings, isAdmin});
@@ -36,6 +39,7 @@ class CopyrightLine;
 class FirestoreSyncService;
 class PageAppBar;
 class ProfileService;
+class ReaderScreen;
 class TabBar;
 class TabPages;
 class TestamentList;
@@ -58,6 +62,7 @@ public:
 
     BibleBooksSession *session() const { return m_session; }
     bool isLoading() const;
+    // The parts below are none until the page's content is made.
     TabBar *tabs() const { return m_tabs; }
     TestamentList *oldTestamentList() const { return m_oldBooks; }
     TestamentList *newTestamentList() const { return m_newBooks; }
@@ -66,7 +71,7 @@ public:
 
     // Opens the reader at the chapter on the page stack that holds this page (nothing when
     // there is none); the banner, the automatic reopening and a picked chapter come here.
-    void openReader(const QString &bookId, int chapter);
+    ReaderScreen *openReader(const QString &bookId, int chapter);
 
 signals:
     // A reader was pushed onto this page's stack (by a book, the banner or the reopening).
@@ -78,6 +83,10 @@ protected:
 private:
     void buildContent();
     void loaded();
+    // The page's books, banner, prompt and copyright, once loaded and not held back.
+    void makeContent();
+    // Makes them once the reader on top has shown its first chapter.
+    void makeContentBehind(ReaderScreen *reader);
     void refresh();
     void refreshBanner();
     void refreshPrompt();
@@ -91,6 +100,8 @@ private:
     BibleBooksSession *m_session;
     QStackedLayout *m_states;
     QWidget *m_content = nullptr;
+    // The reader reopening the last chapter is about to cover the page: nothing is made yet.
+    bool m_contentDeferred = false;
     PageAppBar *m_bar = nullptr;
     TabBar *m_tabs = nullptr;
     TabPages *m_pages = nullptr;

@@ -115,6 +115,33 @@ TEST_F(BooksTest, ReopensTheLastChapterOncePerPage)
     EXPECT_TRUE(screen->session()->isResumed());
 }
 
+// The reopened reader covers the page before its first frame: the books wait for that frame,
+// and are there, whole, once it is drawn and when the reader closes.
+TEST_F(BooksTest, TheBooksUnderTheReopenedChapterComeAfterItIsDrawn)
+{
+    setPosition("jhn", 3);
+    bool booksWhenReopened = true;
+    screen = new BibleBooksScreen({&profiles, auth.get(), sync.get(), &settings, false, &bible, &assets});
+    QObject::connect(screen, &BibleBooksScreen::readerOpened,
+                     [&] { booksWhenReopened = screen->oldTestamentList() != nullptr; });
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] { return readerOn(stack) != nullptr; }));
+    EXPECT_FALSE(booksWhenReopened);
+    ReaderScreen *reader = readerOn(stack);
+    ASSERT_TRUE(waitUntil([&] { return reader->chapter().has_value(); }));
+
+    // Made behind the reader, without the page showing.
+    ASSERT_TRUE(waitUntil([&] { return screen->oldTestamentList() != nullptr; }));
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(stack->top(), reader);
+    EXPECT_EQ(screen->oldTestamentList()->rowCount(), 39);
+
+    stack->pop();
+    drainEvents();
+    EXPECT_TRUE(key<BookTile>("book-tile-gen")->isVisible());
+    EXPECT_EQ(key<ContinueReadingButton>("continue-reading")->chapterText(), "John 3");
+}
+
 TEST_F(BooksTest, ABookOpensThePickerAndTheChapterOnTheBibleTabsStack)
 {
     open();
