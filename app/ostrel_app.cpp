@@ -6,6 +6,7 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/platform/desktop_identity.h"
+#include "app/platform/display_check.h"
 #include "app/platform/notifications/reminder_payload.h"
 #include "app/platform/platform_parts.h"
 #include "app/platform/program_arguments.h"
@@ -45,7 +46,9 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace ostrel {
 
@@ -53,6 +56,35 @@ namespace {
 
 // How long --quit-after-first-chapter waits for something to report.
 constexpr std::chrono::seconds kQuitFlagLimit{15};
+
+// While the application object is made: Qt ends the process with an abort when its platform
+// cannot start (a display that is named but cannot be reached). That end says so, and ends the
+// program as a window that cannot be opened does, with status 1.
+class EndWithoutWindow {
+public:
+    EndWithoutWindow() { s_previous = qInstallMessageHandler(&EndWithoutWindow::handle); }
+    ~EndWithoutWindow() { qInstallMessageHandler(s_previous); }
+    EndWithoutWindow(const EndWithoutWindow &) = delete;
+    EndWithoutWindow &operator=(const EndWithoutWindow &) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type != QtFatalMsg) {
+            if (s_previous)
+                s_previous(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+            return;
+        }
+        std::fprintf(stderr, "%s\nOstrel cannot open its window: the display could not be reached.\n",
+                     qPrintable(message));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 bool readerLoading(const ReaderScreen *reader)
 {
@@ -342,7 +374,10 @@ bool OstrelApp::eventFilter(QObject *watched, QEvent *event)
         const bool back = event->type() == QEvent::KeyPress ? isBackRequest(static_cast<QKeyEvent *>(event))
                                                             : isBackRequest(static_cast<QMouseEvent *>(event));
         if (back && m_home && !m_stack->canPop()) {
-            m_home->handleBack();
+            if (event->type() == QEvent::KeyPress)
+                m_home->handleBackKey(static_cast<QKeyEvent *>(event));
+            else
+                m_home->handleBack();
             return true;
         }
         break;
@@ -357,27 +392,32 @@ int ostrelMain(int argc, char **argv)
 {
     millisecondsSinceProcessStart(); // the fallback clock starts here
 
-    // Before anything else, and before the data folder is touched: a second start only hands
-    // its arguments to the running Ostrel.
+    // Help needs no window, and touches nothing.
     const QStringList handedArguments = programArguments(argc, argv);
-    const bool helpOnly = handedArguments.contains(QStringLiteral("--help")) ||
-                          handedArguments.contains(QStringLiteral("-h")) ||
-                          handedArguments.contains(QStringLiteral("-?"));
+    if (asksForHelp(handedArguments)) {
+        std::fputs(qPrintable(programHelp()), stdout);
+        return 0;
+    }
+    if (const std::optional<QString> missing = missingDisplay()) {
+        std::fprintf(stderr, "%s\n", qPrintable(*missing));
+        return 1;
+    }
+
+    // Before the data folder is touched: a second start only hands its arguments to the
+    // running Ostrel.
     SingleInstance instance(SingleInstance::socketPathFor(PreferencesStore::defaultFolder()));
-    if (!helpOnly) {
-        switch (instance.claim(handedArguments)) {
-        case SingleInstance::Claim::primary:
-            // Ours alone now: the stored data is read while the toolkit starts.
-            PreferencesStore::prefetch(PreferencesStore::defaultFolder(), &ProfileService::readAhead);
-            break;
-        case SingleInstance::Claim::handedOver:
-            return 0;
-        case SingleInstance::Claim::noAnswer:
-            std::fputs("Ostrel is already running but did not answer; nothing was changed. "
-                       "Try again in a moment.\n",
-                       stderr);
-            return 1;
-        }
+    switch (instance.claim(handedArguments)) {
+    case SingleInstance::Claim::primary:
+        // Ours alone now: the stored data is read while the toolkit starts.
+        PreferencesStore::prefetch(PreferencesStore::defaultFolder(), &ProfileService::readAhead);
+        break;
+    case SingleInstance::Claim::handedOver:
+        return 0;
+    case SingleInstance::Claim::noAnswer:
+        std::fputs("Ostrel is already running but did not answer; nothing was changed. "
+                   "Try again in a moment.\n",
+                   stderr);
+        return 1;
     }
 
     // Qt sees only the program path and the app's own arguments: a stray "-platform" or
@@ -386,7 +426,12 @@ int ostrelMain(int argc, char **argv)
         return payloadOfArgument(argument).has_value() || argument == QStringLiteral("--quit-after-first-chapter");
     });
     int qtArgc = int(qtArgv.size()) - 1;
-    QApplication app(qtArgc, qtArgv.data());
+    std::optional<QApplication> application;
+    {
+        const EndWithoutWindow noWindow;
+        application.emplace(qtArgc, qtArgv.data());
+    }
+    QApplication &app = *application;
     // From here on a quit signal ends the run as closing the window does.
     const QuitSignals quitSignals;
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
@@ -395,18 +440,12 @@ int ostrelMain(int argc, char **argv)
     registerPlatformParts(desktopPlatformParts());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Ostrel, a Bible reader."));
-    parser.addHelpOption();
     const QCommandLineOption quitAfterFirst(
         QStringLiteral("quit-after-first-chapter"),
         QStringLiteral("Quit once the first chapter is drawn and print how long that took."));
     parser.addOption(quitAfterFirst);
     // Other arguments (a reminder's verse) are read where they are used.
     parser.parse(QStringList{QStringLiteral("ostrel")} + handedArguments);
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
     loadAppFonts();
 
     // The cloud back end starts once; a failure leaves the whole run offline.

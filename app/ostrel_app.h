@@ -131,7 +131,9 @@ private:
     bool m_chapterReported = false; // the first chapter of this home screen was reported
 };
 
-// The program's entry routine: runs the app until its window closes; gives the exit status.
+// The program's entry routine: answers "--help", and ends with 1 when no window can be opened
+// (no display), before it touches any data; otherwise runs the app until its window closes.
+// Gives the exit status.
 int ostrelMain(int argc, char **argv);
 
 } // namespace ostrel

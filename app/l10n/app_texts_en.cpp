@@ -138,6 +138,7 @@ const AppTexts appTextsEn = {
     .noteShareCopiedWithImage = "No mail program to share with: the note was copied and the folder with its handwriting image opened",
     .noteShareFailed = "The note could not be shared",
     .photoUnreadable = "That photo could not be read",
+    .photoNotPicture = "That file is not a picture",
     .typeTool = "Type",
     .penTool = "Pen",
     .highlightTool = "Highlighter",
@@ -182,6 +183,9 @@ const AppTexts appTextsEn = {
     .deleteProfile = "Delete \"%1\"? Bookmarks, highlights, memos, and notes on this profile will be removed.",
     .noteNotSaved = "Not saved yet: %1. The note stays here and is saved again with your next change.",
     .translationUnreadable = "%1 could not be read on this computer, so %2 is shown.",
+    .noteShareCopiedImageAt = "No mail program to share with: the note was copied. No program could open the folder; its handwriting image is at %1",
+    .chapterMarkedRead = "%1 marked as read",
+    .chapterUnmarkedRead = "%1 no longer marked as read",
     // Highlight colour names
     .highlightGreen = "Green",
     .highlightBlue = "Blue",

@@ -138,6 +138,7 @@ const AppTexts appTextsKo = {
     .noteShareCopiedWithImage = "공유할 메일 프로그램이 없어 노트를 복사하고 손글씨 이미지가 있는 폴더를 열었습니다",
     .noteShareFailed = "노트를 공유할 수 없습니다",
     .photoUnreadable = "사진을 읽을 수 없습니다",
+    .photoNotPicture = "사진 파일이 아닙니다",
     .typeTool = "입력",
     .penTool = "펜",
     .highlightTool = "형광펜",
@@ -182,6 +183,9 @@ const AppTexts appTextsKo = {
     .deleteProfile = "\"%1\" 프로필을 삭제하시겠습니까?\n\n모든 북마크, 밑줄, 메모, 노트가 삭제됩니다. 이 작업은 되돌릴 수 없습니다.",
     .noteNotSaved = "아직 저장되지 않았습니다: %1. 노트는 여기에 그대로 있고 다음 변경 때 다시 저장됩니다.",
     .translationUnreadable = "이 컴퓨터에서 %1을(를) 읽을 수 없어 %2을(를) 보여 드립니다.",
+    .noteShareCopiedImageAt = "공유할 메일 프로그램이 없어 노트를 복사했습니다. 폴더를 열 수 있는 프로그램이 없습니다. 손글씨 이미지 위치: %1",
+    .chapterMarkedRead = "%1을(를) 읽음으로 표시했습니다",
+    .chapterUnmarkedRead = "%1의 읽음 표시를 해제했습니다",
     // Highlight colour names
     .highlightGreen = "초록",
     .highlightBlue = "파랑",

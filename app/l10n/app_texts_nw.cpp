@@ -138,6 +138,7 @@ const AppTexts appTextsNw = {
     .noteShareCopiedWithImage = "Хуваалцах шуудангийн програм алга тул тэмдэглэлийг хуулж, гар бичмэлийн зурагтай хавтсыг нээв",
     .noteShareFailed = "Тэмдэглэлийг хуваалцаж чадсангүй",
     .photoUnreadable = "Зургийг уншиж чадсангүй",
+    .photoNotPicture = "Энэ файл зураг биш байна",
     .typeTool = "Бичих",
     .penTool = "Үзэг",
     .highlightTool = "Тодруулагч",
@@ -182,6 +183,9 @@ const AppTexts appTextsNw = {
     .deleteProfile = "\"%1\" профайлыг устгах уу? Хавчуурга, тодруулга, тэмдэглэл устана.",
     .noteNotSaved = "Хараахан хадгалагдаагүй байна: %1. Тэмдэглэл энд хэвээр байх ба дараагийн өөрчлөлтөөр дахин хадгалагдана.",
     .translationUnreadable = "%1-г энэ компьютер дээр уншиж чадсангүй, тиймээс %2-г харуулж байна.",
+    .noteShareCopiedImageAt = "Хуваалцах шуудангийн програм алга тул тэмдэглэлийг хуулав. Хавтсыг нээх програм олдсонгүй; гар бичмэлийн зураг энд байна: %1",
+    .chapterMarkedRead = "%1-г уншсан гэж тэмдэглэв",
+    .chapterUnmarkedRead = "%1-ийн уншсан тэмдэглэгээг арилгав",
     // Highlight colour names
     .highlightGreen = "Ногоон",
     .highlightBlue = "Цэнхэр",

@@ -3,6 +3,8 @@ ostrel_sources(app
   arrow_keys.cpp
   arrow_keys.h
   brightness.h
+  focused_wheel.cpp
+  focused_wheel.h
   paint_watch.cpp
   paint_watch.h
   retire.h

@@ -184,6 +184,7 @@ void DesktopNotificationScheduler::startReminderProgram()
     const QStringList command = reminderCommand();
     if (!QProcess::startDetached(command.constFirst(), command.mid(1)))
         throw NotificationError(QStringLiteral("Could not start ") + command.constFirst());
+    ++m_programStarts;
 }
 
 QCoro::Task<> DesktopNotificationScheduler::cancelAll()

@@ -276,10 +276,21 @@ void HomeScreen::showEvent(QShowEvent *event)
     });
 }
 
+void HomeScreen::handleBackKey(const QKeyEvent *event)
+{
+    // Esc from beside a page that Esc does not close (the rail, or nowhere) leaves it too.
+    PageStack *stack = navigatorOf(tab());
+    if (QWidget *page = stack ? stack->top() : nullptr; keptOnEscape(event, page)) {
+        page->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    handleBack();
+}
+
 void HomeScreen::keyPressEvent(QKeyEvent *event)
 {
     if (isBackRequest(event)) {
-        handleBack();
+        handleBackKey(event);
         event->accept();
         return;
     }

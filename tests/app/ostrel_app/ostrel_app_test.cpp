@@ -5,6 +5,7 @@
 #include "app/screens/home/home_screen.h"
 #include "app/screens/home/home_session.h"
 #include "app/screens/profile_selection/profile_selection_screen.h"
+#include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
 #include "app/services/reminders/verse_open_bus.h"
@@ -18,6 +19,7 @@
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -266,6 +268,46 @@ TEST_F(RootWindow, AStoredTranslationThatCannotBeReadIsToldOnceAndHomeOpens)
     ASSERT_NE(notes, nullptr);
     QTest::mouseClick(notes, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return root->home()->tab() == HomeTab::notes; }));
+}
+
+// A restart lost the place inside the chapter (scrolled to verse 13, reopened at verse 1):
+// the verse read at the top comes back with the chapter the home screen reopens.
+TEST_F(RootWindow, AfterARestartTheChapterReopensWhereTheReadingStood)
+{
+    QFile genesis(QStringLiteral(OSTREL_SOURCE_DIR "/assets/bible/gen/1.json"));
+    ASSERT_TRUE(genesis.open(QIODevice::ReadOnly));
+    assets->put("assets/bible/gen/1.json", genesis.readAll()); // long enough to scroll
+    seed(UiLanguage::en, true, QString("Ann"));
+    {
+        ProfileService profiles(folder(), bible.get());
+        runTask(profiles.initialize());
+        runTask(profiles.updateReadingPosition(ReadingPosition::create("gen", 1)));
+        runTask(profiles.flush());
+    }
+    const auto shownReader = [this] {
+        return waitUntil([&] {
+            ReaderScreen *reader = root->reader();
+            return reader && reader->chapter() && reader->isVisible() && reader->columns()->baseText();
+        });
+    };
+    start();
+    ASSERT_TRUE(shownReader());
+    drainEvents(20);
+    root->reader()->columns()->showPlace({"13", 0});
+    drainEvents();
+    ASSERT_EQ(root->reader()->columns()->firstVisibleVerse(), "13");
+
+    root->window()->close(); // quitting writes the place
+    ASSERT_TRUE(waitUntil([&] { return root->state().profiles().saveState().status != SaveState::Status::saving; }));
+    settle(root->state());
+    root.reset();
+    drainEvents(20);
+
+    start();
+    ASSERT_TRUE(shownReader());
+    drainEvents(20);
+    EXPECT_EQ(root->reader()->session()->chapterNumber(), 1);
+    EXPECT_EQ(root->reader()->columns()->firstVisibleVerse(), "13");
 }
 
 TEST_F(RootWindow, Screenshots)

@@ -142,6 +142,23 @@ TEST_F(HomeTest, BackPopsThenGoesToTheBibleTabAndNeverFurther)
     EXPECT_EQ(home->tab(), HomeTab::bible);
 }
 
+// Esc that reaches the home screen from outside the page (nothing inside has the focus)
+// leaves a page kept on Esc, as the page itself does.
+TEST_F(HomeTest, EscFromBesideAPageKeptOnItLeavesIt)
+{
+    open();
+    home->session()->setTab(HomeTab::bible);
+    QWidget *kept = push(HomeTab::bible);
+    setKeptOnEscape(kept);
+    QTest::keyClick(home, Qt::Key_Escape);
+    drainEvents();
+    EXPECT_EQ(stack(HomeTab::bible)->top(), kept);
+    EXPECT_EQ(home->tab(), HomeTab::bible);
+    QTest::keyClick(home, Qt::Key_Left, Qt::AltModifier);
+    drainEvents();
+    EXPECT_EQ(stack(HomeTab::bible)->depth(), 1);
+}
+
 TEST_F(HomeTest, SideMenuDragsOpenOnlyAtATabsFirstPage)
 {
     open();
@@ -285,6 +302,28 @@ TEST_F(HomeTest, LabelsFollowTheLanguageAndTextScaleStopsAt1_3)
     ThemeApplier::apply(window, AppTheme::lightTheme(), 28.0 / 18.0);
     EXPECT_GT(scaled, plain);
     EXPECT_EQ(bible->sizeHint().height(), scaled);
+}
+
+TEST_F(HomeTest, RailLabelsWrapBetweenWordsAtEveryTextSize)
+{
+    open();
+    for (UiLanguage language : {UiLanguage::en, UiLanguage::nw, UiLanguage::ko}) {
+        AppCopyScope::provide(window, AppCopy(language));
+        for (double scale : {1.0, 1.3, 28.0 / 18.0}) {
+            ThemeApplier::apply(window, AppTheme::lightTheme(), scale);
+            drainEvents();
+            for (HomeTab tab : kHomeTabs) {
+                NavDestinationButton *button = home->rail()->button(tab);
+                for (bool selected : {false, true}) {
+                    button->setSelected(selected);
+                    const QStringList lines = button->labelLines();
+                    EXPECT_EQ(lines.join(' '), button->text().simplified())
+                        << uiLanguageCode(language).toStdString() << " at " << scale << ": "
+                        << lines.join('|').toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ constexpr char kFolderVariable[] = "OSTREL_TEST_EDITOR_QUIT_FOLDER";
 TEST(NoteEditorQuit, UnsavedTypingSurvivesQuitting)
 {
     QTemporaryDir dir;
-    const ChildTestRun run = runTestInChild("NoteEditorQuit.DISABLED_TypeThenQuit", kFolderVariable, dir.path());
+    const ChildTestRun run = runTestInChild("NoteEditorQuit.Child_TypeThenQuit", kFolderVariable, dir.path());
     ASSERT_TRUE(run.passed()) << run.output.toStdString();
 
     MemoryAssetSource assets;
@@ -48,8 +48,8 @@ TEST(NoteEditorQuit, UnsavedTypingSurvivesQuitting)
     EXPECT_EQ(reread.notes().first().content, "Last words");
 }
 
-// Run only by the test above, in a process of its own.
-TEST(NoteEditorQuit, DISABLED_TypeThenQuit)
+// Run only by the test above, in a process of its own (test discovery leaves out Child_).
+TEST(NoteEditorQuit, Child_TypeThenQuit)
 {
     const QString folder = qEnvironmentVariable(kFolderVariable);
     if (folder.isEmpty())
@@ -92,7 +92,7 @@ TEST(NoteEditorQuit, ClosingTheWindowWithThePhotoDialogOpenClosesItAndQuitsSavin
 {
     QTemporaryDir dir;
     const ChildTestRun run =
-        runTestInChild("NoteEditorQuit.DISABLED_CloseWithThePhotoDialogOpen", kPhotoFolderVariable, dir.path());
+        runTestInChild("NoteEditorQuit.Child_CloseWithThePhotoDialogOpen", kPhotoFolderVariable, dir.path());
     ASSERT_TRUE(run.passed()) << run.output.toStdString();
 
     MemoryAssetSource assets;
@@ -103,8 +103,8 @@ TEST(NoteEditorQuit, ClosingTheWindowWithThePhotoDialogOpenClosesItAndQuitsSavin
     EXPECT_EQ(reread.notes().first().content, "Before the photo");
 }
 
-// Run only by the test above, in a process of its own.
-TEST(NoteEditorQuit, DISABLED_CloseWithThePhotoDialogOpen)
+// Run only by the test above, in a process of its own (test discovery leaves out Child_).
+TEST(NoteEditorQuit, Child_CloseWithThePhotoDialogOpen)
 {
     const QString folder = qEnvironmentVariable(kPhotoFolderVariable);
     if (folder.isEmpty())
