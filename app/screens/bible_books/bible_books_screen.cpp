@@ -142,42 +142,45 @@ void BibleBooksScreen::buildContent()
 void BibleBooksScreen::loaded()
 {
     // Reopen the last chapter once, right after loading. The reader covers this page before
-    // its first frame, so the books are made only once that reader's chapter is on screen, or
-    // when this page shows again, whichever comes first: they never hold up the chapter.
-    if (const auto place = m_session->takeResume()) {
-        m_contentDeferred = true;
-        QTimer::singleShot(0, this, [this, place = *place] {
-            m_contentDeferred = false;
-            if (!isVisible()) {
-                makeContent();
-                return;
-            }
-            if (ReaderScreen *reader = openReader(place.bookId, place.chapter))
-                makeContentBehind(reader);
-            else
-                makeContent();
-        });
-        return;
-    }
-    makeContent();
-}
-
-void BibleBooksScreen::makeContent()
-{
-    if (m_content || m_contentDeferred || m_session->isLoading())
-        return;
+    // its first frame, so the page is made without its book tiles, which come once that
+    // reader's chapter is on screen, or when this page shows, whichever is first: they never
+    // hold up the chapter.
+    const auto place = m_session->takeResume();
+    m_tilesDeferred = place.has_value();
     buildContent();
     retranslate();
     refresh();
     m_states->setCurrentWidget(m_content);
+    if (!place)
+        return;
+    m_reopening = true;
+    QTimer::singleShot(0, this, [this, place = *place] {
+        m_reopening = false;
+        ReaderScreen *reader = isVisible() ? openReader(place.bookId, place.chapter) : nullptr;
+        if (reader)
+            makeTilesBehind(reader);
+        else
+            makeTiles();
+    });
 }
 
-void BibleBooksScreen::makeContentBehind(ReaderScreen *reader)
+void BibleBooksScreen::makeTiles()
+{
+    if (!m_tilesDeferred || m_reopening)
+        return;
+    m_tilesDeferred = false;
+    const AppCopy copy = AppCopyScope::of(this);
+    m_oldBooks->setBooks(m_session->oldTestamentBooks(), copy);
+    m_newBooks->setBooks(m_session->newTestamentBooks(), copy);
+}
+
+void BibleBooksScreen::makeTilesBehind(ReaderScreen *reader)
 {
     const QPointer<BibleBooksScreen> self(this);
+    // A turn after the frame, so that whatever waits for that frame goes first.
     auto make = [self] {
         if (self)
-            self->makeContent();
+            QTimer::singleShot(0, self.data(), [self] { self->makeTiles(); });
     };
     if (!reader->session()->isLoading()) {
         afterPainted(reader, make);
@@ -204,8 +207,10 @@ void BibleBooksScreen::refresh()
     const QList<BookMeta> newBooks = m_session->newTestamentBooks();
     m_tabs->setTabText(0, copy.oldTestament(int(oldBooks.size())));
     m_tabs->setTabText(1, copy.newTestament(int(newBooks.size())));
-    m_oldBooks->setBooks(oldBooks, copy);
-    m_newBooks->setBooks(newBooks, copy);
+    if (!m_tilesDeferred) {
+        m_oldBooks->setBooks(oldBooks, copy);
+        m_newBooks->setBooks(newBooks, copy);
+    }
 
     refreshBanner();
     m_copyright->setText(m_session->copyright());
@@ -226,7 +231,7 @@ void BibleBooksScreen::refreshBanner()
 void BibleBooksScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    makeContent();
+    makeTiles();
     // Keeping the reading position tells nobody (scrolling must not rebuild pages): the place
     // is read again whenever the page shows, as when the reader on top of it closes.
     refreshBanner();

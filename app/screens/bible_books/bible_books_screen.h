@@ -6,9 +6,8 @@
 // banner, the books of the selected testament and the translation's copyright line. A book
 // opens the passage picker; the chosen chapter opens the reader on the page stack that holds
 // this page. Once per page, right after loading, the reader reopens the last chapter read;
-// the page, which that reader covers before its first frame, then makes its books, banner and
-// the rest only once the chapter is on screen (or when the page shows first), so none of it
-// holds up the chapter.
+// the page, which that reader covers before its first frame, then makes its book tiles only
+// once the chapter is on screen (or when the page shows first), so they never hold it up.
 // The continue-reading banner reads the last place again each time the page shows.
 //
 //   auto *books = new BibleBooksScreen({profiles, auth, sync, settings, isAdmin});
@@ -62,7 +61,6 @@ public:
 
     BibleBooksSession *session() const { return m_session; }
     bool isLoading() const;
-    // The parts below are none until the page's content is made.
     TabBar *tabs() const { return m_tabs; }
     TestamentList *oldTestamentList() const { return m_oldBooks; }
     TestamentList *newTestamentList() const { return m_newBooks; }
@@ -83,10 +81,10 @@ protected:
 private:
     void buildContent();
     void loaded();
-    // The page's books, banner, prompt and copyright, once loaded and not held back.
-    void makeContent();
+    // The book tiles held back while the reopened reader covers the page.
+    void makeTiles();
     // Makes them once the reader on top has shown its first chapter.
-    void makeContentBehind(ReaderScreen *reader);
+    void makeTilesBehind(ReaderScreen *reader);
     void refresh();
     void refreshBanner();
     void refreshPrompt();
@@ -100,8 +98,10 @@ private:
     BibleBooksSession *m_session;
     QStackedLayout *m_states;
     QWidget *m_content = nullptr;
-    // The reader reopening the last chapter is about to cover the page: nothing is made yet.
-    bool m_contentDeferred = false;
+    // The reader reopening the last chapter covers the page: its tiles are not made yet.
+    bool m_tilesDeferred = false;
+    // Until that reader opens on the next turn: showing the page then does not make them.
+    bool m_reopening = false;
     PageAppBar *m_bar = nullptr;
     TabBar *m_tabs = nullptr;
     TabPages *m_pages = nullptr;

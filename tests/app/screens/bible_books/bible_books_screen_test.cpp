@@ -115,26 +115,27 @@ TEST_F(BooksTest, ReopensTheLastChapterOncePerPage)
     EXPECT_TRUE(screen->session()->isResumed());
 }
 
-// The reopened reader covers the page before its first frame: the books wait for that frame,
-// and are there, whole, once it is drawn and when the reader closes.
+// The reopened reader covers the page before its first frame: the book tiles wait for that
+// frame, and are there, whole, once it is drawn and when the reader closes.
 TEST_F(BooksTest, TheBooksUnderTheReopenedChapterComeAfterItIsDrawn)
 {
     setPosition("jhn", 3);
-    bool booksWhenReopened = true;
+    int tilesWhenReopened = -1;
     screen = new BibleBooksScreen({&profiles, auth.get(), sync.get(), &settings, false, &bible, &assets});
     QObject::connect(screen, &BibleBooksScreen::readerOpened,
-                     [&] { booksWhenReopened = screen->oldTestamentList() != nullptr; });
+                     [&] { tilesWhenReopened = screen->oldTestamentList()->rowCount(); });
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return readerOn(stack) != nullptr; }));
-    EXPECT_FALSE(booksWhenReopened);
+    EXPECT_EQ(tilesWhenReopened, 0);
     ReaderScreen *reader = readerOn(stack);
-    ASSERT_TRUE(waitUntil([&] { return reader->chapter().has_value(); }));
 
     // Made behind the reader, without the page showing.
-    ASSERT_TRUE(waitUntil([&] { return screen->oldTestamentList() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->oldTestamentList()->rowCount() > 0; }));
+    EXPECT_TRUE(reader->chapter().has_value());
     EXPECT_FALSE(screen->isVisible());
     EXPECT_EQ(stack->top(), reader);
     EXPECT_EQ(screen->oldTestamentList()->rowCount(), 39);
+    EXPECT_EQ(screen->newTestamentList()->rowCount(), 27);
 
     stack->pop();
     drainEvents();
