@@ -31,6 +31,7 @@
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
+#include "app/widget_tree/paint_watch.h"
 #include "app/widgets/kit/back_request.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
@@ -55,42 +56,6 @@ namespace {
 
 // How long --quit-after-first-chapter waits for something to report.
 constexpr std::chrono::seconds kQuitFlagLimit{15};
-
-// Calls `onPainted` once, after the widget or any widget inside it has been painted. The
-// page itself may never get a paint event of its own when opaque children cover all of it, so
-// the watcher listens to the whole application until the first paint inside the page.
-class PaintWatcher : public QObject {
-public:
-    PaintWatcher(QWidget *widget, std::function<void()> onPainted)
-        : QObject(widget), m_widget(widget), m_onPainted(std::move(onPainted))
-    {
-        qApp->installEventFilter(this);
-        widget->update();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || m_done || !watched->isWidgetType())
-            return false;
-        auto *painted = static_cast<QWidget *>(watched);
-        if (painted != m_widget && !m_widget->isAncestorOf(painted))
-            return false;
-        m_done = true;
-        qApp->removeEventFilter(this);
-        // After the paint itself: the frame is drawn.
-        QTimer::singleShot(0, this, [this] {
-            m_onPainted();
-            deleteLater();
-        });
-        return false;
-    }
-
-private:
-    QWidget *m_widget;
-    std::function<void()> m_onPainted;
-    bool m_done = false;
-};
 
 // While the application object is made: Qt ends the process with an abort when its platform
 // cannot start (a display that is named but cannot be reached). That end says so, and ends the
@@ -355,7 +320,7 @@ void OstrelApp::watchFirstChapter()
         if (m_chapterReported || bible->top() != reader)
             return;
         const bool shown = reader->chapter().has_value();
-        new PaintWatcher(reader, [this, shown] {
+        afterPainted(reader, [this, shown] {
             if (m_chapterReported)
                 return;
             m_chapterReported = true;
@@ -391,7 +356,7 @@ void OstrelApp::tellUnreadableTranslation()
 
 void OstrelApp::watchDrawn(QWidget *page, RootScreen screen)
 {
-    new PaintWatcher(page, [this, screen] { emit screenDrawn(screen, millisecondsSinceProcessStart()); });
+    afterPainted(page, [this, screen] { emit screenDrawn(screen, millisecondsSinceProcessStart()); });
 }
 
 bool OstrelApp::eventFilter(QObject *watched, QEvent *event)
