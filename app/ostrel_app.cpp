@@ -377,8 +377,6 @@ int ostrelMain(int argc, char **argv)
     if (!helpOnly) {
         switch (instance.claim(handedArguments)) {
         case SingleInstance::Claim::primary:
-            // Ours alone now: the stored data is read while the toolkit starts.
-            PreferencesStore::prefetch(PreferencesStore::defaultFolder(), &ProfileService::readAhead);
             break;
         case SingleInstance::Claim::handedOver:
             return 0;
