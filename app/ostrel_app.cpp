@@ -4,6 +4,7 @@
 #include "app/core/debug_log.h"
 #include "app/core/pending_work.h"
 #include "app/l10n/app_copy_scope.h"
+#include "app/l10n/kept_aside_copy.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/platform/desktop_identity.h"
 #include "app/platform/notifications/reminder_schedule.h"
@@ -29,13 +30,16 @@
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
+#include "app/widgets/kit/alert_dialog.h"
 #include "app/widgets/kit/back_request.h"
+#include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/launch_prompts/launch_prompts.h"
 #include "app/widgets/theme_fade.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -187,6 +191,10 @@ void OstrelApp::rebuild()
     m_stack->replacePage(page);
     m_page = page;
     watchDrawn(page, screen);
+    if (screen != RootScreen::splash && !m_keptAsideTold) {
+        m_keptAsideTold = true;
+        tellKeptAside();
+    }
     if (screen == RootScreen::home && !m_notificationsPrepared) {
         // The prompts' reschedule prepares the reminders too, but only after the update check:
         // a reminder that started the app should not wait for that.
@@ -195,6 +203,18 @@ void OstrelApp::rebuild()
             m_options.notifications ? *m_options.notifications : VerseNotifications::instance();
         fireAndForget(notifications.prepare(), QStringLiteral("Notifications unavailable: "));
     }
+}
+
+void OstrelApp::tellKeptAside()
+{
+    const QString keptAs = m_state->settings().storeKeptAside();
+    if (keptAs.isEmpty())
+        return;
+    const KeptAsideCopy copy(m_state->language());
+    auto *notice = new AlertDialog(copy.title(), copy.body(QDir::toNativeSeparators(keptAs)));
+    notice->setObjectName(QStringLiteral("stored-data-kept-aside"));
+    notice->addAnswer(copy.ok(), QStringLiteral("stored-data-kept-aside-ok"), true, AlertDialog::ActionKind::filled);
+    OverlayHost::of(m_window)->openDialog(notice);
 }
 
 QWidget *OstrelApp::buildPage(RootScreen screen)

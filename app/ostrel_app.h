@@ -103,6 +103,9 @@ private:
     QWidget *buildHome();
     void watchFirstChapter();
     void watchDrawn(QWidget *page, RootScreen screen);
+    // Says, once, over the first page after the splash, where stored data that could not be read
+    // was kept aside.
+    void tellKeptAside();
 
     Options m_options;
     OstrelAppState *m_state;
@@ -118,6 +121,7 @@ private:
     std::optional<UiLanguage> m_language;
     bool m_systemDark = false;
     bool m_reducedMotion = false;
+    bool m_keptAsideTold = false;
     bool m_notificationsPrepared = false;
     bool m_chapterReported = false; // the first chapter of this home screen was reported
 };
