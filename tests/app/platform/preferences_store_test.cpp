@@ -536,7 +536,7 @@ TEST(PreferencesStore, AnotherRunningProcessHoldingTheFileMakesWritesFailInstead
     holder.setProcessEnvironment(environment);
     holder.setProcessChannelMode(QProcess::MergedChannels);
     holder.start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=PreferencesStore.DISABLED_HoldTheFileUntilReleased", "--gtest_also_run_disabled_tests"});
+                 {"--gtest_filter=PreferencesStore.Child_HoldTheFileUntilReleased"});
     ASSERT_TRUE(holder.waitForStarted(30000));
     const QString path = storePath(dir);
     QElapsedTimer waited;
@@ -566,8 +566,8 @@ TEST(PreferencesStore, AnotherRunningProcessHoldingTheFileMakesWritesFailInstead
     EXPECT_EQ(diskText(path, "second"), "saved");
 }
 
-// Run only by the test above, in a process of its own.
-TEST(PreferencesStore, DISABLED_HoldTheFileUntilReleased)
+// Run only by the test above, in a process of its own (test discovery leaves out Child_).
+TEST(PreferencesStore, Child_HoldTheFileUntilReleased)
 {
     const QString folder = qEnvironmentVariable(kHolderFolderVariable);
     if (folder.isEmpty())

@@ -110,7 +110,7 @@ struct ChildRun {
 } // namespace
 
 // Run by the test below, in processes of its own: saves step after step until it is killed.
-TEST(ProfileCrash, DISABLED_SaveUntilKilled)
+TEST(ProfileCrash, Child_SaveUntilKilled)
 {
     const QString folder = qEnvironmentVariable(kFolderVariable);
     if (folder.isEmpty())
@@ -160,7 +160,7 @@ ChildRun runChild(const QString &folder, const QString &mode, QRandomGenerator &
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ProfileCrash.DISABLED_SaveUntilKilled", "--gtest_also_run_disabled_tests"});
+                {"--gtest_filter=ProfileCrash.Child_SaveUntilKilled"});
     ChildRun run;
     if (!child.waitForStarted(30000))
         return run;
