@@ -4,6 +4,7 @@
 #include "app/core/debug_log.h"
 #include "app/core/pending_work.h"
 #include "app/l10n/app_copy_scope.h"
+#include "app/l10n/kept_aside_copy.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/platform/desktop_identity.h"
 #include "app/platform/display_check.h"
@@ -32,6 +33,7 @@
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
 #include "app/widget_tree/paint_watch.h"
+#include "app/widgets/kit/alert_dialog.h"
 #include "app/widgets/kit/back_request.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
@@ -40,6 +42,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -188,6 +191,10 @@ void OstrelApp::rebuild()
     m_stack->replacePage(page);
     m_page = page;
     watchDrawn(page, screen);
+    if (screen != RootScreen::splash && !m_keptAsideTold) {
+        m_keptAsideTold = true;
+        tellKeptAside();
+    }
     if (screen != RootScreen::splash && screen != RootScreen::error)
         tellUnreadableTranslation();
     if (screen == RootScreen::home && !m_notificationsPrepared) {
@@ -198,6 +205,21 @@ void OstrelApp::rebuild()
             m_options.notifications ? *m_options.notifications : VerseNotifications::instance();
         fireAndForget(notifications.prepare(), QStringLiteral("Notifications unavailable: "));
     }
+}
+
+void OstrelApp::tellKeptAside()
+{
+    const QString keptAs = m_state->settings().storeKeptAside();
+    if (keptAs.isEmpty())
+        return;
+    OverlayHost *host = OverlayHost::of(m_window);
+    if (!host)
+        return;
+    const KeptAsideCopy copy(m_state->language());
+    auto *notice = new AlertDialog(copy.title(), copy.body(QDir::toNativeSeparators(keptAs)));
+    notice->setObjectName(QStringLiteral("stored-data-kept-aside"));
+    notice->addAnswer(copy.ok(), QStringLiteral("stored-data-kept-aside-ok"), true, AlertDialog::ActionKind::filled);
+    host->openDialog(notice);
 }
 
 QWidget *OstrelApp::buildPage(RootScreen screen)
@@ -408,8 +430,6 @@ int ostrelMain(int argc, char **argv)
     SingleInstance instance(SingleInstance::socketPathFor(PreferencesStore::defaultFolder()));
     switch (instance.claim(handedArguments)) {
     case SingleInstance::Claim::primary:
-        // Ours alone now: the stored data is read while the toolkit starts.
-        PreferencesStore::prefetch(PreferencesStore::defaultFolder(), &ProfileService::readAhead);
         break;
     case SingleInstance::Claim::handedOver:
         return 0;
