@@ -9,6 +9,8 @@ ostrel_sources(app
   footnote_sheet.h
   highlight_color_sheet.cpp
   highlight_color_sheet.h
+  open_reader.cpp
+  open_reader.h
   reader_app_bar.cpp
   reader_app_bar.h
   reader_inputs.h
