@@ -7,6 +7,7 @@
 #include "app/screens/bible_books/copyright_line.h"
 #include "app/screens/bible_books/testament_list.h"
 #include "app/screens/passage_picker/show_passage_picker.h"
+#include "app/screens/reader/open_reader.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
 #include "app/services/profiles/profile_service.h"
@@ -315,16 +316,12 @@ ReaderScreen *BibleBooksScreen::openReader(const QString &bookId, int chapter)
     PageStack *stack = PageStack::of(this);
     if (!stack)
         return nullptr;
-    ReaderInputs reader;
-    reader.bookId = bookId;
-    reader.chapter = chapter;
-    reader.profiles = m_inputs.profiles;
-    reader.isAdmin = m_inputs.isAdmin;
-    reader.noteOpen = false;
-    reader.bible = m_inputs.bible;
-    reader.assets = m_inputs.assets;
-    auto *screen = new ReaderScreen(std::move(reader));
-    stack->pushPage(screen);
+    ReaderRequest request;
+    request.bookId = bookId;
+    request.chapter = chapter;
+    request.isAdmin = m_inputs.isAdmin;
+    ReaderScreen *screen = ostrel::openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets},
+                                              std::move(request), ReaderOpening::push);
     emit readerOpened(screen);
     return screen;
 }

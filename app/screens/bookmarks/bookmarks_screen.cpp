@@ -6,7 +6,7 @@
 #include "app/screens/bookmarks/bookmarks_session.h"
 #include "app/screens/bookmarks/highlight_group_header.h"
 #include "app/screens/bookmarks/highlight_row.h"
-#include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/open_reader.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/content_width.h"
@@ -279,17 +279,14 @@ void BookmarksScreen::openReader(const VerseReference &reference, bool atVerse)
     PageStack *stack = PageStack::of(this);
     if (!stack)
         return;
-    ReaderInputs reader;
-    reader.bookId = reference.bookId;
-    reader.chapter = reference.chapter;
-    reader.profiles = m_inputs.profiles;
-    reader.isAdmin = m_inputs.isAdmin;
+    ReaderRequest request;
+    request.bookId = reference.bookId;
+    request.chapter = reference.chapter;
     if (atVerse)
-        reader.focusVerse = reference.verse;
-    reader.noteOpen = false;
-    reader.bible = m_inputs.bible;
-    reader.assets = m_inputs.assets;
-    stack->pushPage(new ReaderScreen(std::move(reader)));
+        request.focusVerse = reference.verse;
+    request.isAdmin = m_inputs.isAdmin;
+    ostrel::openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets}, std::move(request),
+                       ReaderOpening::push);
 }
 
 } // namespace ostrel

@@ -21,14 +21,14 @@ QWidget *makeAppPage(HomeTab tab, HomeScreen *home)
     const HomeInputs &in = home->inputs();
     switch (tab) {
     case HomeTab::notes:
-        return new NotesScreen(NotesInputs{in.profiles, in.bible, nullptr});
+        return new NotesScreen(NotesInputs{in.profiles, in.bible, in.assets});
     case HomeTab::bible:
         return new BibleBooksScreen(
-            BibleBooksInputs{in.profiles, in.auth, in.sync, in.settings, home->isAdmin(), in.bible, nullptr});
+            BibleBooksInputs{in.profiles, in.auth, in.sync, in.settings, home->isAdmin(), in.bible, in.assets});
     case HomeTab::bookmarks:
-        return new BookmarksScreen(BookmarksInputs{in.profiles, home->isAdmin(), in.bible, nullptr});
+        return new BookmarksScreen(BookmarksInputs{in.profiles, home->isAdmin(), in.bible, in.assets});
     case HomeTab::readingChart:
-        return new ReadingChartScreen(ReadingChartInputs{in.profiles, home->isAdmin(), in.bible, nullptr});
+        return new ReadingChartScreen(ReadingChartInputs{in.profiles, home->isAdmin(), in.bible, in.assets});
     case HomeTab::myPage: {
         SettingsScreen::Options options;
         options.bible = in.bible;

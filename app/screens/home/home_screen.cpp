@@ -6,7 +6,7 @@
 #include "app/screens/home/app_nav_rail.h"
 #include "app/screens/home/home_session.h"
 #include "app/screens/home/pending_verse_opener.h"
-#include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/open_reader.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/theme_roles.h"
@@ -240,19 +240,17 @@ QCoro::Task<> HomeScreen::openPendingVerse()
     const std::optional<VerseToOpen> verse = co_await taking;
     if (!alive || !verse)
         co_return;
-    ReaderInputs reader;
-    reader.bookId = verse->bookId;
-    reader.chapter = verse->chapter;
-    reader.profiles = m_inputs.profiles;
-    reader.isAdmin = m_inputs.isAdmin;
-    reader.focusVerse = verse->verse;
-    reader.bible = m_inputs.bible;
+    ReaderRequest request;
+    request.bookId = verse->bookId;
+    request.chapter = verse->chapter;
+    request.focusVerse = verse->verse;
+    request.isAdmin = m_inputs.isAdmin;
     PageStack *stack = navigatorOf(HomeTab::bible);
     if (!stack)
         stack = PageStack::of(this);
     if (!stack)
         co_return;
-    stack->pushPage(new ReaderScreen(std::move(reader)));
+    openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets}, std::move(request), ReaderOpening::push);
     emit verseOpened(*verse);
 }
 

@@ -35,6 +35,7 @@ namespace ostrel {
 class AppBottomNav;
 class AppNavRail;
 class AppSettings;
+class AssetSource;
 class AuthService;
 class BibleService;
 class FirestoreSyncService;
@@ -54,6 +55,7 @@ struct HomeInputs {
     HomePages pages;               // empty parts: the app's own
     VerseOpenBus *bus = nullptr;   // none: the shared bus
     BibleService *bible = nullptr; // none: the shared Bible text
+    AssetSource *assets = nullptr; // handed to the pages and readers; none: the app's shared source
     // For the administrator's version page (ConnectedAdminPage): the cloud's version document
     // (none offline) and the administrator address (none: the build's).
     VersionConfigStore versions;

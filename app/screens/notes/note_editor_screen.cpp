@@ -9,7 +9,7 @@
 #include "app/screens/notes/note_delete_dialog.h"
 #include "app/screens/notes/note_editor_session.h"
 #include "app/screens/notes/note_ink_png.h"
-#include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/open_reader.h"
 #include "app/theme/theme_applier.h"
 #include "app/widget_tree/alive.h"
 #include "app/widgets/keyboard_scope.h"
@@ -303,16 +303,13 @@ void NoteEditorScreen::openWithBible()
     const NoteEditorSession::Passage passage = m_session->biblePassage(saved);
     if (!stack)
         return;
-    ReaderInputs reader;
-    reader.bookId = passage.bookId;
-    reader.chapter = passage.chapter;
-    reader.profiles = m_inputs.profiles;
-    reader.isAdmin = false;
-    reader.noteOpen = true;
-    reader.note = saved;
-    reader.bible = m_inputs.bible;
-    reader.assets = m_inputs.assets;
-    stack->replacePage(new ReaderScreen(std::move(reader)));
+    ReaderRequest request;
+    request.bookId = passage.bookId;
+    request.chapter = passage.chapter;
+    request.noteOpen = true;
+    request.note = saved;
+    openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets}, std::move(request),
+               ReaderOpening::replace);
 }
 
 QCoro::Task<> NoteEditorScreen::deleteNote()

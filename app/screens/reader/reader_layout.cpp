@@ -33,7 +33,7 @@ BarSlide barSlideFor(double offset, double delta, bool barsShown)
     return BarSlide::keep;
 }
 
-ReaderChrome readerChrome(bool noteOpen, bool keyboardUp, double windowHeight, double keyboardInset)
+ReaderBarsShown readerBarsShown(bool noteOpen, bool keyboardUp, double windowHeight, double keyboardInset)
 {
     const bool keyboard = noteOpen && keyboardUp;
     const bool compact = keyboard && windowHeight - keyboardInset < kCompactReaderHeight;

@@ -47,14 +47,14 @@ enum class BarSlide { keep, slideIn, slideOut };
 BarSlide barSlideFor(double offset, double delta, bool barsShown);
 
 // What a reader shows around its text.
-struct ReaderChrome {
+struct ReaderBarsShown {
     bool appBar = true;
     bool bottomBars = true;
-    bool operator==(const ReaderChrome &) const = default;
+    bool operator==(const ReaderBarsShown &) const = default;
 };
 
 // With the note pane open and an on-screen keyboard up, the bottom bars go; so does the app
 // bar when less than 228 of the window is left above the keyboard.
-ReaderChrome readerChrome(bool noteOpen, bool keyboardUp, double windowHeight, double keyboardInset);
+ReaderBarsShown readerBarsShown(bool noteOpen, bool keyboardUp, double windowHeight, double keyboardInset);
 
 } // namespace ostrel

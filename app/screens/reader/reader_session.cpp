@@ -3,6 +3,7 @@
 #include "app/core/async.h"
 #include "app/core/debug_log.h"
 #include "app/models/reading_position.h"
+#include "app/models/verse_block.h"
 #include "app/screens/reader/translation_list.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/bible/parallel_chapter_loader.h"
@@ -54,6 +55,17 @@ BibleService &ReaderSession::bible() const
 QString ReaderSession::bookName() const
 {
     return m_book ? m_book->shortName : m_bookId;
+}
+
+std::optional<QString> ReaderSession::chapterCopy() const
+{
+    if (!m_chapter)
+        return std::nullopt;
+    QList<VerseLine> lines;
+    lines.reserve(m_chapter->verses.size());
+    for (const Verse &verse : m_chapter->verses)
+        lines.append({verse.number, verse.plainText()});
+    return copyVerseBlock(bookName(), m_chapterNumber, lines);
 }
 
 QString ReaderSession::passageTitle() const

@@ -61,6 +61,8 @@ public:
     QString bookName() const;
     // "Genesis 1", or the chapter number alone when the book is not in the index.
     QString passageTitle() const;
+    // The base chapter in its copy form; none while no chapter shows.
+    std::optional<QString> chapterCopy() const;
     bool hasPreviousChapter() const;
     bool hasNextChapter() const;
     VerseReference referenceOf(const QString &verse) const { return {m_bookId, m_chapterNumber, verse}; }

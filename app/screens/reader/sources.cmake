@@ -9,13 +9,21 @@ ostrel_sources(app
   footnote_sheet.h
   highlight_color_sheet.cpp
   highlight_color_sheet.h
+  open_reader.cpp
+  open_reader.h
   reader_app_bar.cpp
   reader_app_bar.h
+  reader_bible_pane.cpp
+  reader_bible_pane.h
+  reader_chrome.cpp
+  reader_chrome.h
   reader_inputs.h
   reader_keys.cpp
   reader_keys.h
   reader_layout.cpp
   reader_layout.h
+  reader_note_area.cpp
+  reader_note_area.h
   reader_screen.cpp
   reader_screen.h
   reader_session.cpp

@@ -2,7 +2,7 @@
 
 #include "app/core/async.h"
 #include "app/l10n/app_copy_scope.h"
-#include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/open_reader.h"
 #include "app/screens/reading_chart/book_sheet.h"
 #include "app/screens/reading_chart/chart_book_row.h"
 #include "app/screens/reading_chart/chart_progress_bar.h"
@@ -267,15 +267,12 @@ QCoro::Task<> ReadingChartScreen::openBook(QString bookId)
 
 void ReadingChartScreen::openReader(PageStack *stack, const QString &bookId, int chapter)
 {
-    ReaderInputs reader;
-    reader.bookId = bookId;
-    reader.chapter = chapter;
-    reader.profiles = m_inputs.profiles;
-    reader.isAdmin = m_inputs.isAdmin;
-    reader.noteOpen = false;
-    reader.bible = m_inputs.bible;
-    reader.assets = m_inputs.assets;
-    stack->pushPage(new ReaderScreen(std::move(reader)));
+    ReaderRequest request;
+    request.bookId = bookId;
+    request.chapter = chapter;
+    request.isAdmin = m_inputs.isAdmin;
+    ostrel::openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets}, std::move(request),
+                       ReaderOpening::push);
 }
 
 } // namespace ostrel

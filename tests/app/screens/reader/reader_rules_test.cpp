@@ -141,7 +141,7 @@ TEST(ReaderLayout, ChromeWithAKeyboard)
         bool keyboard;
         double height;
         double inset;
-        ReaderChrome expected;
+        ReaderBarsShown expected;
     };
     const Case cases[] = {
         {"no keyboard", true, false, 500, 0, {true, true}},
@@ -152,6 +152,6 @@ TEST(ReaderLayout, ChromeWithAKeyboard)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(readerChrome(c.noteOpen, c.keyboard, c.height, c.inset), c.expected);
+        EXPECT_EQ(readerBarsShown(c.noteOpen, c.keyboard, c.height, c.inset), c.expected);
     }
 }

@@ -1,0 +1,29 @@
+#include "app/screens/reader/open_reader.h"
+
+#include "app/screens/reader/reader_screen.h"
+#include "app/widgets/kit/page_stack.h"
+
+namespace ostrel {
+
+ReaderScreen *openReader(PageStack &stack, const ReaderServices &services, ReaderRequest request,
+                         ReaderOpening opening)
+{
+    ReaderInputs inputs;
+    inputs.bookId = std::move(request.bookId);
+    inputs.chapter = request.chapter;
+    inputs.profiles = services.profiles;
+    inputs.isAdmin = request.isAdmin;
+    inputs.focusVerse = std::move(request.focusVerse);
+    inputs.noteOpen = request.noteOpen;
+    inputs.note = std::move(request.note);
+    inputs.bible = services.bible;
+    inputs.assets = services.assets;
+    auto *reader = new ReaderScreen(std::move(inputs));
+    if (opening == ReaderOpening::replace)
+        stack.replacePage(reader);
+    else
+        stack.pushPage(reader);
+    return reader;
+}
+
+} // namespace ostrel
