@@ -37,8 +37,6 @@ ostrel_sources(app
   scroll_into_view.h
   tab_page_frame.cpp
   tab_page_frame.h
-  text_scale.cpp
-  text_scale.h
   text_scale_buttons.cpp
   text_scale_buttons.h
   theme_fade.cpp

@@ -6,6 +6,7 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/l10n/drawer_copy.h"
 #include "app/l10n/languages.h"
+#include "app/models/text_scale.h"
 #include "app/platform/url_launcher.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/bible/translation_choice.h"
@@ -24,7 +25,6 @@
 #include "app/widgets/kit/radio_choice_dialog.h"
 #include "app/widgets/kit/segmented_control.h"
 #include "app/widgets/kit/side_menu_overlay.h"
-#include "app/widgets/text_scale.h"
 #include "app/widgets/text_scale_buttons.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,6 @@
 #include "app/theme/theme_roles.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/sideways_wheel.h"
-#include "app/widgets/text_scale.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/widgets/note/drawn_spans.h"
+#include "app/models/drawn_spans.h"
 
 #include "app/models/note_spans.h"
 

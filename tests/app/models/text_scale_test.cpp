@@ -1,8 +1,4 @@
-#include "app/theme/text_scale_scope.h"
-#include "app/widgets/keyboard_scope.h"
-#include "app/widgets/text_scale.h"
-
-#include <QWidget>
+#include "app/models/text_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -36,34 +32,4 @@ TEST(TextScale, ScaleFollowsTheSizeWithinTheLadder)
     EXPECT_DOUBLE_EQ(textScaleFor(10), 14.0 / 18);
     EXPECT_DOUBLE_EQ(textScaleFor(40), 28.0 / 18);
     EXPECT_DOUBLE_EQ(textScaleFor(readingFontSize(nullptr)), 1.0) << "no profile data counts as 18";
-}
-
-TEST(TextScale, LargeTabTextAboveOnePointOneFive)
-{
-    QWidget root;
-    auto *leaf = new QWidget(&root);
-    EXPECT_FALSE(largeTabText(leaf)) << "no scale handed down: 1";
-    TextScaleScope::provide(&root, TextScale{1.15});
-    EXPECT_FALSE(largeTabText(leaf));
-    TextScaleScope::provide(&root, TextScale{1.2});
-    EXPECT_TRUE(largeTabText(leaf));
-    TextScaleScope::provide(&root, TextScale{textScaleFor(20)}); // 1.111
-    EXPECT_FALSE(largeTabText(leaf));
-    TextScaleScope::provide(&root, TextScale{textScaleFor(22)}); // 1.222
-    EXPECT_TRUE(largeTabText(leaf));
-}
-
-TEST(KeyboardScope, UpAndInsetFromTheNearestScope)
-{
-    QWidget root;
-    auto *leaf = new QWidget(&root);
-    EXPECT_FALSE(keyboardUp(leaf));
-    EXPECT_EQ(keyboardInset(leaf), 0);
-
-    KeyboardScope::provide(&root, {true, 0});
-    EXPECT_TRUE(keyboardUp(leaf));
-    EXPECT_EQ(keyboardInset(leaf), 0);
-    KeyboardScope::provide(&root, {false, 280});
-    EXPECT_FALSE(keyboardUp(leaf)) << "an inset alone is not the scope saying visible";
-    EXPECT_EQ(keyboardInset(leaf), 280);
 }

@@ -1,8 +1,8 @@
-#include "app/widgets/note/note_text_controller.h"
+#include "app/models/note_text_controller.h"
 
+#include "app/models/drawn_spans.h"
 #include "app/models/note_spans.h"
-#include "app/widgets/note/drawn_spans.h"
-#include "app/widgets/note/note_text_document.h"
+#include "app/models/note_text_document.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>

@@ -1,4 +1,4 @@
-#include "app/widgets/note/note_text_document.h"
+#include "app/models/note_text_document.h"
 
 #include <QTextDocument>
 

@@ -8,8 +8,6 @@
 
 #include <array>
 
-class QWidget;
-
 namespace ostrel {
 
 struct ProfileData;
@@ -26,8 +24,5 @@ double textScaleFor(double fontSize);
 // The next rung below (direction < 0) or above (otherwise) `current`, sizes within 0.1 of it
 // counting as `current` itself; the end rung where there is none further.
 double stepReadingFont(int direction, double current);
-
-// Whether text at the widget is enlarged so far that tab labels need a scrollable tab bar.
-bool largeTabText(const QWidget *widget);
 
 } // namespace ostrel

@@ -1,7 +1,6 @@
-#include "app/widgets/text_scale.h"
+#include "app/models/text_scale.h"
 
 #include "app/models/profile_data.h"
-#include "app/theme/text_scale_scope.h"
 
 #include <algorithm>
 
@@ -9,8 +8,6 @@ namespace ostrel {
 
 namespace {
 constexpr double kTolerance = 0.1;
-constexpr double kTabLabelSize = 14;
-constexpr double kLargeTabFactor = 1.15;
 } // namespace
 
 double readingFontSize(const ProfileData *data)
@@ -38,12 +35,6 @@ double stepReadingFont(int direction, double current)
             return size;
     }
     return kReadingSizes.back();
-}
-
-bool largeTabText(const QWidget *widget)
-{
-    const double scaled = kTabLabelSize * textScaleOf(widget);
-    return scaled / kTabLabelSize > kLargeTabFactor;
 }
 
 } // namespace ostrel
