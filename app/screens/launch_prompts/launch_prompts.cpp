@@ -1,15 +1,15 @@
-#include "app/widgets/launch_prompts/launch_prompts.h"
+#include "app/screens/launch_prompts/launch_prompts.h"
 
 #include "app/core/async.h"
 #include "app/platform/url_launcher.h"
+#include "app/screens/launch_prompts/prompt_copy.h"
+#include "app/screens/launch_prompts/upgrade_dialog.h"
 #include "app/services/reminders/verse_notification_prefs.h"
 #include "app/services/reminders/verse_notifications.h"
 #include "app/services/updates/version_policy.h"
 #include "app/widget_tree/alive.h"
 #include "app/widgets/kit/alert_dialog.h"
 #include "app/widgets/kit/overlay_host.h"
-#include "app/widgets/launch_prompts/prompt_copy.h"
-#include "app/widgets/launch_prompts/upgrade_dialog.h"
 
 #include <QEvent>
 #include <QTimer>

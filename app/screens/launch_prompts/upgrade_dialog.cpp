@@ -1,4 +1,4 @@
-#include "app/widgets/launch_prompts/upgrade_dialog.h"
+#include "app/screens/launch_prompts/upgrade_dialog.h"
 
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"

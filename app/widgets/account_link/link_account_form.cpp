@@ -1,4 +1,4 @@
-#include "app/widgets/link_account_form.h"
+#include "app/widgets/account_link/link_account_form.h"
 
 #include "app/l10n/auth_copy.h"
 #include "app/services/cloud/firestore_sync_service.h"

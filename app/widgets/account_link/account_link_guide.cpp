@@ -1,10 +1,10 @@
-#include "app/widgets/account_link_guide.h"
+#include "app/widgets/account_link/account_link_guide.h"
 
 #include "app/l10n/app_copy.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
-#include "app/widgets/account_link_texts.h"
+#include "app/widgets/account_link/account_link_texts.h"
 #include "app/widgets/kit/wrap_layout.h"
 #include "app/widgets/wrapped_label.h"
 

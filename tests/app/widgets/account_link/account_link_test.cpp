@@ -3,12 +3,12 @@
 
 #include "app/core/async.h"
 #include "app/l10n/auth_copy.h"
-#include "app/widgets/account_link_texts.h"
-#include "app/widgets/account_link_dialog.h"
-#include "app/widgets/account_link_guide.h"
-#include "app/widgets/link_account_form.h"
+#include "app/widgets/account_link/account_link_dialog.h"
+#include "app/widgets/account_link/account_link_guide.h"
+#include "app/widgets/account_link/account_link_texts.h"
+#include "app/widgets/account_link/link_account_form.h"
 #include "app/widgets/kit/overlay_host.h"
-#include "tests/app/widgets/account_fixture.h"
+#include "tests/app/widgets/account_link/account_fixture.h"
 #include "tests/support/screenshots.h"
 
 #include <QLabel>

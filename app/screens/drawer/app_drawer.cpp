@@ -1,4 +1,4 @@
-#include "app/widgets/drawer/app_drawer.h"
+#include "app/screens/drawer/app_drawer.h"
 
 #include "app/core/async.h"
 #include "app/core/build_settings.h"
@@ -8,6 +8,7 @@
 #include "app/l10n/languages.h"
 #include "app/models/text_scale.h"
 #include "app/platform/url_launcher.h"
+#include "app/screens/verse_notification_settings/verse_notification_settings_screen.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/bible/translation_choice.h"
 #include "app/services/profiles/profile_service.h"
@@ -155,10 +156,8 @@ void AppDrawer::build()
     m_readingChart = addRow(column, QStringLiteral("drawer-reading-chart"), QStringLiteral("fact_check"));
     connect(m_readingChart, &ListRow::clicked, this, [this] { closeThen(m_onOpenReadingChart); });
     m_dailyVerse = addRow(column, QStringLiteral("drawer-daily-verse"), QStringLiteral("notifications_none"));
-    connect(m_dailyVerse, &ListRow::clicked, this, [this] {
-        if (m_options.makeDailyVersePage)
-            push(m_options.makeDailyVersePage(menuLanguage()));
-    });
+    connect(m_dailyVerse, &ListRow::clicked, this,
+            [this] { push(new VerseNotificationSettingsScreen(menuLanguage(), m_options.verseSettings)); });
 
     addSection(column, QStringLiteral("drawer-section-help"));
     m_copyright = addRow(column, QStringLiteral("drawer-copyright"), QStringLiteral("copyright"));

@@ -1,4 +1,4 @@
-#include "app/widgets/account_link_texts.h"
+#include "app/widgets/account_link/account_link_texts.h"
 
 namespace ostrel {
 

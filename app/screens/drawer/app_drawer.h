@@ -9,7 +9,7 @@
 // The home screen makes one whenever it opens the menu and hands it to the side-menu overlay:
 //
 //   auto *drawer = new AppDrawer(profiles, settings, isAdmin, [this] { select(HomeTab::myPage); },
-//                                [this] { select(HomeTab::readingChart); }, appDrawerOptions());
+//                                [this] { select(HomeTab::readingChart); }, AppDrawer::Options{});
 //   OverlayHost::of(this)->openSideMenu(drawer);
 //
 // The pages it opens ("menu-page": the daily-verse settings and the copyright page) go on
@@ -26,6 +26,7 @@
 // "drawer-language-" + "en", "nw" or "ko" and "drawer-translation-" + the translation's id.
 
 #include "app/l10n/ui_language.h"
+#include "app/screens/verse_notification_settings/verse_settings_session.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -52,9 +53,8 @@ struct AppDrawerOptions {
     PageStack *pages = nullptr;
     // The Bible text service; none: the shared instance.
     BibleService *bible = nullptr;
-    // Makes the daily-verse settings page in the given UI language. It is a screen, which
-    // this part cannot name: the home screen hands it down (appDrawerOptions()).
-    std::function<QWidget *(UiLanguage)> makeDailyVersePage;
+    // What the daily-verse settings page works with; none: the shared ones.
+    VerseSettingsSession::Services verseSettings;
     // The build's addresses unless given.
     QString privacyUrl;
     QString supportUrl;

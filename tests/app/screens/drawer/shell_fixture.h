@@ -13,7 +13,7 @@
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/kit/side_menu_overlay.h"
-#include "tests/app/widgets/account_fixture.h"
+#include "tests/app/widgets/account_link/account_fixture.h"
 #include "tests/support/bible_fixtures.h"
 #include "tests/support/recording_url_launcher.h"
 #include "tests/support/test_reminders.h"

@@ -1,11 +1,10 @@
-#include "app/screens/my_page/app_drawer_options.h"
 #include "app/widgets/clamped_label.h"
+#include "app/screens/drawer/app_drawer.h"
 #include "app/widgets/copyright_page.h"
-#include "app/widgets/drawer/app_drawer.h"
 #include "app/widgets/kit/list_row.h"
 #include "app/widgets/kit/page_app_bar.h"
 #include "app/widgets/kit/segmented_control.h"
-#include "tests/app/widgets/drawer/shell_fixture.h"
+#include "tests/app/screens/drawer/shell_fixture.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -27,7 +26,8 @@ protected:
         flushDeletes();
         drawer = new AppDrawer(profiles.get(), settings.get(), admin, [this] { ++myPageOpened; },
                                [this] { ++chartOpened; },
-                               appDrawerOptions({reminders.notifications.get(), reminders.folder()}, nullptr, &bible));
+                               AppDrawer::Options{.bible = &bible,
+                                                  .verseSettings = {reminders.notifications.get(), reminders.folder()}});
         OverlayHost::of(window)->openSideMenu(drawer)->finishSlide();
         drainEvents();
         return drawer;

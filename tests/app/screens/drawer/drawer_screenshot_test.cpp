@@ -2,10 +2,9 @@
 // light and dark, in Korean for the administrator, at 800x600 and 1280x800, and its language
 // dialog. The checks hold either way.
 
-#include "app/screens/my_page/app_drawer_options.h"
+#include "app/screens/drawer/app_drawer.h"
 #include "app/theme/app_theme.h"
-#include "app/widgets/drawer/app_drawer.h"
-#include "tests/app/widgets/drawer/shell_fixture.h"
+#include "tests/app/screens/drawer/shell_fixture.h"
 #include "tests/support/screenshots.h"
 
 #include <QLabel>
@@ -20,8 +19,9 @@ protected:
     void openDrawer()
     {
         auto *drawer = new AppDrawer(profiles.get(), settings.get(), admin, [] {}, [] {},
-                                     appDrawerOptions({reminders.notifications.get(), reminders.folder()}, nullptr,
-                                                      &bible));
+                                     AppDrawer::Options{.bible = &bible,
+                                                        .verseSettings = {reminders.notifications.get(),
+                                                                          reminders.folder()}});
         OverlayHost::of(window)->openSideMenu(drawer)->finishSlide();
         drainEvents();
     }

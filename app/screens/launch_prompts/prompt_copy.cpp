@@ -1,4 +1,4 @@
-#include "app/widgets/launch_prompts/prompt_copy.h"
+#include "app/screens/launch_prompts/prompt_copy.h"
 
 namespace ostrel {
 

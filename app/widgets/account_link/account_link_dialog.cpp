@@ -1,4 +1,4 @@
-#include "app/widgets/account_link_dialog.h"
+#include "app/widgets/account_link/account_link_dialog.h"
 
 #include "app/core/async.h"
 #include "app/l10n/app_copy.h"
@@ -7,9 +7,9 @@
 #include "app/services/cloud/auth_service.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
-#include "app/widgets/account_link_texts.h"
+#include "app/widgets/account_link/account_link_texts.h"
+#include "app/widgets/account_link/link_account_form.h"
 #include "app/widgets/kit/overlay_host.h"
-#include "app/widgets/link_account_form.h"
 #include "app/widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
