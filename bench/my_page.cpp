@@ -130,11 +130,13 @@ int main(int argc, char **argv)
                 bench::median(firstShown), maxOf(firstShown), wallMedian());
 
     // The menu: opening it, then each frame of its slide in and out, paced as 60 frames a second.
+    AppDrawer::Options drawerOptions;
+    drawerOptions.bible = &bible;
     std::vector<double> opening, slideFrames, firstFrames;
     for (int i = 0; i < kRounds; ++i) {
         SideMenuOverlay *menu = nullptr;
         opening.push_back(frameOf(window, [&] {
-            auto *drawer = new AppDrawer(&profiles, &settings, false, [] {}, [] {}, AppDrawer::Options{.bible = &bible});
+            auto *drawer = new AppDrawer(&profiles, &settings, false, [] {}, [] {}, drawerOptions);
             menu = OverlayHost::of(&window)->openSideMenu(drawer);
         }));
         QVariantAnimation *slide = menu->slide();

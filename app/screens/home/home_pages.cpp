@@ -47,6 +47,8 @@ void openAppMenu(HomeScreen *home)
         return;
     const HomeInputs &in = home->inputs();
     const QPointer<HomeScreen> guard(home);
+    AppDrawer::Options options;
+    options.bible = in.bible;
     auto *drawer = new AppDrawer(
         in.profiles, in.settings, home->isAdmin(),
         [guard] {
@@ -57,7 +59,7 @@ void openAppMenu(HomeScreen *home)
             if (guard)
                 guard->select(HomeTab::readingChart);
         },
-        AppDrawer::Options{.bible = in.bible});
+        options);
     host->openSideMenu(drawer);
 }
 

@@ -24,10 +24,11 @@ protected:
         for (SideMenuOverlay *closed : window->findChildren<SideMenuOverlay *>())
             closed->finishSlide();
         flushDeletes();
+        AppDrawer::Options options;
+        options.bible = &bible;
+        options.verseSettings = {reminders.notifications.get(), reminders.folder()};
         drawer = new AppDrawer(profiles.get(), settings.get(), admin, [this] { ++myPageOpened; },
-                               [this] { ++chartOpened; },
-                               AppDrawer::Options{.bible = &bible,
-                                                  .verseSettings = {reminders.notifications.get(), reminders.folder()}});
+                               [this] { ++chartOpened; }, options);
         OverlayHost::of(window)->openSideMenu(drawer)->finishSlide();
         drainEvents();
         return drawer;

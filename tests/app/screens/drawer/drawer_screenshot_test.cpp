@@ -18,10 +18,10 @@ class DrawerScreenshots : public ShellTest {
 protected:
     void openDrawer()
     {
-        auto *drawer = new AppDrawer(profiles.get(), settings.get(), admin, [] {}, [] {},
-                                     AppDrawer::Options{.bible = &bible,
-                                                        .verseSettings = {reminders.notifications.get(),
-                                                                          reminders.folder()}});
+        AppDrawer::Options options;
+        options.bible = &bible;
+        options.verseSettings = {reminders.notifications.get(), reminders.folder()};
+        auto *drawer = new AppDrawer(profiles.get(), settings.get(), admin, [] {}, [] {}, options);
         OverlayHost::of(window)->openSideMenu(drawer)->finishSlide();
         drainEvents();
     }
