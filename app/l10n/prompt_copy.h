@@ -1,7 +1,6 @@
 #pragma once
 
-// The launch prompts' own texts in the three UI languages: Korean for ko, Norvan for nw,
-// English otherwise.
+// The launch prompts' own texts in the three UI languages (app_texts.h).
 
 #include "app/l10n/ui_language.h"
 
@@ -18,7 +17,7 @@ public:
     QString verseTitle() const;
     QString verseBody() const;
     QString allow() const;
-    QString notNow() const;
+    QString notNow() const; // the shared one
     QString optionalTitle() const;
     QString requiredTitle() const;
     QString fallbackBody() const;

@@ -1,7 +1,6 @@
 #pragma once
 
-// The daily-verse settings page's own texts in the three UI languages: Korean for ko, Norvan
-// for nw, English otherwise.
+// The daily-verse settings page's own texts in the three UI languages (app_texts.h).
 
 #include "app/l10n/ui_language.h"
 
@@ -15,7 +14,7 @@ class VerseSettingsCopy {
 public:
     explicit VerseSettingsCopy(UiLanguage language) : m_language(language) {}
 
-    QString title() const;
+    QString title() const; // the side menu's name for the page
     QString enabled() const;
     QString enabledHelp() const;
     QString zoneHelp() const;

@@ -1,8 +1,8 @@
 #include "app/screens/launch_prompts/launch_prompts.h"
 
 #include "app/core/async.h"
+#include "app/l10n/prompt_copy.h"
 #include "app/platform/url_launcher.h"
-#include "app/screens/launch_prompts/prompt_copy.h"
 #include "app/screens/launch_prompts/upgrade_dialog.h"
 #include "app/services/reminders/verse_notification_prefs.h"
 #include "app/services/reminders/verse_notifications.h"

@@ -7,7 +7,6 @@
 #include "app/services/cloud/auth_service.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
-#include "app/widgets/account_link/account_link_texts.h"
 #include "app/widgets/account_link/link_account_form.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/wrapped_label.h"
@@ -204,7 +203,7 @@ void LinkAccountDialog::retranslate(const AppCopy &copy)
 {
     m_form->setCopy(copy);
     const AuthCopy auth(copy);
-    titleLabel()->setText(AccountLinkTexts::title(copy.language()));
+    titleLabel()->setText(copy.welcomeTitle());
     titleLabel()->setVisible(true);
     m_bodyText->setText(copy.welcomeBody());
     m_offlineText->setText(copy.welcomeOffline());

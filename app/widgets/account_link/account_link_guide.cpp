@@ -4,7 +4,6 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
-#include "app/widgets/account_link/account_link_texts.h"
 #include "app/widgets/kit/wrap_layout.h"
 #include "app/widgets/wrapped_label.h"
 
@@ -75,20 +74,20 @@ AccountLinkGuide::AccountLinkGuide(Options options, QWidget *parent) : QFrame(pa
 void AccountLinkGuide::retranslate(const AppCopy &copy)
 {
     const UiLanguage language = copy.language();
-    m_title->setText(AccountLinkTexts::title(language));
+    m_title->setText(copy.welcomeTitle());
     m_body->setText(copy.welcomeBody());
     m_offline->setText(copy.welcomeOffline());
     const bool norvan = language == UiLanguage::nw;
     m_norvanTitle->setVisible(!norvan);
     m_norvanBody->setVisible(!norvan);
     if (!norvan) {
-        m_norvanTitle->setText(AccountLinkTexts::title(UiLanguage::nw));
+        m_norvanTitle->setText(AppCopy(UiLanguage::nw).welcomeTitle());
         m_norvanBody->setText(AppCopy(UiLanguage::nw).welcomeBody());
     }
     if (m_connect)
         m_connect->setText(copy.connectAccount());
     if (m_later)
-        m_later->setText(AccountLinkTexts::notNow(language));
+        m_later->setText(copy.notNow());
 }
 
 } // namespace ostrel

@@ -3,8 +3,6 @@ ostrel_sources(app
   account_link_dialog.h
   account_link_guide.cpp
   account_link_guide.h
-  account_link_texts.cpp
-  account_link_texts.h
   link_account_form.cpp
   link_account_form.h
 )

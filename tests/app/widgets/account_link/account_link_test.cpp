@@ -2,10 +2,10 @@
 // each error code, busy state, sign-in and link outcomes, and the password-reset mail.
 
 #include "app/core/async.h"
+#include "app/l10n/app_copy.h"
 #include "app/l10n/auth_copy.h"
 #include "app/widgets/account_link/account_link_dialog.h"
 #include "app/widgets/account_link/account_link_guide.h"
-#include "app/widgets/account_link/account_link_texts.h"
 #include "app/widgets/account_link/link_account_form.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "tests/app/widgets/account_link/account_fixture.h"
@@ -79,7 +79,7 @@ TEST_P(GuideTest, ShowsItsButtonsAndTheNorvanWording)
                   "Тэмдэглэлээ найдвартай хадгалаарай");
     }
     EXPECT_EQ(guide->findChild<QLabel *>("account-link-guide-title")->text(),
-              c.language == UiLanguage::en ? "Keep your notes safe" : AccountLinkTexts::title(c.language));
+              c.language == UiLanguage::en ? "Keep your notes safe" : AppCopy(c.language).welcomeTitle());
     saveScreenshot(guide, QStringLiteral("guide_") + c.name);
 }
 
