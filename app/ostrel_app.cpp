@@ -20,6 +20,7 @@
 #include "app/screens/first_run/language_start_screen.h"
 #include "app/screens/first_run/welcome_start_screen.h"
 #include "app/screens/home/home_screen.h"
+#include "app/screens/launch_prompts/launch_prompts.h"
 #include "app/screens/profile_selection/profile_selection_screen.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
@@ -37,7 +38,6 @@
 #include "app/widgets/kit/back_request.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
-#include "app/widgets/launch_prompts/launch_prompts.h"
 #include "app/widgets/theme_fade.h"
 
 #include <QApplication>

@@ -5,12 +5,12 @@
 #include "app/core/time_limit.h"
 #include "app/l10n/app_copy.h"
 #include "app/l10n/languages.h"
+#include "app/models/text_scale.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/bible/translation_choice.h"
 #include "app/services/usage/usage_ping.h"
 #include "app/widget_tree/alive.h"
-#include "app/widgets/text_scale.h"
 
 #include <QGuiApplication>
 

@@ -11,7 +11,7 @@
 #include "bench/widget_bench.h"
 
 #include "app/l10n/app_copy_scope.h"
-#include "app/screens/my_page/app_drawer_options.h"
+#include "app/screens/drawer/app_drawer.h"
 #include "app/screens/my_page/settings_screen.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/cloud/auth_service.h"
@@ -20,7 +20,6 @@
 #include "app/services/settings/app_settings.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
-#include "app/widgets/drawer/app_drawer.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/side_menu_overlay.h"
 
@@ -131,11 +130,13 @@ int main(int argc, char **argv)
                 bench::median(firstShown), maxOf(firstShown), wallMedian());
 
     // The menu: opening it, then each frame of its slide in and out, paced as 60 frames a second.
+    AppDrawer::Options drawerOptions;
+    drawerOptions.bible = &bible;
     std::vector<double> opening, slideFrames, firstFrames;
     for (int i = 0; i < kRounds; ++i) {
         SideMenuOverlay *menu = nullptr;
         opening.push_back(frameOf(window, [&] {
-            auto *drawer = new AppDrawer(&profiles, &settings, false, [] {}, [] {}, appDrawerOptions({}, nullptr, &bible));
+            auto *drawer = new AppDrawer(&profiles, &settings, false, [] {}, [] {}, drawerOptions);
             menu = OverlayHost::of(&window)->openSideMenu(drawer);
         }));
         QVariantAnimation *slide = menu->slide();

@@ -8,13 +8,13 @@
 
 #include "app/core/clock.h"
 #include "app/l10n/app_copy_scope.h"
+#include "app/models/note_text_controller.h"
 #include "app/screens/notes/note_editor_screen.h"
 #include "app/screens/notes/note_editor_session.h"
 #include "app/screens/notes/note_ink_png.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/note/note_page.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "bench/bench_support.h"
 #include "bench/widget_bench.h"
 
+#include "app/models/note_text_controller.h"
 #include "app/services/profiles/profile_service.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "app/widgets/reading/note_companion.h"
 

@@ -5,7 +5,7 @@
 #include "bench/bench_support.h"
 #include "bench/widget_bench.h"
 
-#include "app/widgets/note/note_text_controller.h"
+#include "app/models/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "app/services/profiles/profile_service.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
-#include "app/widgets/account_link_dialog.h"
+#include "app/widgets/account_link/account_link_dialog.h"
 #include "app/widgets/brand_logo.h"
 #include "app/widgets/kit/overlay_host.h"
 

@@ -25,6 +25,7 @@
 
 #include "app/core/asset_source.h"
 #include "app/l10n/app_copy_scope.h"
+#include "app/models/text_scale.h"
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
@@ -37,7 +38,6 @@
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/passage/chapter_grid.h"
-#include "app/widgets/text_scale.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -13,12 +13,12 @@
 #include "app/screens/admin/admin_screen.h"
 #include "app/screens/admin/admin_session.h"
 #include "app/screens/admin/connected_admin_page.h"
+#include "app/screens/launch_prompts/launch_prompts.h"
 #include "app/screens/verse_notification_settings/verse_notification_settings_screen.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/reminders/daily_verse_picker.h"
 #include "app/services/reminders/verse_notifications.h"
 #include "app/services/reminders/verse_open_bus.h"
-#include "app/widgets/launch_prompts/launch_prompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

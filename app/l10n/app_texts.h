@@ -1,9 +1,14 @@
 #pragma once
 
-// One language's table of the shared UI texts. Each language fills one table in its own
+// One language's tables of the UI texts: the shared catalogue (AppTexts) and the texts of
+// single features (AuthTexts and those after it). Each language fills its tables in its own
 // file (app_texts_en.cpp, app_texts_nw.cpp, app_texts_ko.cpp), so every text of a language
-// can be reviewed in one place. Texts are UTF-8; formatter texts hold %1 and %2 for their
-// values in argument order, and googleSetup holds %1 for the application id of the build.
+// can be reviewed in one place; a text two features share lives once, in the shared
+// catalogue, and their copy classes hand it on. Texts are UTF-8; formatter texts hold %1 and
+// %2 for their values in argument order, and googleSetup holds %1 for the application id of
+// the build.
+
+#include "app/l10n/ui_language.h"
 
 namespace ostrel {
 
@@ -219,6 +224,72 @@ struct AuthTexts {
     const char *resetSent;
 };
 
+// The side menu's own titles; My page and the daily-verse page name the same pages with them.
+struct DrawerTexts {
+    const char *dailyVerse;
+    const char *copyright;
+    const char *privacyPolicy;
+    const char *support;
+};
+
+// My page's own texts: the link rows, the account deletion and the licence card.
+struct MyPageTexts {
+    const char *dailyVerseTimes;
+    const char *versions;
+    const char *deleteAccount;
+    const char *deleteTitle;
+    const char *deleteBody;
+    const char *accountDeleted;
+    const char *recentLoginNeeded;
+    const char *appleRevokeCancelled;
+    const char *appleRevokeFailed;
+    const char *sourceText;
+    const char *publisher;
+    const char *halvren;
+};
+
+// The launch prompts' own texts: the daily-verse question and the update prompt.
+struct PromptTexts {
+    const char *verseTitle;
+    const char *verseBody;
+    const char *allow;
+    const char *optionalTitle;
+    const char *requiredTitle;
+    const char *fallbackBody;
+    const char *later;
+    const char *update;
+    const char *unavailable;
+};
+
+// The daily-verse settings page's own texts.
+struct VerseSettingsTexts {
+    const char *enabled;
+    const char *enabledHelp;
+    const char *zoneHelp;
+    const char *times;
+    const char *usualZone;
+    const char *customZone;
+    const char *add;
+    const char *useUsual;
+    const char *remove;
+    const char *pickTime;
+};
+
+// The table for the language: Korean for ko, Norvan for nw, English otherwise.
+template <typename Texts>
+const Texts &textsFor(UiLanguage language, const Texts &en, const Texts &nw, const Texts &ko)
+{
+    switch (language) {
+    case UiLanguage::nw:
+        return nw;
+    case UiLanguage::ko:
+        return ko;
+    case UiLanguage::en:
+        break;
+    }
+    return en;
+}
+
 extern const AppTexts appTextsEn;
 extern const AppTexts appTextsNw;
 extern const AppTexts appTextsKo;
@@ -226,5 +297,21 @@ extern const AppTexts appTextsKo;
 extern const AuthTexts authTextsEn;
 extern const AuthTexts authTextsNw;
 extern const AuthTexts authTextsKo;
+
+extern const DrawerTexts drawerTextsEn;
+extern const DrawerTexts drawerTextsNw;
+extern const DrawerTexts drawerTextsKo;
+
+extern const MyPageTexts myPageTextsEn;
+extern const MyPageTexts myPageTextsNw;
+extern const MyPageTexts myPageTextsKo;
+
+extern const PromptTexts promptTextsEn;
+extern const PromptTexts promptTextsNw;
+extern const PromptTexts promptTextsKo;
+
+extern const VerseSettingsTexts verseSettingsTextsEn;
+extern const VerseSettingsTexts verseSettingsTextsNw;
+extern const VerseSettingsTexts verseSettingsTextsKo;
 
 } // namespace ostrel

@@ -214,4 +214,51 @@ const AuthTexts authTextsEn = {
     .resetSent = "We sent a password reset link to %1.",
 };
 
+const DrawerTexts drawerTextsEn = {
+    .dailyVerse = "Daily verse",
+    .copyright = "Copyright",
+    .privacyPolicy = "Privacy policy",
+    .support = "Support",
+};
+
+const MyPageTexts myPageTextsEn = {
+    .dailyVerseTimes = "Morning, noon, and evening",
+    .versions = "Versions",
+    .deleteAccount = "Delete account and cloud data",
+    .deleteTitle = "Delete account?",
+    .deleteBody = "Your sign-in account and the notes, bookmarks, highlights and reading marks synced to the cloud will be permanently deleted. This profile will also be removed from this device. This cannot be undone.",
+    .accountDeleted = "Account deleted.",
+    .recentLoginNeeded = "For security, sign in again and then delete the account.",
+    .appleRevokeCancelled = "Account not deleted. Confirm with Apple to disconnect your Apple ID and delete the account.",
+    .appleRevokeFailed = "Could not disconnect your Apple ID, so the account was not deleted. Please try again.",
+    .sourceText = "Source text",
+    .publisher = "Publisher",
+    .halvren = "Halvren",
+};
+
+const PromptTexts promptTextsEn = {
+    .verseTitle = "A verse three times a day",
+    .verseBody = "A short verse can arrive in the morning, at noon, and in the evening. You can change the times in Settings.",
+    .allow = "Allow",
+    .optionalTitle = "A new version is available",
+    .requiredTitle = "Please update",
+    .fallbackBody = "A newer version of the app is ready.",
+    .later = "Later",
+    .update = "Update",
+    .unavailable = "The store link is not published yet.",
+};
+
+const VerseSettingsTexts verseSettingsTextsEn = {
+    .enabled = "Verse notifications",
+    .enabledHelp = "On from the start: 07:30, 12:30, and 19:30.",
+    .zoneHelp = "Usual times follow the app language. Norvan uses Karsenne. Korean uses Seoul. English uses this device's time zone, because English is not tied to one country. Times you set yourself use this device's time zone.",
+    .times = "Times",
+    .usualZone = "Using the usual times.",
+    .customZone = "These times use this device's time zone.",
+    .add = "Add a time",
+    .useUsual = "Use the usual times",
+    .remove = "Remove",
+    .pickTime = "Pick a time",
+};
+
 } // namespace ostrel

@@ -214,4 +214,51 @@ const AuthTexts authTextsKo = {
     .resetSent = "%1 주소로 비밀번호 재설정 링크를 보냈어요.",
 };
 
+const DrawerTexts drawerTextsKo = {
+    .dailyVerse = "오늘의 구절",
+    .copyright = "저작권",
+    .privacyPolicy = "개인정보 처리방침",
+    .support = "지원",
+};
+
+const MyPageTexts myPageTextsKo = {
+    .dailyVerseTimes = "아침, 점심, 저녁",
+    .versions = "버전",
+    .deleteAccount = "계정 및 클라우드 데이터 삭제",
+    .deleteTitle = "계정을 삭제할까요?",
+    .deleteBody = "로그인 계정과 클라우드에 동기화된 노트, 북마크, 하이라이트, 읽음 표시가 영구적으로 삭제됩니다. 이 프로필도 이 기기에서 삭제됩니다. 이 작업은 되돌릴 수 없습니다.",
+    .accountDeleted = "계정이 삭제되었습니다.",
+    .recentLoginNeeded = "보안을 위해 다시 로그인한 후 계정을 삭제해 주세요.",
+    .appleRevokeCancelled = "계정이 삭제되지 않았습니다. Apple ID 연결을 해제하고 계정을 삭제하려면 Apple에서 확인해 주세요.",
+    .appleRevokeFailed = "Apple ID 연결을 해제하지 못해 계정이 삭제되지 않았습니다. 다시 시도해 주세요.",
+    .sourceText = "원문",
+    .publisher = "출판사",
+    .halvren = "Halvren",
+};
+
+const PromptTexts promptTextsKo = {
+    .verseTitle = "하루에 세 번 구절",
+    .verseBody = "아침, 낮, 저녁에 짧은 구절이 도착할 수 있습니다. 시간은 설정에서 바꿉니다.",
+    .allow = "허용",
+    .optionalTitle = "새 버전이 있습니다",
+    .requiredTitle = "업데이트해 주세요",
+    .fallbackBody = "새 버전이 준비되어 있습니다.",
+    .later = "나중에",
+    .update = "업데이트",
+    .unavailable = "스토어 링크가 아직 없습니다.",
+};
+
+const VerseSettingsTexts verseSettingsTextsKo = {
+    .enabled = "구절 알림",
+    .enabledHelp = "처음부터 켜져 있습니다: 07:30, 12:30, 19:30.",
+    .zoneHelp = "기본 시각은 앱 언어를 따릅니다. Norvan는 Karsenne, 한국어는 서울입니다. 영어는 한 나라에 묶이지 않으므로 이 기기의 시간대를 씁니다. 직접 고친 시각도 이 기기의 시간대를 씁니다.",
+    .times = "시간",
+    .usualZone = "기본 시각을 사용합니다.",
+    .customZone = "이 시각은 이 기기의 시간대를 사용합니다.",
+    .add = "시간 추가",
+    .useUsual = "기본 시각으로",
+    .remove = "삭제",
+    .pickTime = "시간 선택",
+};
+
 } // namespace ostrel

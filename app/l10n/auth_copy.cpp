@@ -4,15 +4,9 @@
 
 namespace ostrel {
 
-// These texts match the language exactly and fall back to English; for the three languages
-// that is the same choice AppCopy makes by index.
 const AuthTexts &AuthCopy::texts() const
 {
-    if (m_language == UiLanguage::ko)
-        return authTextsKo;
-    if (m_language == UiLanguage::nw)
-        return authTextsNw;
-    return authTextsEn;
+    return textsFor(m_language, authTextsEn, authTextsNw, authTextsKo);
 }
 
 QString AuthCopy::forgotPassword() const { return QString::fromUtf8(texts().forgotPassword); }

@@ -1,52 +1,17 @@
 #include "app/l10n/drawer_copy.h"
 
+#include "app/l10n/app_texts.h"
+
 namespace ostrel {
 
-namespace {
-
-struct Texts {
-    const char *dailyVerse;
-    const char *copyright;
-    const char *privacyPolicy;
-    const char *support;
-};
-
-const Texts kEnglish{"Daily verse", "Copyright", "Privacy policy", "Support"};
-const Texts kNorvan{"Өдрийн үг", "Зохиогчийн эрх", "Нууцлалын бодлого", "Тусламж"};
-const Texts kKorean{"오늘의 구절", "저작권", "개인정보 처리방침", "지원"};
-
-const Texts &texts(UiLanguage language)
+const DrawerTexts &DrawerCopy::texts() const
 {
-    switch (language) {
-    case UiLanguage::nw:
-        return kNorvan;
-    case UiLanguage::ko:
-        return kKorean;
-    default:
-        return kEnglish;
-    }
+    return textsFor(m_language, drawerTextsEn, drawerTextsNw, drawerTextsKo);
 }
 
-} // namespace
-
-QString DrawerCopy::dailyVerse() const
-{
-    return QString::fromUtf8(texts(m_language).dailyVerse);
-}
-
-QString DrawerCopy::copyright() const
-{
-    return QString::fromUtf8(texts(m_language).copyright);
-}
-
-QString DrawerCopy::privacyPolicy() const
-{
-    return QString::fromUtf8(texts(m_language).privacyPolicy);
-}
-
-QString DrawerCopy::support() const
-{
-    return QString::fromUtf8(texts(m_language).support);
-}
+QString DrawerCopy::dailyVerse() const { return QString::fromUtf8(texts().dailyVerse); }
+QString DrawerCopy::copyright() const { return QString::fromUtf8(texts().copyright); }
+QString DrawerCopy::privacyPolicy() const { return QString::fromUtf8(texts().privacyPolicy); }
+QString DrawerCopy::support() const { return QString::fromUtf8(texts().support); }
 
 } // namespace ostrel

@@ -10,6 +10,8 @@
 
 namespace ostrel {
 
+struct DrawerTexts;
+
 class DrawerCopy {
 public:
     explicit DrawerCopy(UiLanguage language) : m_language(language) {}
@@ -20,6 +22,8 @@ public:
     QString support() const;
 
 private:
+    const DrawerTexts &texts() const;
+
     UiLanguage m_language;
 };
 

@@ -10,6 +10,8 @@
 
 namespace ostrel {
 
+struct MyPageTexts;
+
 class MyPageCopy {
 public:
     explicit MyPageCopy(UiLanguage language) : m_language(language) {}
@@ -39,6 +41,8 @@ public:
     QString halvren() const;
 
 private:
+    const MyPageTexts &texts() const;
+
     UiLanguage m_language;
 };
 

@@ -21,6 +21,10 @@ ostrel_sources(app
   languages.h
   my_page_copy.cpp
   my_page_copy.h
+  prompt_copy.cpp
+  prompt_copy.h
   ui_language.cpp
   ui_language.h
+  verse_settings_copy.cpp
+  verse_settings_copy.h
 )

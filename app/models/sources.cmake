@@ -1,4 +1,6 @@
 ostrel_sources(app
+  avatar_look.cpp
+  avatar_look.h
   bible_chapter.cpp
   bible_chapter.h
   bible_index.cpp
@@ -11,6 +13,8 @@ ostrel_sources(app
   bookmark.h
   deletion_record.cpp
   deletion_record.h
+  drawn_spans.cpp
+  drawn_spans.h
   handwriting.cpp
   handwriting.h
   highlight_color.cpp
@@ -27,6 +31,10 @@ ostrel_sources(app
   note_spans.h
   note_text.cpp
   note_text.h
+  note_text_controller.cpp
+  note_text_controller.h
+  note_text_document.cpp
+  note_text_document.h
   note_tool.h
   deferred.cpp
   deferred.h
@@ -39,6 +47,8 @@ ostrel_sources(app
   reading_position.h
   reading_size.h
   record_json.h
+  text_scale.cpp
+  text_scale.h
   translation_catalog.cpp
   translation_catalog.h
   underline.cpp

@@ -21,4 +21,7 @@ using TextScaleScope = Scope<TextScale>;
 // The factor handed down to the widget; 1 where none is.
 double textScaleOf(const QWidget *widget);
 
+// Whether text at the widget is enlarged so far that tab labels need a scrollable tab bar.
+bool largeTabText(const QWidget *widget);
+
 } // namespace ostrel

@@ -1,8 +1,10 @@
 #pragma once
 
 // A profile's avatar: a circle in the profile's colour holding the first character of its
-// name in upper case, white and semi-bold, or "?" for an empty name. Profile selection and
-// My page show it.
+// name in upper case, white and semi-bold, or "?" for an empty name (avatar_look). Profile
+// selection and My page show it.
+
+#include "app/models/avatar_look.h"
 
 #include <QString>
 #include <QWidget>
@@ -10,15 +12,6 @@
 #include <optional>
 
 namespace ostrel {
-
-inline const QString kDefaultAvatarColor = QStringLiteral("#4CAF50");
-
-// The colour an avatar colour text shows: "#RRGGBB" read as an opaque colour; any other text,
-// or none, shows #4CAF50.
-QColor avatarDisplayColor(const std::optional<QString> &colorText);
-// The first character of the name as typed (untrimmed), upper-cased; "?" for an empty name.
-// A character outside the basic plane counts as one.
-QString avatarInitial(const QString &name);
 
 class ProfileAvatar : public QWidget {
     Q_OBJECT

@@ -1,10 +1,4 @@
 ostrel_sources(app
-  account_link_dialog.cpp
-  account_link_dialog.h
-  account_link_guide.cpp
-  account_link_guide.h
-  account_link_texts.cpp
-  account_link_texts.h
   app_menu_button_slot.cpp
   app_menu_button_slot.h
   app_menu_scope.cpp
@@ -29,16 +23,12 @@ ostrel_sources(app
   ios_keyboard_field.h
   keyboard_scope.cpp
   keyboard_scope.h
-  link_account_form.cpp
-  link_account_form.h
   profile_avatar.cpp
   profile_avatar.h
   scroll_into_view.cpp
   scroll_into_view.h
   tab_page_frame.cpp
   tab_page_frame.h
-  text_scale.cpp
-  text_scale.h
   text_scale_buttons.cpp
   text_scale_buttons.h
   theme_fade.cpp

@@ -2,9 +2,9 @@
 #include "app/widgets/text_scale_buttons.h"
 
 #include "app/core/async.h"
+#include "app/models/text_scale.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/theme/text_scale_scope.h"
-#include "app/widgets/text_scale.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

@@ -1,9 +1,9 @@
 #include "tests/support/layout_check.h"
 
+#include "app/models/text_scale.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/deferred_font_changes.h"
 #include "app/theme/theme_applier.h"
-#include "app/widgets/text_scale.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screenshots.h"
 

@@ -2,12 +2,11 @@
 
 #include "app/screens/bible_books/bible_books_screen.h"
 #include "app/screens/bookmarks/bookmarks_screen.h"
+#include "app/screens/drawer/app_drawer.h"
 #include "app/screens/home/home_screen.h"
-#include "app/screens/my_page/app_drawer_options.h"
 #include "app/screens/my_page/settings_screen.h"
 #include "app/screens/notes/notes_screen.h"
 #include "app/screens/reading_chart/reading_chart_screen.h"
-#include "app/widgets/drawer/app_drawer.h"
 #include "app/widgets/kit/overlay_host.h"
 
 #include <QPointer>
@@ -48,6 +47,8 @@ void openAppMenu(HomeScreen *home)
         return;
     const HomeInputs &in = home->inputs();
     const QPointer<HomeScreen> guard(home);
+    AppDrawer::Options options;
+    options.bible = in.bible;
     auto *drawer = new AppDrawer(
         in.profiles, in.settings, home->isAdmin(),
         [guard] {
@@ -58,7 +59,7 @@ void openAppMenu(HomeScreen *home)
             if (guard)
                 guard->select(HomeTab::readingChart);
         },
-        appDrawerOptions({}, nullptr, in.bible));
+        options);
     host->openSideMenu(drawer);
 }
 

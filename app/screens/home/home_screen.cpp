@@ -53,6 +53,12 @@ HomePages withAppPages(HomePages pages)
     return pages;
 }
 
+// The tab's page stack once built; until then its place holds a plain widget.
+PageStack *builtStack(const QStackedWidget *tabs, HomeTab tab)
+{
+    return qobject_cast<PageStack *>(tabs->widget(homeTabIndex(tab)));
+}
+
 } // namespace
 
 HomeScreen::HomeScreen(HomeInputs inputs, QWidget *parent)
@@ -170,7 +176,7 @@ void HomeScreen::setIsAdmin(bool isAdmin)
         return;
     m_inputs.isAdmin = isAdmin;
     for (HomeTab tab : kHomeTabs) {
-        if (PageStack *stack = m_session->stackOf(tab)) // the others are built knowing it
+        if (PageStack *stack = builtStack(m_tabs, tab)) // the others are built knowing it
             QMetaObject::invokeMethod(stack->firstPage(), "setIsAdmin", Q_ARG(bool, isAdmin));
     }
 }
@@ -187,7 +193,7 @@ PageStack *HomeScreen::navigatorOf(HomeTab tab)
 
 PageStack *HomeScreen::ensureStack(HomeTab tab)
 {
-    if (PageStack *built = m_session->stackOf(tab))
+    if (PageStack *built = builtStack(m_tabs, tab))
         return built;
     const int index = homeTabIndex(tab);
     QWidget *placeholder = m_tabs->widget(index);
@@ -198,7 +204,17 @@ PageStack *HomeScreen::ensureStack(HomeTab tab)
     m_tabs->removeWidget(placeholder);
     delete placeholder;
     m_tabs->setCurrentIndex(current);
-    m_session->setStack(tab, stack);
+    const QPointer<PageStack> guard(stack);
+    m_session->setStack(tab, TabStack{[guard] { return guard && guard->canPop(); },
+                                      [guard] {
+                                          if (guard)
+                                              guard->popUntil(guard->firstPage());
+                                      },
+                                      [guard] {
+                                          if (guard)
+                                              guard->maybePop();
+                                      }});
+    connect(stack, &PageStack::changed, m_session, &HomeSession::stackChanged);
     return stack;
 }
 

@@ -1,38 +1,32 @@
 #include "app/screens/home/home_session.h"
 
-#include "app/widgets/kit/page_stack.h"
-
 #include <QTimer>
 
 namespace ostrel {
 
 HomeSession::HomeSession(QObject *parent) : QObject(parent) {}
 
-void HomeSession::setStack(HomeTab tab, PageStack *stack)
+void HomeSession::setStack(HomeTab tab, TabStack stack)
 {
-    if (PageStack *old = m_stacks[homeTabIndex(tab)])
-        disconnect(old, nullptr, this, nullptr);
-    m_stacks[homeTabIndex(tab)] = stack;
-    if (stack)
-        connect(stack, &PageStack::changed, this, &HomeSession::scheduleStacksChanged);
+    m_stacks[homeTabIndex(tab)] = std::move(stack);
 }
 
-PageStack *HomeSession::stackOf(HomeTab tab) const
+bool HomeSession::canPop(HomeTab tab) const
 {
-    return m_stacks[homeTabIndex(tab)];
+    const TabStack &stack = m_stacks[homeTabIndex(tab)];
+    return stack.canPop && stack.canPop();
 }
 
 bool HomeSession::canPopInTab() const
 {
-    const PageStack *stack = stackOf(m_tab);
-    return stack && stack->canPop();
+    return canPop(m_tab);
 }
 
 void HomeSession::select(HomeTab tab)
 {
     if (tab == m_tab) {
-        if (PageStack *stack = stackOf(tab); stack && stack->canPop())
-            stack->popUntil(stack->firstPage());
+        if (canPop(tab))
+            m_stacks[homeTabIndex(tab)].popToFirst();
         return;
     }
     setTab(tab);
@@ -48,8 +42,8 @@ void HomeSession::setTab(HomeTab tab)
 
 HomeSession::BackOutcome HomeSession::handleBack()
 {
-    if (PageStack *stack = stackOf(m_tab); stack && stack->canPop()) {
-        stack->maybePop();
+    if (canPop(m_tab)) {
+        m_stacks[homeTabIndex(m_tab)].requestPop();
         return BackOutcome::popped;
     }
     if (m_tab != HomeTab::bible) {
@@ -59,7 +53,7 @@ HomeSession::BackOutcome HomeSession::handleBack()
     return BackOutcome::letThrough;
 }
 
-void HomeSession::scheduleStacksChanged()
+void HomeSession::stackChanged()
 {
     if (m_changeQueued)
         return;

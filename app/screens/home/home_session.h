@@ -14,13 +14,19 @@
 #include "app/screens/home/home_tab.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <array>
+#include <functional>
 
 namespace ostrel {
 
-class PageStack;
+// What the session asks of a tab's page stack. The screen builds the stacks and hands these
+// in, so the session holds no widget; an empty one stands for a stack not built yet.
+struct TabStack {
+    std::function<bool()> canPop;     // a page covers the first one
+    std::function<void()> popToFirst; // back to the first page
+    std::function<void()> requestPop; // a back request: the top page may refuse it
+};
 
 class HomeSession : public QObject {
     Q_OBJECT
@@ -35,10 +41,10 @@ public:
 
     HomeTab tab() const { return m_tab; }
 
-    // Registers the tab's page stack; the session follows its depth.
-    void setStack(HomeTab tab, PageStack *stack);
-    // The tab's page stack, or nullptr before it is built.
-    PageStack *stackOf(HomeTab tab) const;
+    // Registers the tab's page stack; the screen reports its changes (stackChanged).
+    void setStack(HomeTab tab, TabStack stack);
+    // A page was pushed, popped or replaced in some tab's stack.
+    void stackChanged();
     // The current tab's stack exists and can pop.
     bool canPopInTab() const;
     // The side menu opens by an edge drag only at the current tab's first page.
@@ -59,10 +65,10 @@ signals:
     void stacksChanged();
 
 private:
-    void scheduleStacksChanged();
+    bool canPop(HomeTab tab) const;
 
     HomeTab m_tab = HomeTab::bible;
-    std::array<QPointer<PageStack>, 5> m_stacks;
+    std::array<TabStack, 5> m_stacks;
     bool m_changeQueued = false;
 };
 

@@ -2,13 +2,13 @@
 
 #include "app/core/async.h"
 #include "app/l10n/languages.h"
+#include "app/models/text_scale.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/bible/translation_choice.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/services/settings/app_settings.h"
 #include "app/widget_tree/alive.h"
-#include "app/widgets/text_scale.h"
 
 namespace ostrel {
 

@@ -1,6 +1,4 @@
 ostrel_sources(app
-  app_drawer_options.cpp
-  app_drawer_options.h
   link_button.cpp
   link_button.h
   settings_screen.cpp

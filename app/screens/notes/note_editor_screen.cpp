@@ -3,6 +3,7 @@
 #include "app/core/async.h"
 #include "app/core/debug_log.h"
 #include "app/l10n/app_copy_scope.h"
+#include "app/models/note_text_controller.h"
 #include "app/platform/image_picker.h"
 #include "app/platform/private_file.h"
 #include "app/platform/share_sheet.h"
@@ -22,7 +23,6 @@
 #include "app/widgets/note/note_commands.h"
 #include "app/widgets/note/note_format_bar.h"
 #include "app/widgets/note/note_page.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "app/l10n/app_copy.h"
 #include "app/models/note_spans.h"
 #include "app/models/note_text.h"
+#include "app/models/note_text_controller.h"
 #include "app/services/profiles/profile_service.h"
-#include "app/widgets/note/note_text_controller.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "app/screens/profile_selection/profile_selection_session.h"
 
+#include "app/models/avatar_look.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widget_tree/alive.h"
-#include "app/widgets/profile_avatar.h"
 
 namespace ostrel {
 

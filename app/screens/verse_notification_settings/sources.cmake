@@ -3,8 +3,6 @@ ostrel_sources(app
   time_row.h
   verse_notification_settings_screen.cpp
   verse_notification_settings_screen.h
-  verse_settings_copy.cpp
-  verse_settings_copy.h
   verse_settings_session.cpp
   verse_settings_session.h
 )

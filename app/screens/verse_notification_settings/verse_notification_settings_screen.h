@@ -8,7 +8,7 @@
 //
 //   stack->pushPage(new VerseNotificationSettingsScreen(settings.uiLanguage()));
 
-#include "app/screens/verse_notification_settings/verse_settings_copy.h"
+#include "app/l10n/verse_settings_copy.h"
 #include "app/screens/verse_notification_settings/verse_settings_session.h"
 
 #include <QCoroTask>

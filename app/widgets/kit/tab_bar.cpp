@@ -6,7 +6,6 @@
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/sideways_wheel.h"
-#include "app/widgets/text_scale.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

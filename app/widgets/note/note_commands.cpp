@@ -1,7 +1,7 @@
 #include "app/widgets/note/note_commands.h"
 
 #include "app/models/note_spans.h"
-#include "app/widgets/note/note_text_controller.h"
+#include "app/models/note_text_controller.h"
 
 namespace ostrel {
 

@@ -1,12 +1,12 @@
 #include "app/widgets/note/note_page.h"
 
 #include "app/l10n/app_copy_scope.h"
+#include "app/models/note_text_controller.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/ios_keyboard_field.h"
 #include "app/widgets/keyboard_scope.h"
 #include "app/widgets/note/note_page_layout.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "app/widgets/note/placed_note_photo.h"
 

@@ -1,8 +1,8 @@
 #include "app/widgets/note/note_span_highlighter.h"
 
+#include "app/models/note_text_controller.h"
 #include "app/theme/text_format_bridge.h"
 #include "app/widgets/note/note_ink_paint.h"
-#include "app/widgets/note/note_text_controller.h"
 
 #include <QTextDocument>
 

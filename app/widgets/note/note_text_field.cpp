@@ -1,10 +1,10 @@
 #include "app/widgets/note/note_text_field.h"
 
+#include "app/models/note_text_controller.h"
 #include "app/theme/text_format_bridge.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/note/note_span_highlighter.h"
-#include "app/widgets/note/note_text_controller.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

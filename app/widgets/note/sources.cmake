@@ -1,6 +1,4 @@
 ostrel_sources(app
-  drawn_spans.cpp
-  drawn_spans.h
   note_color_dot.cpp
   note_color_dot.h
   note_color_sheet.cpp
@@ -25,10 +23,6 @@ ostrel_sources(app
   note_span_highlighter.h
   note_style_button.cpp
   note_style_button.h
-  note_text_controller.cpp
-  note_text_controller.h
-  note_text_document.cpp
-  note_text_document.h
   note_text_field.cpp
   note_text_field.h
   placed_note_photo.cpp

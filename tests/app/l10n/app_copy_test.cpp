@@ -1,5 +1,9 @@
 #include "app/l10n/app_copy.h"
 #include "app/l10n/auth_copy.h"
+#include "app/l10n/drawer_copy.h"
+#include "app/l10n/my_page_copy.h"
+#include "app/l10n/prompt_copy.h"
+#include "app/l10n/verse_settings_copy.h"
 
 #include "app/core/build_settings.h"
 
@@ -218,6 +222,65 @@ TEST(AuthCopy, EveryTextIsWrittenInEveryLanguageAndFollowsTheCopy)
     EXPECT_EQ(AuthCopy(AppCopy(UiLanguage::en)).resetSent("a@b.org"), "We sent a password reset link to a@b.org.");
     EXPECT_EQ(AuthCopy(AppCopy(UiLanguage::nw)).resetSent("a@b.org"), "a@b.org хаяг руу нууц үг сэргээх холбоос илгээлээ.");
     EXPECT_EQ(AuthCopy(AppCopy(UiLanguage::ko)).resetSent("a@b.org"), "a@b.org 주소로 비밀번호 재설정 링크를 보냈어요.");
+}
+
+// The texts of single features: a table a language, each filled by name, so a text left out
+// would read as empty.
+TEST(FeatureCopy, EveryTextIsWrittenInEveryLanguage)
+{
+    using Get = std::function<QString(UiLanguage)>;
+    const std::pair<const char *, Get> rows[] = {
+        {"drawer.dailyVerse", [](UiLanguage l) { return DrawerCopy(l).dailyVerse(); }},
+        {"drawer.copyright", [](UiLanguage l) { return DrawerCopy(l).copyright(); }},
+        {"drawer.privacyPolicy", [](UiLanguage l) { return DrawerCopy(l).privacyPolicy(); }},
+        {"drawer.support", [](UiLanguage l) { return DrawerCopy(l).support(); }},
+        {"myPage.dailyVerseTimes", [](UiLanguage l) { return MyPageCopy(l).dailyVerseTimes(); }},
+        {"myPage.versions", [](UiLanguage l) { return MyPageCopy(l).versions(); }},
+        {"myPage.deleteAccount", [](UiLanguage l) { return MyPageCopy(l).deleteAccount(); }},
+        {"myPage.deleteTitle", [](UiLanguage l) { return MyPageCopy(l).deleteTitle(); }},
+        {"myPage.deleteBody", [](UiLanguage l) { return MyPageCopy(l).deleteBody(); }},
+        {"myPage.cancel", [](UiLanguage l) { return MyPageCopy(l).cancel(); }},
+        {"myPage.deleteLabel", [](UiLanguage l) { return MyPageCopy(l).deleteLabel(); }},
+        {"myPage.accountDeleted", [](UiLanguage l) { return MyPageCopy(l).accountDeleted(); }},
+        {"myPage.recentLoginNeeded", [](UiLanguage l) { return MyPageCopy(l).recentLoginNeeded(); }},
+        {"myPage.appleRevokeCancelled", [](UiLanguage l) { return MyPageCopy(l).appleRevokeCancelled(); }},
+        {"myPage.appleRevokeFailed", [](UiLanguage l) { return MyPageCopy(l).appleRevokeFailed(); }},
+        {"myPage.sourceText", [](UiLanguage l) { return MyPageCopy(l).sourceText(); }},
+        {"myPage.publisher", [](UiLanguage l) { return MyPageCopy(l).publisher(); }},
+        {"prompt.verseTitle", [](UiLanguage l) { return PromptCopy(l).verseTitle(); }},
+        {"prompt.verseBody", [](UiLanguage l) { return PromptCopy(l).verseBody(); }},
+        {"prompt.allow", [](UiLanguage l) { return PromptCopy(l).allow(); }},
+        {"prompt.notNow", [](UiLanguage l) { return PromptCopy(l).notNow(); }},
+        {"prompt.optionalTitle", [](UiLanguage l) { return PromptCopy(l).optionalTitle(); }},
+        {"prompt.requiredTitle", [](UiLanguage l) { return PromptCopy(l).requiredTitle(); }},
+        {"prompt.fallbackBody", [](UiLanguage l) { return PromptCopy(l).fallbackBody(); }},
+        {"prompt.later", [](UiLanguage l) { return PromptCopy(l).later(); }},
+        {"prompt.update", [](UiLanguage l) { return PromptCopy(l).update(); }},
+        {"prompt.unavailable", [](UiLanguage l) { return PromptCopy(l).unavailable(); }},
+        {"verseSettings.title", [](UiLanguage l) { return VerseSettingsCopy(l).title(); }},
+        {"verseSettings.enabled", [](UiLanguage l) { return VerseSettingsCopy(l).enabled(); }},
+        {"verseSettings.enabledHelp", [](UiLanguage l) { return VerseSettingsCopy(l).enabledHelp(); }},
+        {"verseSettings.zoneHelp", [](UiLanguage l) { return VerseSettingsCopy(l).zoneHelp(); }},
+        {"verseSettings.times", [](UiLanguage l) { return VerseSettingsCopy(l).times(); }},
+        {"verseSettings.usualZone", [](UiLanguage l) { return VerseSettingsCopy(l).usualZone(); }},
+        {"verseSettings.customZone", [](UiLanguage l) { return VerseSettingsCopy(l).customZone(); }},
+        {"verseSettings.add", [](UiLanguage l) { return VerseSettingsCopy(l).add(); }},
+        {"verseSettings.useUsual", [](UiLanguage l) { return VerseSettingsCopy(l).useUsual(); }},
+        {"verseSettings.remove", [](UiLanguage l) { return VerseSettingsCopy(l).remove(); }},
+        {"verseSettings.pickTime", [](UiLanguage l) { return VerseSettingsCopy(l).pickTime(); }},
+    };
+    for (const auto &[name, get] : rows) {
+        SCOPED_TRACE(name);
+        const QString english = get(UiLanguage::en);
+        EXPECT_FALSE(english.trimmed().isEmpty());
+        for (UiLanguage language : {UiLanguage::nw, UiLanguage::ko}) {
+            SCOPED_TRACE(int(language));
+            const QString local = get(language);
+            EXPECT_FALSE(local.trimmed().isEmpty());
+            EXPECT_NE(local, english);
+        }
+    }
+    EXPECT_EQ(MyPageCopy(UiLanguage::ko).halvren(), "Halvren") << "a name, the same in every language";
 }
 
 TEST(AppCopy, DefaultsToEnglishAndKeepsGivenTextsExactly)

@@ -2,8 +2,8 @@
 // language, the text scale and the callbacks of the first-run, profile and error screens.
 
 #include "app/core/async.h"
+#include "app/models/text_scale.h"
 #include "app/services/bible/gz_json_asset.h"
-#include "app/widgets/text_scale.h"
 #include "tests/app/ostrel_app/ostrel_app_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/manual_clock.h"

@@ -1,9 +1,9 @@
-#include "tests/support/memory_asset_source.h"
+#include "app/models/text_scale.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
-#include "app/widgets/text_scale.h"
 #include "app/widgets/text_scale_buttons.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
+#include "tests/support/memory_asset_source.h"
 
 #include <QHBoxLayout>
 #include <QTemporaryDir>

@@ -1,17 +1,17 @@
 // Draws a page with the menu button, the text-size buttons and content kept 840 wide, and
 // saves it when OSTREL_SCREENSHOTS names a folder. The checks hold either way.
 
-#include "tests/support/memory_asset_source.h"
 #include "app/l10n/app_copy_scope.h"
+#include "app/models/text_scale.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/app_menu_button_slot.h"
 #include "app/widgets/app_menu_scope.h"
 #include "app/widgets/content_width.h"
-#include "app/widgets/text_scale.h"
 #include "app/widgets/text_scale_buttons.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
+#include "tests/support/memory_asset_source.h"
 #include "tests/support/screenshots.h"
 
 #include <QHBoxLayout>

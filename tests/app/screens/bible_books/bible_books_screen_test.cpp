@@ -5,7 +5,7 @@
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
 #include "app/theme/theme_applier.h"
-#include "app/widgets/account_link_guide.h"
+#include "app/widgets/account_link/account_link_guide.h"
 #include "app/widgets/kit/page_app_bar.h"
 #include "tests/app/screens/bible_books/bible_books_fixture.h"
 #include "tests/support/bible_fixtures.h"

@@ -7,7 +7,7 @@
 #include "app/screens/my_page/settings_session.h"
 #include "app/widgets/kit/list_row.h"
 #include "app/widgets/kit/segmented_control.h"
-#include "tests/app/widgets/drawer/shell_fixture.h"
+#include "tests/app/screens/drawer/shell_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>

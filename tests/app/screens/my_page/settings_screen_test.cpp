@@ -1,6 +1,6 @@
 #include "app/screens/my_page/translation_facts.h"
 #include "app/theme/focus_ring.h"
-#include "app/widgets/account_link_guide.h"
+#include "app/widgets/account_link/account_link_guide.h"
 #include "app/widgets/app_menu_scope.h"
 #include "app/widgets/elided_label.h"
 #include "tests/app/screens/my_page/my_page_fixture.h"

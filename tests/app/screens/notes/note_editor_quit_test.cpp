@@ -2,13 +2,13 @@
 // of this test program types and quits; this test reads what it left on disk.
 
 #include "app/l10n/app_copy_scope.h"
+#include "app/models/note_text_controller.h"
 #include "app/screens/notes/note_editor_screen.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/note/note_page.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "tests/support/child_test_run.h"
 #include "tests/support/memory_asset_source.h"

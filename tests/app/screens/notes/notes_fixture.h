@@ -3,13 +3,13 @@
 // The notes list and the note editor on a shown window (screen_fixture.h), with helpers to
 // type, draw and look at the stored notes.
 
+#include "app/models/note_text_controller.h"
 #include "app/screens/notes/note_editor_screen.h"
 #include "app/screens/notes/note_editor_session.h"
 #include "app/screens/notes/notes_screen.h"
 #include "app/widgets/kit/page_app_bar.h"
 #include "app/widgets/kit/virtual_list.h"
 #include "app/widgets/note/note_page.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "tests/app/screens/screen_fixture.h"
 

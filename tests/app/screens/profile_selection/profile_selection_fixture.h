@@ -6,7 +6,7 @@
 #include "app/screens/profile_selection/profile_card.h"
 #include "app/screens/profile_selection/profile_selection_screen.h"
 #include "app/screens/profile_selection/profile_selection_session.h"
-#include "tests/app/widgets/account_fixture.h"
+#include "tests/app/widgets/account_link/account_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The profile chooser: avatars, cards and their menus, the create form, renaming and deleting,
 // and the note on accounts, on the fake cloud or offline.
 
-#include "app/widgets/account_link_dialog.h"
-#include "app/widgets/account_link_guide.h"
+#include "app/widgets/account_link/account_link_dialog.h"
+#include "app/widgets/account_link/account_link_guide.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/profile_avatar.h"
 #include "tests/app/screens/profile_selection/profile_selection_fixture.h"

@@ -5,11 +5,11 @@
 
 #include "tests/app/screens/reader/reader_fixture.h"
 
+#include "app/models/note_text_controller.h"
 #include "app/screens/reader/reader_keys.h"
 #include "app/screens/reader/verse_action_bar.h"
 #include "app/screens/reader/verse_selection.h"
 #include "app/widgets/kit/overlay_host.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/passage/book_list.h"
 #include "app/widgets/passage/chapter_grid.h"
 #include "app/widgets/passage/reader_passage_panel.h"

@@ -3,9 +3,9 @@
 
 #include "tests/app/screens/reader/reader_fixture.h"
 
+#include "app/models/note_text_controller.h"
 #include "app/screens/notes/note_editor_screen.h"
 #include "app/widgets/note/note_page.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "app/widgets/passage/reader_passage_panel.h"
 #include "app/widgets/reading/note_companion.h"

@@ -3,7 +3,7 @@
 // A note text field on a controller in a shown window, typed into with the keyboard, and
 // what its layout draws at a position.
 
-#include "app/widgets/note/note_text_controller.h"
+#include "app/models/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
 

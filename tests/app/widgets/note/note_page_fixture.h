@@ -5,8 +5,8 @@
 // touch points.
 
 #include "app/l10n/app_copy_scope.h"
+#include "app/models/note_text_controller.h"
 #include "app/widgets/note/note_page.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "app/widgets/note/drawn_spans.h"
 #include "app/widgets/note/note_commands.h"
+#include "app/models/drawn_spans.h"
+#include "app/models/note_text_document.h"
 #include "app/widgets/note/note_ink_paint.h"
-#include "app/widgets/note/note_text_document.h"
 #include "tests/app/widgets/note/note_field_fixture.h"
 
 #include <QClipboard>

@@ -5,11 +5,11 @@
 // one-second save runs on a clock the child holds still, so only quitting can save.
 
 #include "app/l10n/app_copy_scope.h"
+#include "app/models/note_text_controller.h"
 #include "app/platform/quit_signals.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/theme/theme_applier.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "app/widgets/reading/note_companion.h"
 #include "tests/support/manual_clock.h"

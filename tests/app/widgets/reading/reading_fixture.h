@@ -6,9 +6,9 @@
 
 #include "app/core/asset_source.h"
 #include "app/l10n/app_copy_scope.h"
+#include "app/models/note_text_controller.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
-#include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "app/widgets/reading/note_companion.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
