@@ -20,14 +20,22 @@ QWidget *makeAppPage(HomeTab tab, HomeScreen *home)
     const HomeInputs &in = home->inputs();
     switch (tab) {
     case HomeTab::notes:
-        return new NotesScreen(NotesInputs{in.profiles, in.bible, in.assets});
+        return new NotesScreen(NotesInputs{.profiles = in.profiles, .bible = in.bible, .assets = in.assets});
     case HomeTab::bible:
         return new BibleBooksScreen(
-            BibleBooksInputs{in.profiles, in.auth, in.sync, in.settings, home->isAdmin(), in.bible, in.assets});
+            BibleBooksInputs{.profiles = in.profiles,
+                             .auth = in.auth,
+                             .sync = in.sync,
+                             .settings = in.settings,
+                             .isAdmin = home->isAdmin(),
+                             .bible = in.bible,
+                             .assets = in.assets});
     case HomeTab::bookmarks:
-        return new BookmarksScreen(BookmarksInputs{in.profiles, home->isAdmin(), in.bible, in.assets});
+        return new BookmarksScreen(BookmarksInputs{
+            .profiles = in.profiles, .isAdmin = home->isAdmin(), .bible = in.bible, .assets = in.assets});
     case HomeTab::readingChart:
-        return new ReadingChartScreen(ReadingChartInputs{in.profiles, home->isAdmin(), in.bible, in.assets});
+        return new ReadingChartScreen(ReadingChartInputs{
+            .profiles = in.profiles, .isAdmin = home->isAdmin(), .bible = in.bible, .assets = in.assets});
     case HomeTab::myPage: {
         SettingsScreen::Options options;
         options.bible = in.bible;
