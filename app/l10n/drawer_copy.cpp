@@ -4,26 +4,26 @@ namespace ostrel {
 
 namespace {
 
-struct Texts {
+struct DrawerTexts {
     const char *dailyVerse;
     const char *copyright;
     const char *privacyPolicy;
     const char *support;
 };
 
-const Texts kEnglish{"Daily verse", "Copyright", "Privacy policy", "Support"};
-const Texts kNorvan{"Өдрийн үг", "Зохиогчийн эрх", "Нууцлалын бодлого", "Тусламж"};
-const Texts kKorean{"오늘의 구절", "저작권", "개인정보 처리방침", "지원"};
+const DrawerTexts kDrawerEnglish{"Daily verse", "Copyright", "Privacy policy", "Support"};
+const DrawerTexts kDrawerNorvan{"Өдрийн үг", "Зохиогчийн эрх", "Нууцлалын бодлого", "Тусламж"};
+const DrawerTexts kDrawerKorean{"오늘의 구절", "저작권", "개인정보 처리방침", "지원"};
 
-const Texts &texts(UiLanguage language)
+const DrawerTexts &drawerTexts(UiLanguage language)
 {
     switch (language) {
     case UiLanguage::nw:
-        return kNorvan;
+        return kDrawerNorvan;
     case UiLanguage::ko:
-        return kKorean;
+        return kDrawerKorean;
     default:
-        return kEnglish;
+        return kDrawerEnglish;
     }
 }
 
@@ -31,22 +31,22 @@ const Texts &texts(UiLanguage language)
 
 QString DrawerCopy::dailyVerse() const
 {
-    return QString::fromUtf8(texts(m_language).dailyVerse);
+    return QString::fromUtf8(drawerTexts(m_language).dailyVerse);
 }
 
 QString DrawerCopy::copyright() const
 {
-    return QString::fromUtf8(texts(m_language).copyright);
+    return QString::fromUtf8(drawerTexts(m_language).copyright);
 }
 
 QString DrawerCopy::privacyPolicy() const
 {
-    return QString::fromUtf8(texts(m_language).privacyPolicy);
+    return QString::fromUtf8(drawerTexts(m_language).privacyPolicy);
 }
 
 QString DrawerCopy::support() const
 {
-    return QString::fromUtf8(texts(m_language).support);
+    return QString::fromUtf8(drawerTexts(m_language).support);
 }
 
 } // namespace ostrel

@@ -37,7 +37,7 @@ public:
     }
 };
 
-ImagePicker *installed = nullptr;
+ImagePicker *installedPicker = nullptr;
 
 } // namespace
 
@@ -49,12 +49,12 @@ QString ImagePicker::nameFilter()
 ImagePicker &ImagePicker::instance()
 {
     static DesktopImagePicker desktop;
-    return installed ? *installed : desktop;
+    return installedPicker ? *installedPicker : desktop;
 }
 
 ImagePicker *ImagePicker::setInstance(ImagePicker *picker)
 {
-    return std::exchange(installed, picker);
+    return std::exchange(installedPicker, picker);
 }
 
 } // namespace ostrel

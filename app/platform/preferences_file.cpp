@@ -135,7 +135,7 @@ void appendEscaped(QByteArray &out, QByteArrayView utf8)
     out.append(run, end - run);
 }
 
-QString systemError(int error)
+QString fileSystemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -167,10 +167,10 @@ QString syncFile([[maybe_unused]] QSaveFile &file)
 {
 #if defined(Q_OS_LINUX)
     if (::fdatasync(file.handle()) != 0 && errno != EINVAL)
-        return QStringLiteral("could not sync the file: ") + systemError(errno);
+        return QStringLiteral("could not sync the file: ") + fileSystemError(errno);
 #elif defined(Q_OS_UNIX)
     if (::fsync(file.handle()) != 0 && errno != EINVAL)
-        return QStringLiteral("could not sync the file: ") + systemError(errno);
+        return QStringLiteral("could not sync the file: ") + fileSystemError(errno);
 #endif
     return {};
 }
@@ -182,12 +182,12 @@ QString syncFolder([[maybe_unused]] const QString &folder)
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("could not open the folder to sync it: ") + systemError(errno);
+        return QStringLiteral("could not open the folder to sync it: ") + fileSystemError(errno);
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     if (result != 0 && error != EINVAL)
-        return QStringLiteral("could not sync the folder: ") + systemError(error);
+        return QStringLiteral("could not sync the folder: ") + fileSystemError(error);
 #endif
     return {};
 }
