@@ -6,7 +6,8 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/platform/desktop_identity.h"
-#include "app/platform/notifications/reminder_schedule.h"
+#include "app/platform/display_check.h"
+#include "app/platform/notifications/reminder_payload.h"
 #include "app/platform/platform_parts.h"
 #include "app/platform/program_arguments.h"
 #include "app/platform/preferences_store.h"
@@ -24,12 +25,14 @@
 #include "app/screens/start_up/splash_screen.h"
 #include "app/screens/start_up/start_error_page.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/bible/translation_choice.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/services/reminders/verse_notifications.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/back_request.h"
+#include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/launch_prompts/launch_prompts.h"
 #include "app/widgets/theme_fade.h"
@@ -42,7 +45,9 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace ostrel {
 
@@ -85,6 +90,35 @@ private:
     QWidget *m_widget;
     std::function<void()> m_onPainted;
     bool m_done = false;
+};
+
+// While the application object is made: Qt ends the process with an abort when its platform
+// cannot start (a display that is named but cannot be reached). That end says so, and ends the
+// program as a window that cannot be opened does, with status 1.
+class EndWithoutWindow {
+public:
+    EndWithoutWindow() { s_previous = qInstallMessageHandler(&EndWithoutWindow::handle); }
+    ~EndWithoutWindow() { qInstallMessageHandler(s_previous); }
+    EndWithoutWindow(const EndWithoutWindow &) = delete;
+    EndWithoutWindow &operator=(const EndWithoutWindow &) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type != QtFatalMsg) {
+            if (s_previous)
+                s_previous(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+            return;
+        }
+        std::fprintf(stderr, "%s\nOstrel cannot open its window: the display could not be reached.\n",
+                     qPrintable(message));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
 };
 
 bool readerLoading(const ReaderScreen *reader)
@@ -140,6 +174,8 @@ OstrelApp::~OstrelApp()
 void OstrelApp::start()
 {
     m_window->show();
+    // Kept on the bus until the home screen takes it, after the start-up sequence.
+    openReminderVerses(m_options.arguments);
     m_state->start();
 }
 
@@ -187,6 +223,8 @@ void OstrelApp::rebuild()
     m_stack->replacePage(page);
     m_page = page;
     watchDrawn(page, screen);
+    if (screen != RootScreen::splash && screen != RootScreen::error)
+        tellUnreadableTranslation();
     if (screen == RootScreen::home && !m_notificationsPrepared) {
         // The prompts' reschedule prepares the reminders too, but only after the update check:
         // a reminder that started the app should not wait for that.
@@ -279,12 +317,18 @@ void OstrelApp::takeHandedOverArguments(const QStringList &arguments)
         m_window->raise();
         m_window->activateWindow();
     }
+    openReminderVerses(arguments);
+}
+
+void OstrelApp::openReminderVerses(const QStringList &arguments)
+{
     // Kept on the bus until the home screen takes it.
     VerseOpenBus &bus = m_options.bus ? *m_options.bus : verseOpenBus();
     for (const QString &argument : arguments) {
-        if (!argument.startsWith(kLaunchPayloadArgument))
+        const std::optional<QString> payload = payloadOfArgument(argument);
+        if (!payload)
             continue;
-        if (std::optional<DailyVerse> verse = DailyVerse::fromPayload(argument.mid(kLaunchPayloadArgument.size())))
+        if (std::optional<DailyVerse> verse = DailyVerse::fromPayload(*payload))
             bus.open(std::move(*verse));
     }
 }
@@ -332,6 +376,19 @@ void OstrelApp::watchFirstChapter()
     });
 }
 
+void OstrelApp::tellUnreadableTranslation()
+{
+    const std::optional<OstrelAppState::TranslationFailure> failure = m_state->takeTranslationFailure();
+    if (!failure)
+        return;
+    const BibleService &bible = m_state->bible();
+    const QString message = AppCopy(m_state->language())
+                                .translationUnreadable(translationTitle(failure->stored, bible),
+                                                       translationTitle(bible.translation(), bible));
+    if (OverlayHost *host = OverlayHost::of(m_window))
+        host->showSnackBar(message);
+}
+
 void OstrelApp::watchDrawn(QWidget *page, RootScreen screen)
 {
     new PaintWatcher(page, [this, screen] { emit screenDrawn(screen, millisecondsSinceProcessStart()); });
@@ -352,7 +409,10 @@ bool OstrelApp::eventFilter(QObject *watched, QEvent *event)
         const bool back = event->type() == QEvent::KeyPress ? isBackRequest(static_cast<QKeyEvent *>(event))
                                                             : isBackRequest(static_cast<QMouseEvent *>(event));
         if (back && m_home && !m_stack->canPop()) {
-            m_home->handleBack();
+            if (event->type() == QEvent::KeyPress)
+                m_home->handleBackKey(static_cast<QKeyEvent *>(event));
+            else
+                m_home->handleBack();
             return true;
         }
         break;
@@ -367,36 +427,46 @@ int ostrelMain(int argc, char **argv)
 {
     millisecondsSinceProcessStart(); // the fallback clock starts here
 
-    // Before anything else, and before the data folder is touched: a second start only hands
-    // its arguments to the running Ostrel.
+    // Help needs no window, and touches nothing.
     const QStringList handedArguments = programArguments(argc, argv);
-    const bool helpOnly = handedArguments.contains(QStringLiteral("--help")) ||
-                          handedArguments.contains(QStringLiteral("-h")) ||
-                          handedArguments.contains(QStringLiteral("-?"));
+    if (asksForHelp(handedArguments)) {
+        std::fputs(qPrintable(programHelp()), stdout);
+        return 0;
+    }
+    if (const std::optional<QString> missing = missingDisplay()) {
+        std::fprintf(stderr, "%s\n", qPrintable(*missing));
+        return 1;
+    }
+
+    // Before the data folder is touched: a second start only hands its arguments to the
+    // running Ostrel.
     SingleInstance instance(SingleInstance::socketPathFor(PreferencesStore::defaultFolder()));
-    if (!helpOnly) {
-        switch (instance.claim(handedArguments)) {
-        case SingleInstance::Claim::primary:
-            // Ours alone now: the stored data is read while the toolkit starts.
-            PreferencesStore::prefetch(PreferencesStore::defaultFolder(), &ProfileService::readAhead);
-            break;
-        case SingleInstance::Claim::handedOver:
-            return 0;
-        case SingleInstance::Claim::noAnswer:
-            std::fputs("Ostrel is already running but did not answer; nothing was changed. "
-                       "Try again in a moment.\n",
-                       stderr);
-            return 1;
-        }
+    switch (instance.claim(handedArguments)) {
+    case SingleInstance::Claim::primary:
+        // Ours alone now: the stored data is read while the toolkit starts.
+        PreferencesStore::prefetch(PreferencesStore::defaultFolder(), &ProfileService::readAhead);
+        break;
+    case SingleInstance::Claim::handedOver:
+        return 0;
+    case SingleInstance::Claim::noAnswer:
+        std::fputs("Ostrel is already running but did not answer; nothing was changed. "
+                   "Try again in a moment.\n",
+                   stderr);
+        return 1;
     }
 
     // Qt sees only the program path and the app's own arguments: a stray "-platform" or
     // "-reverse" changes nothing.
     std::vector<char *> qtArgv = toolkitArguments(argc, argv, [](const QString &argument) {
-        return argument.startsWith(kLaunchPayloadArgument) || argument == QStringLiteral("--quit-after-first-chapter");
+        return payloadOfArgument(argument).has_value() || argument == QStringLiteral("--quit-after-first-chapter");
     });
     int qtArgc = int(qtArgv.size()) - 1;
-    QApplication app(qtArgc, qtArgv.data());
+    std::optional<QApplication> application;
+    {
+        const EndWithoutWindow noWindow;
+        application.emplace(qtArgc, qtArgv.data());
+    }
+    QApplication &app = *application;
     // From here on a quit signal ends the run as closing the window does.
     const QuitSignals quitSignals;
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
@@ -405,18 +475,12 @@ int ostrelMain(int argc, char **argv)
     registerPlatformParts(desktopPlatformParts());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Ostrel, a Bible reader."));
-    parser.addHelpOption();
     const QCommandLineOption quitAfterFirst(
         QStringLiteral("quit-after-first-chapter"),
         QStringLiteral("Quit once the first chapter is drawn and print how long that took."));
     parser.addOption(quitAfterFirst);
     // Other arguments (a reminder's verse) are read where they are used.
     parser.parse(QStringList{QStringLiteral("ostrel")} + handedArguments);
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
     loadAppFonts();
 
     // The cloud back end starts once; a failure leaves the whole run offline.
@@ -431,6 +495,7 @@ int ostrelMain(int argc, char **argv)
 
     OstrelApp::Options options;
     options.cloud = cloud.get();
+    options.arguments = handedArguments;
     OstrelApp root(std::move(options));
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &root, &OstrelApp::takeHandedOverArguments);
     instance.serve();

@@ -58,12 +58,17 @@ public:
         HomePages pages;                              // empty: the app's own pages and menu
         VerseNotifications *notifications = nullptr;  // none: the shared reminders
         VerseOpenBus *bus = nullptr;                  // none: the shared verse-open bus
+        // This start's own arguments: the verse of a reminder that started the app
+        // ("--notification-payload=...") opens once home shows, whatever the notification
+        // service does.
+        QStringList arguments;
     };
 
     explicit OstrelApp(Options options, QObject *parent = nullptr);
     ~OstrelApp() override;
 
-    // Shows the window on the splash and starts the start-up sequence without waiting.
+    // Shows the window on the splash, hands a reminder's verse among the start's arguments to
+    // the verse-open bus and starts the start-up sequence without waiting.
     void start();
 
     // Arguments a later start of the program handed over: the window comes to the front, and a
@@ -103,6 +108,10 @@ private:
     QWidget *buildHome();
     void watchFirstChapter();
     void watchDrawn(QWidget *page, RootScreen screen);
+    // A stored translation that could not be read at start: said once, in a snack bar.
+    void tellUnreadableTranslation();
+    // Every reminder's verse among the arguments goes to the verse-open bus.
+    void openReminderVerses(const QStringList &arguments);
 
     Options m_options;
     OstrelAppState *m_state;
@@ -122,7 +131,9 @@ private:
     bool m_chapterReported = false; // the first chapter of this home screen was reported
 };
 
-// The program's entry routine: runs the app until its window closes; gives the exit status.
+// The program's entry routine: answers "--help", and ends with 1 when no window can be opened
+// (no display), before it touches any data; otherwise runs the app until its window closes.
+// Gives the exit status.
 int ostrelMain(int argc, char **argv);
 
 } // namespace ostrel

@@ -5,9 +5,9 @@
 #include "app/core/time_limit.h"
 #include "app/l10n/app_copy.h"
 #include "app/l10n/languages.h"
-#include "app/models/translation_catalog.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/bible/translation_choice.h"
 #include "app/services/usage/usage_ping.h"
 #include "app/widget_tree/alive.h"
 #include "app/widgets/text_scale.h"
@@ -138,12 +138,21 @@ RootScreen OstrelAppState::screen() const
     return m_profiles.activeProfile() ? RootScreen::home : RootScreen::profileSelection;
 }
 
-QString OstrelAppState::startTranslation() const
+QCoro::Task<> OstrelAppState::openReadingTranslation()
 {
-    // A stored translation whose text does not ship ("bsb" after choosing English) would fail
-    // the start on every try: the primary text stands in, and the stored choice stays.
-    const QString stored = m_settings.bibleTranslation();
-    return bible().isAvailable(stored) ? stored : translation::kHlv;
+    const Alive alive(this);
+    auto opening = openStoredTranslation(&m_settings, &bible());
+    const std::optional<QString> unreadable = co_await opening;
+    if (alive && unreadable && !m_translationFailure)
+        m_translationFailure = TranslationFailure{m_settings.bibleTranslation(), *unreadable, false};
+}
+
+std::optional<OstrelAppState::TranslationFailure> OstrelAppState::takeTranslationFailure()
+{
+    if (!m_translationFailure || m_translationFailure->told)
+        return std::nullopt;
+    m_translationFailure->told = true;
+    return m_translationFailure;
 }
 
 void OstrelAppState::start()
@@ -164,8 +173,10 @@ QCoro::Task<> OstrelAppState::initialize()
         co_await loadingSettings;
         if (!alive)
             co_return;
-        auto switching = bible().useTranslation(startTranslation());
-        co_await switching;
+        // A stored translation that does not ship, or whose text cannot be read, never stops the
+        // start: the primary text stands in, and the user hears of a text that could not be read.
+        auto opening = openReadingTranslation();
+        co_await opening;
         if (!alive)
             co_return;
         if (firebaseReady() && !m_cloudStarted) {
@@ -255,8 +266,10 @@ QCoro::Task<> OstrelAppState::chooseLanguage(UiLanguage language)
         co_await storing;
         if (!alive)
             co_return;
-        auto switching = bible().useTranslationOrPrimary(startTranslation());
-        co_await switching;
+        auto opening = openReadingTranslation();
+        co_await opening;
+        if (!alive)
+            co_return;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -6,8 +6,8 @@
 //
 // The services are made in this order and never disposed: profiles, accounts, settings,
 // administrator access, then sync. start() runs the sequence without waiting:
-//   1. profiles, 2. settings, 3. the saved translation (the primary text when it does not
-//   ship), 4. with the cloud, once per process: accounts (anonymous sign-in), sync, the
+//   1. profiles, 2. settings, 3. the saved translation (translation_choice.h: the primary
+//   text when it does not ship or cannot be read, which the window then tells once), 4. with the cloud, once per process: accounts (anonymous sign-in), sync, the
 //   administrator check and its listener, 5. the Bible index if still missing, 6. initialised,
 //   7. the usage ping.
 // A failure of step 4 is logged ("Firebase services initialization skipped: ") and the start
@@ -103,13 +103,22 @@ public:
     QCoro::Task<> logout();
     void retry();
 
+    // The stored translation whose text could not be read at start (the primary text was
+    // opened instead), and why. Told once: the first call answers it, later ones none.
+    struct TranslationFailure {
+        QString stored;
+        QString reason;
+        bool told = false;
+    };
+    std::optional<TranslationFailure> takeTranslationFailure();
+
 signals:
     void changed();
 
 private:
     QCoro::Task<> startCloudServices();
-    // The saved translation when its text ships, else the primary one.
-    QString startTranslation() const;
+    // The stored choice's translation, or the primary text, noting a text that could not be read.
+    QCoro::Task<> openReadingTranslation();
 
     StartOptions m_options;
     std::unique_ptr<UsagePing> m_ownUsage; // over storeFolder, when one is given
@@ -120,6 +129,7 @@ private:
     FirestoreSyncService m_sync;
     bool m_initialized = false;
     std::optional<QString> m_error;
+    std::optional<TranslationFailure> m_translationFailure;
     bool m_cloudStarted = false;
     bool m_adminFollowed = false;
     bool m_choosingLanguage = false;

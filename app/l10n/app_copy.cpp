@@ -154,6 +154,7 @@ OSTREL_PLAIN_TEXT(noteShareCopied)
 OSTREL_PLAIN_TEXT(noteShareCopiedWithImage)
 OSTREL_PLAIN_TEXT(noteShareFailed)
 OSTREL_PLAIN_TEXT(photoUnreadable)
+OSTREL_PLAIN_TEXT(photoNotPicture)
 OSTREL_PLAIN_TEXT(typeTool)
 OSTREL_PLAIN_TEXT(penTool)
 OSTREL_PLAIN_TEXT(highlightTool)
@@ -215,6 +216,22 @@ QString AppCopy::copiedReference(const QString &reference) const { return text(t
 QString AppCopy::deleteNoteAsk(const QString &title) const { return text(texts().deleteNoteAsk).arg(title); }
 QString AppCopy::deleteProfile(const QString &profileName) const { return text(texts().deleteProfile).arg(profileName); }
 QString AppCopy::noteNotSaved(const QString &reason) const { return text(texts().noteNotSaved).arg(reason); }
+QString AppCopy::translationUnreadable(const QString &chosen, const QString &shown) const
+{
+    return text(texts().translationUnreadable).arg(chosen, shown);
+}
+QString AppCopy::noteShareCopiedImageAt(const QString &path) const
+{
+    return text(texts().noteShareCopiedImageAt).arg(path);
+}
+QString AppCopy::chapterMarkedRead(const QString &chapterTitle) const
+{
+    return text(texts().chapterMarkedRead).arg(chapterTitle);
+}
+QString AppCopy::chapterUnmarkedRead(const QString &chapterTitle) const
+{
+    return text(texts().chapterUnmarkedRead).arg(chapterTitle);
+}
 
 QString AppCopy::highlightName(const QString &colorName) const
 {

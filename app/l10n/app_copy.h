@@ -160,6 +160,7 @@ public:
     QString noteShareCopiedWithImage() const;
     QString noteShareFailed() const;
     QString photoUnreadable() const;
+    QString photoNotPicture() const;
     QString typeTool() const;
     QString penTool() const;
     QString highlightTool() const;
@@ -205,6 +206,13 @@ public:
     QString deleteProfile(const QString &profileName) const;
     // The note pane's save failed, for the reason given.
     QString noteNotSaved(const QString &reason) const;
+    // The chosen translation's text could not be read: the one shown instead is named.
+    QString translationUnreadable(const QString &chosen, const QString &shown) const;
+    // Shared without a mail program, and no program showed the folder: where the ink's picture is.
+    QString noteShareCopiedImageAt(const QString &path) const;
+    // The reader's read mark was set or taken off the chapter of that title.
+    QString chapterMarkedRead(const QString &chapterTitle) const;
+    QString chapterUnmarkedRead(const QString &chapterTitle) const;
 
     // Mappings; unknown keys fall back as noted.
     QString highlightName(const QString &colorName) const; // else the yellow name

@@ -142,6 +142,7 @@ struct AppTexts {
     const char *noteShareCopiedWithImage;
     const char *noteShareFailed;
     const char *photoUnreadable;
+    const char *photoNotPicture;
     const char *typeTool;
     const char *penTool;
     const char *highlightTool;
@@ -185,6 +186,10 @@ struct AppTexts {
     const char *deleteNoteAsk;
     const char *deleteProfile;
     const char *noteNotSaved;
+    const char *translationUnreadable;
+    const char *noteShareCopiedImageAt;
+    const char *chapterMarkedRead;
+    const char *chapterUnmarkedRead;
     // Highlight colour names
     const char *highlightGreen;
     const char *highlightBlue;

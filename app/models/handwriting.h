@@ -48,8 +48,14 @@ struct InkStroke {
 //   old pad space (anything else, normally "pad"): x in page widths, y in units of the old
 //   fixed pad height of 220; pixel (x*W, y*220).
 // New ink is always in page space.
+//
+// The views that show ink (the pane beside the reader, the note editor) all lay it out on a
+// page of `pageWidth` logical pixels, whatever their own width: ink keeps its size and place
+// from one view to the other. A view wider than that shows ink drawn further right (x above
+// 1); a narrower one shows the page's left part.
 struct Handwriting {
     static constexpr double legacyPadHeight = 220;
+    static constexpr double pageWidth = 600;
 
     QList<InkStroke> strokes;
     QString space = QStringLiteral("page");

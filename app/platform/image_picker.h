@@ -5,8 +5,10 @@
 //
 //   std::optional<QString> path = co_await ImagePicker::instance().pickImage(this);
 //
-// The desktop's picker is the open-file dialog, opened with open() (no nested event loop),
-// filtered to images, and gives the chosen file as it is: nothing is scaled or re-encoded.
+// The desktop's picker is the open-file dialog (no nested event loop), filtered to images, and
+// gives the chosen file as it is: nothing is scaled or re-encoded. One is open at a time; it
+// stays above its window without blocking it, so closing the window (or quitting) still works,
+// and closes the dialog first.
 
 #include <QCoroTask>
 #include <QString>

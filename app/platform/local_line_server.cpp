@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <utility>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,7 +25,10 @@ namespace ostrel {
 namespace {
 
 constexpr int kBacklog = 64;
-const char *const kAnsweredProperty = "ostrelAnswered";
+// Connections taken in one turn of the event loop: a client that connects without end does
+// not keep the loop from the rest of the app.
+constexpr int kAcceptsPerTurn = kBacklog;
+constexpr qsizetype kReadChunk = 4096;
 
 QString systemError(int error)
 {
@@ -75,6 +78,13 @@ bool fromThisUser(int descriptor)
     Q_UNUSED(descriptor);
     return true; // the folder's own permissions keep other users out
 #endif
+}
+
+// Whether a connection waits to be taken at the listening socket.
+bool connectionWaiting(int listener)
+{
+    pollfd entry{listener, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN);
 }
 
 } // namespace
@@ -137,6 +147,13 @@ QString userSocketPath(const QString &dataFolder, const QString &kind)
     return QDir(runtime).filePath(QStringLiteral("ostrel-") + QString::fromLatin1(digest) + u'.' + kind);
 }
 
+struct LocalLineServer::Connection {
+    int descriptor = -1;
+    QSocketNotifier *notifier = nullptr;
+    QTimer *deadline = nullptr;
+    QByteArray received; // the line so far
+};
+
 LocalLineServer::LocalLineServer(Limits limits, LineHandler onLine, QObject *parent)
     : QObject(parent), m_limits(limits), m_onLine(std::move(onLine)), m_retry(new QTimer(this))
 {
@@ -182,6 +199,7 @@ void LocalLineServer::adopt(int descriptor, const QString &path)
     m_descriptor = descriptor;
     m_path = path;
     m_inode = inodeOf(QFile::encodeName(path));
+    m_full = false;
     m_notifier = new QSocketNotifier(qintptr(descriptor), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &LocalLineServer::acceptPending);
     m_error.clear();
@@ -199,23 +217,33 @@ void LocalLineServer::closeListener()
 
 void LocalLineServer::close()
 {
-    if (!isListening())
-        return;
-    // Only a socket file that is still this server's own goes.
-    const QByteArray native = QFile::encodeName(m_path);
-    if (m_inode != 0 && inodeOf(native) == m_inode)
-        ::unlink(native.constData());
-    closeListener();
-    const QList<QLocalSocket *> open = std::exchange(m_connections, {});
-    for (QLocalSocket *connection : open) {
-        connection->abort();
-        connection->deleteLater();
+    if (isListening()) {
+        // Only a socket file that is still this server's own goes.
+        const QByteArray native = QFile::encodeName(m_path);
+        if (m_inode != 0 && inodeOf(native) == m_inode)
+            ::unlink(native.constData());
+        closeListener();
     }
+    while (!m_connections.isEmpty())
+        drop(m_connections.constLast());
 }
 
 void LocalLineServer::acceptPending()
 {
-    while (m_descriptor >= 0) {
+    for (int taken = 0; m_descriptor >= 0 && taken < kAcceptsPerTurn; ++taken) {
+        if (m_connections.size() >= m_limits.maxConnections) {
+            if (!connectionWaiting(m_descriptor))
+                return;
+            const bool room = makeRoom();
+            if (m_descriptor < 0)
+                return; // a handler closed the server
+            if (!room) {
+                // The waiting connections stay queued until an open one is done.
+                m_full = true;
+                m_notifier->setEnabled(false);
+                return;
+            }
+        }
         const int descriptor = ::accept4(m_descriptor, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (descriptor >= 0) {
             take(descriptor);
@@ -236,64 +264,94 @@ void LocalLineServer::acceptPending()
     }
 }
 
+bool LocalLineServer::makeRoom()
+{
+    // Lines that have arrived are handled first: their connections go by themselves.
+    const QList<Connection *> open = m_connections;
+    for (Connection *connection : open) {
+        if (m_connections.contains(connection))
+            read(connection);
+    }
+    if (m_connections.size() < m_limits.maxConnections)
+        return true;
+    for (Connection *connection : std::as_const(m_connections)) {
+        if (connection->received.isEmpty()) {
+            drop(connection);
+            return true;
+        }
+    }
+    return false;
+}
+
 void LocalLineServer::take(int descriptor)
 {
     if (!fromThisUser(descriptor)) {
         ::close(descriptor);
         return;
     }
-    if (m_connections.size() >= m_limits.maxConnections) {
-        QLocalSocket *oldest = m_connections.takeFirst();
-        oldest->abort();
-        oldest->deleteLater();
-    }
-    auto *connection = new QLocalSocket(this);
-    if (!connection->setSocketDescriptor(qintptr(descriptor), QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
-        ::close(descriptor);
-        delete connection;
-        return;
-    }
+    auto *connection = new Connection;
+    connection->descriptor = descriptor;
+    connection->notifier = new QSocketNotifier(qintptr(descriptor), QSocketNotifier::Read, this);
+    connection->deadline = new QTimer(this);
+    connection->deadline->setSingleShot(true);
     m_connections.append(connection);
-    auto *deadline = new QTimer(connection);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, connection, &QLocalSocket::abort);
-    connect(connection, &QLocalSocket::readyRead, this, [this, connection] { read(connection); });
-    connect(connection, &QLocalSocket::disconnected, this, [this, connection] {
-        read(connection); // a line that came with the close
-        forget(connection);
-    });
-    deadline->start(m_limits.idleTimeout);
-    read(connection);
+    connect(connection->notifier, &QSocketNotifier::activated, this, [this, connection] { read(connection); });
+    connect(connection->deadline, &QTimer::timeout, this, [this, connection] { drop(connection); });
+    connection->deadline->start(m_limits.idleTimeout);
+    read(connection); // what came with the connection
 }
 
-void LocalLineServer::read(QLocalSocket *connection)
+void LocalLineServer::read(Connection *connection)
 {
-    if (connection->property(kAnsweredProperty).toBool())
-        return;
-    if (!connection->canReadLine()) {
-        if (connection->bytesAvailable() > m_limits.maxLineBytes)
-            connection->abort();
-        return;
+    for (;;) {
+        char chunk[kReadChunk];
+        const ssize_t got = ::recv(connection->descriptor, chunk, sizeof(chunk), MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return; // the rest of the line comes later
+        if (got <= 0) {
+            drop(connection); // ended (a line without its newline is no line) or failed
+            return;
+        }
+        connection->received.append(chunk, qsizetype(got));
+        const qsizetype end = connection->received.indexOf('\n');
+        if (end > m_limits.maxLineBytes || (end < 0 && connection->received.size() > m_limits.maxLineBytes)) {
+            drop(connection);
+            return;
+        }
+        if (end >= 0)
+            break;
     }
-    QByteArray line = connection->readLine(m_limits.maxLineBytes + 2);
-    if (!line.endsWith('\n')) {
-        connection->abort();
-        return;
-    }
-    line.chop(1);
-    connection->setProperty(kAnsweredProperty, true);
+    // The line is taken out of the server's hands before the handler runs, so nothing the
+    // handler does can close this connection under it.
+    const QByteArray line = connection->received.left(connection->received.indexOf('\n'));
+    const int descriptor = std::exchange(connection->descriptor, -1);
+    drop(connection);
     const QByteArray answer = m_onLine(line);
-    if (!m_connections.contains(connection))
-        return; // closed meanwhile
+    // The socket's buffer is empty: a short answer goes out at once (a client that has gone
+    // does not need it).
     if (!answer.isEmpty())
-        connection->write(answer);
-    connection->disconnectFromServer(); // once the answer is out
+        ::send(descriptor, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(descriptor);
 }
 
-void LocalLineServer::forget(QLocalSocket *connection)
+void LocalLineServer::drop(Connection *connection)
 {
-    if (m_connections.removeOne(connection))
-        connection->deleteLater();
+    if (!m_connections.removeOne(connection))
+        return;
+    // The notifier or the timer may be the sender of the call that got here.
+    connection->notifier->setEnabled(false);
+    connection->notifier->deleteLater();
+    connection->deadline->stop();
+    connection->deadline->deleteLater();
+    if (connection->descriptor >= 0)
+        ::close(connection->descriptor);
+    delete connection;
+    if (m_full && m_notifier) {
+        m_full = false;
+        m_notifier->setEnabled(true); // the queued connections come on the next turn
+    }
 }
 
 } // namespace ostrel

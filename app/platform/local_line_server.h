@@ -4,11 +4,15 @@
 // start of Ostrel handing over its arguments, the reminder program handing over a click.
 //
 // It stays up whatever its clients do: a connection that has not sent its line within
-// `idleTimeout` is closed; past `maxConnections` open ones the oldest is closed to make room;
-// a connection from another user is closed at once; and when accepting fails (the process
-// is out of descriptors) it waits `retryDelay` and takes connections again, binding the
-// path anew should the socket file have gone. (Qt's own QLocalServer closes itself and
-// removes its socket file on the first failed accept.)
+// `idleTimeout` is closed; a connection from another user is closed at once; and when
+// accepting fails (the process is out of descriptors) it waits `retryDelay` and takes
+// connections again, binding the path anew should the socket file have gone. (Qt's own
+// QLocalServer closes itself and removes its socket file on the first failed accept.)
+//
+// A line is never lost to a burst of clients: each connection is read as soon as it is taken,
+// and past `maxConnections` open ones what has arrived on them is read first. Only then does
+// the oldest connection that has sent nothing make room; when every open one has begun its
+// line, the rest wait in the socket's queue until one of them is done.
 
 #include <QByteArray>
 #include <QList>
@@ -18,7 +22,6 @@
 #include <chrono>
 #include <functional>
 
-class QLocalSocket;
 class QSocketNotifier;
 class QTimer;
 
@@ -33,8 +36,8 @@ public:
         std::chrono::milliseconds idleTimeout{3000};
         std::chrono::milliseconds retryDelay{1000};
     };
-    // Answers a line (without its newline); a non-empty answer is written back before the
-    // connection closes.
+    // Answers a line (without its newline); a non-empty answer, of a few bytes, is sent back in
+    // one go before the connection closes. The handler must not destroy the server.
     using LineHandler = std::function<QByteArray(const QByteArray &line)>;
 
     LocalLineServer(Limits limits, LineHandler onLine, QObject *parent = nullptr);
@@ -53,11 +56,16 @@ public:
     int openConnections() const { return int(m_connections.size()); }
 
 private:
+    struct Connection;
+
     void acceptPending();
+    // Makes room for one more connection; false when every open one has begun its line.
+    bool makeRoom();
     void closeListener();
     void take(int descriptor);
-    void read(QLocalSocket *connection);
-    void forget(QLocalSocket *connection);
+    // Reads what has arrived; the connection goes once its line is handled, it ends or it errs.
+    void read(Connection *connection);
+    void drop(Connection *connection);
 
     Limits m_limits;
     LineHandler m_onLine;
@@ -66,7 +74,8 @@ private:
     quint64 m_inode = 0; // of the socket file this server bound
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_retry;
-    QList<QLocalSocket *> m_connections; // oldest first
+    QList<Connection *> m_connections; // oldest first
+    bool m_full = false; // not accepting until an open connection goes
     QString m_error;
 };
 

@@ -28,6 +28,28 @@ QStringList programArguments(int argc, const char *const *argv)
     return arguments;
 }
 
+bool asksForHelp(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")) ||
+           arguments.contains(QStringLiteral("-?"));
+}
+
+QString programHelp()
+{
+    return QStringLiteral("Usage: ostrel [options]\n"
+                          "Ostrel, a Bible reader.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help                   Show this help and end.\n"
+                          "  --version                    Print the version and end.\n"
+                          "  --quit-after-first-chapter   Quit once the first chapter is drawn and print how long\n"
+                          "                               that took.\n"
+                          "  --notification-payload=...   Open the verse of a daily-verse reminder (given by\n"
+                          "                               ostrel-reminders).\n"
+                          "\n"
+                          "Other arguments, Qt's own options among them, are ignored.\n");
+}
+
 std::vector<char *> toolkitArguments(int argc, char **argv, const std::function<bool(const QString &)> &isOwn)
 {
     std::vector<char *> kept;

@@ -20,6 +20,11 @@ QStringList programArguments(int argc, const char *const *argv);
 // The command line the toolkit is given: the program path and the app's own arguments (those
 // `isOwn` accepts), in order. The toolkit then acts on none of its options ("-platform",
 // "-reverse", ...), while QCoreApplication::arguments() still holds what the app reads.
+// Whether the arguments ask for the program's help ("--help", "-h" or "-?").
+bool asksForHelp(const QStringList &arguments);
+// What "ostrel --help" prints: the arguments the program reads, one a line.
+QString programHelp();
+
 std::vector<char *> toolkitArguments(int argc, char **argv, const std::function<bool(const QString &)> &isOwn);
 
 } // namespace ostrel

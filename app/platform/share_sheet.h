@@ -6,12 +6,18 @@
 //
 // The desktop's sheet gives the text and the files to the desktop's mail program (xdg-email,
 // started with an argument list, never through a shell). Where there is none it puts the text
-// on the clipboard and opens the folder of the files, and says so, so the caller can tell the
-// user what happened.
+// on the clipboard and asks the desktop to open the folder of the files, and says what
+// happened, so the caller can tell the user: the folder counts as opened only when the
+// program asked to open it reported success (or still runs after a while: a file manager
+// kept in the foreground).
 
+#include "app/core/completion.h"
+
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace ostrel {
@@ -28,14 +34,15 @@ struct ShareResult {
         failed,     // nothing worked
     };
     Way way = Way::handedOver;
-    QString folder; // the files' folder, with `copied`
+    QString folder;            // the files' folder, with `copied`
+    bool folderOpened = false; // a program showed that folder
 };
 
 class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
 
-    virtual ShareResult share(const QString &text, const QList<ShareFile> &files) = 0;
+    virtual QCoro::Task<ShareResult> share(QString text, QList<ShareFile> files) = 0;
 
     // The sheet in use: the desktop's unless a test set another.
     static ShareSheet &instance();
@@ -45,16 +52,24 @@ public:
 
 class DesktopShareSheet : public ShareSheet {
 public:
-    using OpenFolder = std::function<bool(const QString &folder)>;
+    // Shows a folder in a file manager; answers whether that happened.
+    using OpenFolder = std::function<Completion<bool>(const QString &folder)>;
+
+    // A program that opened the folder and still runs after this long is taken to show it.
+    static constexpr std::chrono::milliseconds kFolderWait{3000};
 
     // `mailProgram`: a name looked up on PATH, or a path. `openFolder`: shows a folder in the
-    // file manager (the desktop's when none).
+    // file manager (the desktop's opener, xdg-open, when none).
     explicit DesktopShareSheet(QString mailProgram = QStringLiteral("xdg-email"), OpenFolder openFolder = {});
 
-    ShareResult share(const QString &text, const QList<ShareFile> &files) override;
+    QCoro::Task<ShareResult> share(QString text, QList<ShareFile> files) override;
 
     // The mail program's arguments: each file after "--attach", then the text after "--body".
     static QStringList mailArguments(const QString &text, const QList<ShareFile> &files);
+    // Opens folders with `program` (a name looked up on PATH, or a path), given the folder as
+    // its one argument: yes when it ends with status 0 or still runs after `wait`; no when it
+    // is missing, cannot start, or ends otherwise.
+    static OpenFolder folderOpener(QString program, std::chrono::milliseconds wait = kFolderWait);
 
 private:
     QString m_mailProgram;

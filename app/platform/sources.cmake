@@ -3,6 +3,8 @@ ostrel_sources(app
   image_picker.h
   desktop_identity.cpp
   desktop_identity.h
+  display_check.cpp
+  display_check.h
   local_line_server.cpp
   local_line_server.h
   preferences_file.cpp

@@ -99,6 +99,7 @@ ThemeData AppTheme::lightTheme()
     c.surface = 0xFFFDF8F0;
     c.onSurface = 0xFF16213A;
     c.onSurfaceVariant = 0xFF4A5568;
+    c.faintText = 0xFF626C7C;
     c.surfaceContainerHighest = 0xFFF7F1E3;
     c.outline = 0xFFE6DDCB;
     c.background = kWhite;
@@ -135,6 +136,7 @@ ThemeData AppTheme::darkTheme()
     c.surface = 0xFF0E1626;
     c.onSurface = 0xFFEAF0F7;
     c.onSurfaceVariant = 0xFF9AA6B8;
+    c.faintText = 0xFF8C97A8;
     c.surfaceContainerHighest = 0xFF1A2436;
     c.outline = 0xFF33415A;
     c.background = 0xFF121212;

@@ -27,6 +27,9 @@ struct ColorSchemeData {
     qint64 surface = 0;
     qint64 onSurface = 0;
     qint64 onSurfaceVariant = 0; // muted text: hints, secondary lines, panel labels
+    // The faintest text (dates, captions, fine print): still 4.5 : 1 against the page, cards,
+    // fields and dialogs, as text must be to be read.
+    qint64 faintText = 0;
     qint64 surfaceContainerHighest = 0;
     qint64 outline = 0;
     qint64 background = 0;

@@ -3,6 +3,8 @@ ostrel_sources(app
   arrow_keys.cpp
   arrow_keys.h
   brightness.h
+  focused_wheel.cpp
+  focused_wheel.h
   retire.h
   scope.cpp
   scope.h

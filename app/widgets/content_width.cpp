@@ -42,6 +42,17 @@ public:
         return {std::min(hint.width(), m_maxWidth), hint.height()};
     }
     QSize minimumSize() const override { return m_item ? m_item->minimumSize() : QSize(); }
+    // Wrapping text is as tall as the width it is given needs: without this, a scroll area
+    // sizes the page by its size hint, and large text is squeezed into too little height.
+    bool hasHeightForWidth() const override { return m_item && m_item->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        return m_item ? m_item->heightForWidth(std::min(width, m_maxWidth)) : -1;
+    }
+    int minimumHeightForWidth(int width) const override
+    {
+        return m_item ? m_item->minimumHeightForWidth(std::min(width, m_maxWidth)) : -1;
+    }
     QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
 
     void setGeometry(const QRect &rect) override

@@ -43,8 +43,6 @@ ostrel_sources(app
   text_scale_buttons.h
   theme_fade.cpp
   theme_fade.h
-  translation_choice.cpp
-  translation_choice.h
   wrapped_label.cpp
   wrapped_label.h
 )

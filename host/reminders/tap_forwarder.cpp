@@ -42,7 +42,7 @@ QCoro::Task<> forwardTap(QString payload, QString socketPath, QString appProgram
     const bool sent = co_await sendToRunningApp(payload, socketPath);
     if (sent)
         co_return;
-    if (appProgram.isEmpty() || !QProcess::startDetached(appProgram, {kLaunchPayloadArgument + payload}))
+    if (appProgram.isEmpty() || !QProcess::startDetached(appProgram, {launchArgument(payload)}))
         debugLog(QStringLiteral("Reminders: could not start Ostrel: ") + appProgram);
 }
 

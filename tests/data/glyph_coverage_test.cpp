@@ -146,3 +146,23 @@ TEST(GlyphCoverage, EveryShippedCharacterHasAGlyph)
     }
     EXPECT_EQ(missing, QStringList()) << "no font covers " << missing.join(' ').toStdString();
 }
+
+// Emoji typed into a profile's name show in the name and as its avatar's letter (drawn in the
+// semi-bold face), with a glyph of some font (the set-up installs a colour-emoji font), never as
+// an empty box.
+TEST(GlyphCoverage, EmojiInProfileNamesHaveGlyphs)
+{
+    ASSERT_GT(loadAppFonts(QStringLiteral(OSTREL_SOURCE_DIR "/assets/fonts")), 0);
+    const QFont text = TextStyle().font(1.0);
+    QFont avatar = text;
+    avatar.setWeight(QFont::DemiBold);
+    const char32_t emoji[] = {0x1F600, 0x1F64F, 0x1F4D6, 0x1F331, 0x1F9E1, 0x1F44D, 0x1F1F0, 0x2728};
+    for (const QFont &font : {text, avatar}) {
+        for (const char32_t codePoint : emoji)
+            EXPECT_TRUE(hasGlyph(codePoint, font)) << QStringLiteral("U+%1 at weight %2")
+                                                          .arg(uint(codePoint), 4, 16)
+                                                          .arg(font.weight())
+                                                          .toUpper()
+                                                          .toStdString();
+    }
+}

@@ -15,7 +15,7 @@ ChildTestRun runTestInChild(const QString &testName, const QString &variable, co
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + testName, QStringLiteral("--gtest_also_run_disabled_tests")});
+                {QStringLiteral("--gtest_filter=") + testName});
     ChildTestRun run;
     run.finished = child.waitForFinished(60000);
     run.exitCode = child.exitCode();

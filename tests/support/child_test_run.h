@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs one test of this test program in a process of its own (a disabled test, run on purpose),
-// with an environment variable that tells it what to do, on the offscreen platform. For tests
-// of what happens as the program quits.
+// Runs one test of this test program in a process of its own (a Child_ test, which CTest
+// leaves out), with an environment variable that tells it what to do, on the offscreen
+// platform. For tests of what happens as the program quits.
 
 #include <QByteArray>
 #include <QString>

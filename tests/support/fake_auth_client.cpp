@@ -25,9 +25,27 @@ CloudUser makeUser(const QString &uid, const std::optional<QString> &email)
 
 } // namespace
 
+void FakeAuthClient::closeGate(Op op)
+{
+    if (!m_gates.contains(op))
+        m_gates.insert(op, Completion<bool>());
+}
+
+void FakeAuthClient::openGate(Op op)
+{
+    if (auto gate = m_gates.find(op); gate != m_gates.end()) {
+        gate->complete(true); // the held calls go on, on a later turn
+        m_gates.erase(gate);
+    }
+}
+
 QCoro::Task<> FakeAuthClient::enter(Op op, QString call)
 {
     m_calls.append(call);
+    if (auto gate = m_gates.constFind(op); gate != m_gates.constEnd()) {
+        const Completion<bool> open = *gate;
+        co_await open;
+    }
     if (m_delay.count() > 0)
         co_await Clock::instance().sleepFor(m_delay);
     else

@@ -4,11 +4,17 @@
 // Every call really suspends (at least one turn of the event loop, or the programmed delay
 // on Clock::instance()), then fails with the next error queued for its operation, if any.
 //
+// Slow calls are under the test's control: a delay runs on the app's clock (so only with a
+// manual clock installed is it a delay the test decides), and a closed gate holds every call
+// of its operation until the test opens it.
+//
 //   FakeAuthClient auth;
 //   auth.addAccount("ann@example.org", "secret1");
 //   auth.failNext(FakeAuthClient::Op::signInEmail, AuthError("network-request-failed", ""));
 //   auth.setDelay(std::chrono::seconds(2));
+//   auth.closeGate(FakeAuthClient::Op::signInAnonymously); ... auth.openGate(...);
 
+#include "app/core/completion.h"
 #include "app/platform/cloud/auth_client.h"
 #include "app/platform/cloud/cloud_error.h"
 
@@ -32,6 +38,9 @@ public:
 
     // Programming.
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+    // Calls of `op` wait from now on until openGate(op); a test opens every gate it closed.
+    void closeGate(Op op);
+    void openGate(Op op);
     void failNext(Op op, std::exception_ptr error) { m_failures[op].append(std::move(error)); }
     template <class E>
     void failNext(Op op, E error) { failNext(op, std::make_exception_ptr(std::move(error))); }
@@ -73,6 +82,7 @@ private:
     QString newUid();
 
     std::chrono::milliseconds m_delay{0};
+    QHash<Op, Completion<bool>> m_gates;
     QHash<Op, QList<std::exception_ptr>> m_failures;
     QHash<QString, Account> m_accounts; // by uid
     std::optional<CloudUser> m_current;

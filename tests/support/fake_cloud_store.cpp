@@ -52,9 +52,26 @@ void mergeInto(CloudValue::Map &target, const CloudValue::Map &fields)
 
 } // namespace
 
-QCoro::Task<> FakeCloudStore::enter(Op op, QString call)
+void FakeCloudStore::closeGate(Op op)
 {
-    m_calls.append(call);
+    if (!m_gates.contains(op))
+        m_gates.insert(op, Completion<bool>());
+}
+
+void FakeCloudStore::openGate(Op op)
+{
+    if (auto gate = m_gates.find(op); gate != m_gates.end()) {
+        gate->complete(true); // the held calls go on, on a later turn
+        m_gates.erase(gate);
+    }
+}
+
+QCoro::Task<> FakeCloudStore::wait(Op op)
+{
+    if (auto gate = m_gates.constFind(op); gate != m_gates.constEnd()) {
+        const Completion<bool> open = *gate;
+        co_await open;
+    }
     QList<std::chrono::milliseconds> &next = m_nextDelays[op];
     const std::chrono::milliseconds delay = next.isEmpty() ? m_delays.value(op, std::chrono::milliseconds(0)) : next.takeFirst();
     if (delay.count() > 0)
@@ -66,6 +83,22 @@ QCoro::Task<> FakeCloudStore::enter(Op op, QString call)
         std::rethrow_exception(queued.takeFirst());
     if (const std::exception_ptr standing = m_standing.value(op))
         std::rethrow_exception(standing);
+}
+
+QCoro::Task<> FakeCloudStore::enter(Op op, QString call)
+{
+    m_calls.append(call);
+    std::exception_ptr error;
+    try {
+        auto waiting = wait(op);
+        co_await waiting;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_answered[op] += 1; // the answer follows on this same turn
+
+    if (error)
+        std::rethrow_exception(error);
 }
 
 std::optional<CloudValue::Map> FakeCloudStore::document(const QString &path) const

@@ -5,13 +5,20 @@
 // then fails with the next queued error of its operation, or with the standing failure.
 // A commit applies all its writes or none; server times come from Clock::instance().
 //
+// Slow calls are under the test's control: a delay runs on the app's clock (so only with a
+// manual clock installed is it a delay the test decides), and a closed gate holds every call
+// of its operation until the test opens it; answeredCount() tells when a held call has ended.
+//
 //   FakeCloudStore store;
 //   store.putDocument("users/u1/notes/n1", {{"title", "A"}});
 //   store.setDelay(FakeCloudStore::Op::commit, std::chrono::seconds(30)); // writes that hang
 //   store.delayNext(FakeCloudStore::Op::commit, std::chrono::seconds(30)); // only the next one
+//   store.closeGate(FakeCloudStore::Op::get);                             // reads wait ...
+//   store.openGate(FakeCloudStore::Op::get);                              // ... until now
 //   store.setFailure(FakeCloudStore::Op::get, CloudStoreError("unavailable", "offline"));
 
 #include "app/platform/cloud/cloud_error.h"
+#include "app/core/completion.h"
 #include "app/platform/cloud/cloud_store.h"
 
 #include <QHash>
@@ -34,6 +41,9 @@ public:
     void failNext(Op op, std::exception_ptr error) { m_failures[op].append(std::move(error)); }
     template <class E>
     void failNext(Op op, E error) { failNext(op, std::make_exception_ptr(std::move(error))); }
+    // Calls of `op` wait from now on until openGate(op); a test opens every gate it closed.
+    void closeGate(Op op);
+    void openGate(Op op);
     // Every call of `op` fails with it until cleared with nullptr.
     void setFailure(Op op, std::exception_ptr error) { m_standing[op] = std::move(error); }
     template <class E>
@@ -46,6 +56,8 @@ public:
     // Every batch committed, in order; and what was called ("get users/u1", "list ...", "commit 3").
     const QList<CloudWriteBatch> &commits() const { return m_commits; }
     const QStringList &calls() const { return m_calls; }
+    // Calls of `op` that have ended (with their answer or their failure).
+    int answeredCount(Op op) const { return m_answered.value(op); }
 
     QCoro::Task<std::optional<CloudDocument>> getDocument(QString path) override;
     QCoro::Task<QList<CloudDocument>> listDocuments(QString collectionPath, Deadline deadline) override;
@@ -53,6 +65,7 @@ public:
 
 private:
     QCoro::Task<> enter(Op op, QString call);
+    QCoro::Task<> wait(Op op);
     std::optional<CloudDocument> documentAt(const QString &path) const;
     QList<CloudDocument> documentsIn(const QString &collectionPath) const;
 
@@ -60,6 +73,8 @@ private:
     QHash<Op, QList<std::chrono::milliseconds>> m_nextDelays;
     QHash<Op, QList<std::exception_ptr>> m_failures;
     QHash<Op, std::exception_ptr> m_standing;
+    QHash<Op, Completion<bool>> m_gates;
+    QHash<Op, int> m_answered;
     QMap<QString, CloudValue::Map> m_documents; // by path, so a collection lists in id order
     QList<CloudWriteBatch> m_commits;
     QStringList m_calls;

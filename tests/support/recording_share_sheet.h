@@ -2,7 +2,7 @@
 
 // A share sheet that records what it was given, installed for its own lifetime. It copies
 // each file it is given, since the caller may replace the file with the next share; `way`
-// sets what it answers.
+// and `folderOpened` set what it answers.
 
 #include "app/platform/share_sheet.h"
 
@@ -23,7 +23,7 @@ public:
     RecordingShareSheet() : m_previous(ShareSheet::setInstance(this)) {}
     ~RecordingShareSheet() override { ShareSheet::setInstance(m_previous); }
 
-    ShareResult share(const QString &text, const QList<ShareFile> &files) override
+    QCoro::Task<ShareResult> share(QString text, QList<ShareFile> files) override
     {
         Shared entry{text, files, {}};
         for (const ShareFile &file : files) {
@@ -31,11 +31,13 @@ public:
             entry.contents.append(reader.open(QIODevice::ReadOnly) ? reader.readAll() : QByteArray());
         }
         shared.append(entry);
-        return {way, way == ShareResult::Way::copied && !files.isEmpty() ? QStringLiteral("/shared") : QString()};
+        const bool withFolder = way == ShareResult::Way::copied && !files.isEmpty();
+        co_return ShareResult{way, withFolder ? QStringLiteral("/shared") : QString(), withFolder && folderOpened};
     }
 
     QList<Shared> shared;
     ShareResult::Way way = ShareResult::Way::handedOver;
+    bool folderOpened = true;
 
 private:
     ShareSheet *m_previous;

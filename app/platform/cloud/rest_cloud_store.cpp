@@ -165,6 +165,7 @@ QCoro::Task<QList<CloudDocument>> RestCloudStore::listDocuments(QString collecti
     QString pageToken;
     QSet<QString> tokensSeen;
     int pages = 0;
+    qint64 bytes = 0;
     do {
         if (deadline.hasPassed())
             throw CloudStoreError(QStringLiteral("deadline-exceeded"), QStringLiteral("Reading %1 took too long").arg(collectionPath));
@@ -184,6 +185,11 @@ QCoro::Task<QList<CloudDocument>> RestCloudStore::listDocuments(QString collecti
         const HttpResponse response = co_await sendAuthorized(request, deadline);
         if (response.status != 200)
             throw errorOfAnswer(response);
+        bytes += response.body.size();
+        if (bytes > m_maxListingBytes)
+            throw CloudStoreError(QStringLiteral("resource-exhausted"),
+                                  QStringLiteral("Reading %1 stopped: its pages passed %2 MiB")
+                                      .arg(collectionPath, QString::number(double(m_maxListingBytes) / (1024 * 1024), 'g', 4)));
         try {
             const PlainJson page = json::parsePlain(response.body);
             json::requireObject(page, "page");

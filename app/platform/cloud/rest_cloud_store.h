@@ -22,6 +22,9 @@ public:
     static constexpr int kPageSize = 300;
     // A collection read stops with an error after this many pages (300,000 documents).
     static constexpr int kMaxPages = 1000;
+    // ... or once its answers together pass this size, far more than a profile fills: each
+    // answer is capped, but a listing holds all of its pages at once.
+    static constexpr qint64 kMaxListingBytes = 256 * 1024 * 1024;
 
     // `auth` gives the ID tokens and must outlive the store.
     RestCloudStore(CloudOptions options, std::shared_ptr<CloudHttp> http, AuthClient *auth);
@@ -32,6 +35,7 @@ public:
     QCoro::Task<> commit(CloudWriteBatch batch) override;
 
     void setMaxPages(int pages) { m_maxPages = pages; }
+    void setMaxListingBytes(qint64 bytes) { m_maxListingBytes = bytes; }
 
 private:
     QString resourceName(const QString &path) const;
@@ -45,6 +49,7 @@ private:
     std::shared_ptr<CloudHttp> m_http;
     AuthClient *m_auth;
     int m_maxPages = kMaxPages;
+    qint64 m_maxListingBytes = kMaxListingBytes;
 };
 
 } // namespace ostrel

@@ -79,11 +79,7 @@ QCoro::Task<bool> DesktopNotificationScheduler::initialize(NotificationSettings 
 QCoro::Task<std::optional<QString>> DesktopNotificationScheduler::launchPayload()
 {
     co_await nextTurn();
-    for (const QString &argument : *m_options.arguments) {
-        if (argument.startsWith(kLaunchPayloadArgument))
-            co_return argument.mid(kLaunchPayloadArgument.size());
-    }
-    co_return std::nullopt;
+    co_return launchPayloadIn(*m_options.arguments);
 }
 
 void DesktopNotificationScheduler::loadSlotsOnce()
@@ -188,6 +184,7 @@ void DesktopNotificationScheduler::startReminderProgram()
     const QStringList command = reminderCommand();
     if (!QProcess::startDetached(command.constFirst(), command.mid(1)))
         throw NotificationError(QStringLiteral("Could not start ") + command.constFirst());
+    ++m_programStarts;
 }
 
 QCoro::Task<> DesktopNotificationScheduler::cancelAll()

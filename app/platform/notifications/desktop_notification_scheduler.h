@@ -50,6 +50,8 @@ public:
     QStringList reminderCommand() const;
     // Files written so far (the schedule file and the autostart entry).
     int writeCount() const { return m_writes; }
+    // Reminder programs started so far.
+    int programStarts() const { return m_programStarts; }
 
 private:
     void loadSlotsOnce();
@@ -67,6 +69,7 @@ private:
     std::optional<QList<ReminderSlot>> m_slots; // read from the file on first use
     bool m_startPending = true; // the reminder program is started with the first slot after a cancel
     int m_writes = 0;
+    int m_programStarts = 0;
 };
 
 } // namespace ostrel

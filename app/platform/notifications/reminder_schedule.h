@@ -9,6 +9,7 @@
 //               "body": "...", "payload": "web|psa|23|1"}]}
 
 #include "app/core/json_types.h"
+#include "app/platform/notifications/reminder_payload.h"
 
 #include <QList>
 #include <QString>
@@ -47,10 +48,5 @@ void writeReminderSchedule(const QString &path, const ReminderSchedule &schedule
 
 // The lock file the running reminder program holds, beside its schedule.
 QString reminderLockPath(const QString &scheduleFile);
-
-// How a tap reaches the app: started with this argument followed by the payload, or sent the
-// payload and a newline over the app's local socket.
-inline const QString kLaunchPayloadArgument = QStringLiteral("--notification-payload=");
-inline constexpr qsizetype kMaxPayloadBytes = 4096;
 
 } // namespace ostrel

@@ -3,6 +3,8 @@ ostrel_sources(ostrel_base
   atomic_file.h
   freedesktop_notifications.cpp
   freedesktop_notifications.h
+  reminder_payload.cpp
+  reminder_payload.h
   reminder_schedule.cpp
   reminder_schedule.h
 )

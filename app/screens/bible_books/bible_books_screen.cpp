@@ -171,13 +171,28 @@ void BibleBooksScreen::refresh()
     m_oldBooks->setBooks(oldBooks, copy);
     m_newBooks->setBooks(newBooks, copy);
 
+    refreshBanner();
+    m_copyright->setText(m_session->copyright());
+    refreshPrompt();
+}
+
+void BibleBooksScreen::refreshBanner()
+{
+    if (!m_content)
+        return;
+    const AppCopy copy = AppCopyScope::of(this);
     const auto place = m_session->lastPlace();
     if (place)
         m_banner->setTexts(copy.continueReading(), copy.chapterTitle(place->shortName, place->chapter));
     m_bannerRow->setVisible(place.has_value());
+}
 
-    m_copyright->setText(m_session->copyright());
-    refreshPrompt();
+void BibleBooksScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Keeping the reading position tells nobody (scrolling must not rebuild pages): the place
+    // is read again whenever the page shows, as when the reader on top of it closes.
+    refreshBanner();
 }
 
 void BibleBooksScreen::refreshPrompt()

@@ -6,6 +6,7 @@
 // banner, the books of the selected testament and the translation's copyright line. A book
 // opens the passage picker; the chosen chapter opens the reader on the page stack that holds
 // this page. Once per page, right after loading, the reader reopens the last chapter read.
+// The continue-reading banner reads the last place again each time the page shows.
 //
 //   auto *books = new BibleBooksScreen({profiles, auth, sync, settings, isAdmin});
 //   auto *stack = new PageStack(books);   // the Bible tab's stack: readers open on it
@@ -71,10 +72,14 @@ signals:
     // A reader was pushed onto this page's stack (by a book, the banner or the reopening).
     void readerOpened(QWidget *reader);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildContent();
     void loaded();
     void refresh();
+    void refreshBanner();
     void refreshPrompt();
     void retranslate();
     void showPicker(const BookMeta &book, QWidget *tile);

@@ -1,5 +1,6 @@
 #include "app/screens/bible_books/copyright_line.h"
 
+#include "app/theme/app_theme.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/text_style.h"
 #include "app/theme/theme_roles.h"
@@ -18,7 +19,7 @@ CopyrightLine::CopyrightLine(QWidget *parent) : QLabel(parent)
     setWordWrap(true);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    followTextStyle(this, [](const ThemeData &) { return makeTextStyle(kSize, 400, kColor); });
+    followTextStyle(this, [](const ThemeData &theme) { return makeTextStyle(kSize, 400, theme.colors.faintText); });
 }
 
 double CopyrightLine::lineHeight() const

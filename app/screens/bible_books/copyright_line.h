@@ -1,7 +1,7 @@
 #pragma once
 
 // The current translation's copyright under the Bible books page's lists: centred, size 11,
-// line height 1.3, in a fixed grey; it wraps. text() is the plain copyright text.
+// line height 1.3, in the theme's faint text colour; it wraps. text() is the plain copyright text.
 
 #include <QLabel>
 
@@ -10,7 +10,6 @@ namespace ostrel {
 class CopyrightLine : public QLabel {
     Q_OBJECT
 public:
-    static constexpr qint64 kColor = 0xFF7D8797;
     static constexpr double kSize = 11;
     static constexpr double kLineHeight = 1.3;
 

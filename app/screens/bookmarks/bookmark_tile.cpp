@@ -19,7 +19,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr qint64 kMutedColor = 0xFF7D8797;
+constexpr qint64 kMutedColor = 0xFF7D8797; // icons: text takes the theme's faint text colour
 constexpr int kBadgeSize = 40;
 constexpr int kBadgeIcon = 20;
 constexpr int kArrowSize = 16;
@@ -68,7 +68,7 @@ BookmarkTile::BookmarkTile(BookmarksSession *session, QWidget *parent) : QWidget
     m_date = new QLabel(this);
     m_date->setObjectName(QStringLiteral("bookmark-date"));
     m_date->setTextFormat(Qt::PlainText);
-    followTextStyle(m_date, [](const ThemeData &) { return makeTextStyle(12, 400, kMutedColor); });
+    followTextStyle(m_date, [](const ThemeData &theme) { return makeTextStyle(12, 400, theme.colors.faintText); });
     column->addWidget(m_date);
     row->addLayout(column, 1);
 

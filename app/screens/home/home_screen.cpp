@@ -276,10 +276,21 @@ void HomeScreen::showEvent(QShowEvent *event)
     });
 }
 
+void HomeScreen::handleBackKey(const QKeyEvent *event)
+{
+    // Esc from beside a page that Esc does not close (the rail, or nowhere) leaves it too.
+    PageStack *stack = navigatorOf(tab());
+    if (QWidget *page = stack ? stack->top() : nullptr; keptOnEscape(event, page)) {
+        page->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    handleBack();
+}
+
 void HomeScreen::keyPressEvent(QKeyEvent *event)
 {
     if (isBackRequest(event)) {
-        handleBack();
+        handleBackKey(event);
         event->accept();
         return;
     }
@@ -319,10 +330,16 @@ bool HomeScreen::filterEdgeDrag(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         if (m_edgeSwallowing || m_edgeTracking || mouse->button() != Qt::LeftButton)
             return false;
-        if (!isVisible() || !(widget == m_tabs || m_tabs->isAncestorOf(widget)) || !m_session->edgeDragOpensMenu())
+        if (!isVisible() || !(widget == this || isAncestorOf(widget)) || !m_session->edgeDragOpensMenu())
             return false;
-        const QPoint local = m_tabs->mapFromGlobal(global);
-        if (local.x() >= kEdgeDragWidth || !m_tabs->rect().contains(local))
+        if (!rect().contains(mapFromGlobal(global)))
+            return false;
+        // From the window's left edge, over the rail too on wide windows; and from the tab
+        // page's own left edge, which is the same place on narrow ones.
+        const bool atWindowEdge = window()->mapFromGlobal(global).x() < kEdgeDragWidth;
+        const QPoint inTabs = m_tabs->mapFromGlobal(global);
+        const bool atPageEdge = m_tabs->rect().contains(inTabs) && inTabs.x() < kEdgeDragWidth;
+        if (!atWindowEdge && !atPageEdge)
             return false;
         m_edgeTracking = true;
         m_edgeStart = global;

@@ -7,10 +7,11 @@
 // side menu; the back rules; and the opening of a verse that a tapped reminder handed over.
 //
 // The tab pages show their own menu button only on narrow windows (AppMenuScope); the side
-// menu opens from any menu button at any depth, and by a drag from the left edge only while
-// the current tab shows its first page. Back (Esc, Alt+Left, the mouse's back button) pops
+// menu opens from any menu button at any depth, and by a drag from the window's left edge
+// (over the rail too) or the tab page's left edge, only while the current tab shows its first
+// page. Back (Esc, Alt+Left, the mouse's back button) pops
 // the current tab's page, else goes to the Bible tab; on the Bible tab's first page it does
-// nothing: back never closes the window.
+// nothing: back never closes the window. Esc never closes a page kept on Esc (the reader).
 //
 // The state and its rules live in HomeSession; this widget composes and lays out.
 
@@ -26,6 +27,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QStackedWidget;
 
 namespace ostrel {
@@ -86,6 +88,8 @@ public:
     bool canPopInTab() const;
     // A back request that reached the home screen.
     void handleBack();
+    // The same from a key: Esc leaves a page kept on Esc (the reader) where it is.
+    void handleBackKey(const QKeyEvent *event);
     void openMenu();
     // Opens the verse pending on the bus, if any, in the Bible tab.
     QCoro::Task<> openPendingVerse();

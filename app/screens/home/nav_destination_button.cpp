@@ -93,7 +93,27 @@ void NavDestinationButton::refresh()
 
 double NavDestinationButton::labelScale() const
 {
-    return std::min(textScaleOf(this), kMaxTextScale);
+    const double scale = std::min(textScaleOf(this), kMaxTextScale);
+    if (m_mode != Mode::rail)
+        return scale;
+    // The rail's labels wrap between words, never inside one ("Bookmark" over "s"): a label
+    // whose longest word is wider than the rail is drawn smaller, down to the unscaled size.
+    const QFontMetricsF metrics(themeOf(this).navigationRail.selectedLabel.font(scale)); // the wider weight
+    double widest = 0;
+    for (const QString &word : m_destination.label.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    if (widest <= kRailLabelWidth)
+        return scale;
+    return std::max(std::min(1.0, scale), scale * (kRailLabelWidth - 1) / widest);
+}
+
+QStringList NavDestinationButton::labelLines() const
+{
+    if (m_mode == Mode::compact)
+        return {};
+    if (m_mode == Mode::bar)
+        return {QFontMetrics(labelFont()).elidedText(m_destination.label, Qt::ElideRight, width() - 4)};
+    return wrappedLines(m_destination.label, labelFont(), std::min(kRailLabelWidth, width()), 2);
 }
 
 QFont NavDestinationButton::labelFont() const
@@ -110,7 +130,7 @@ int NavDestinationButton::labelLineHeight() const
     return QFontMetrics(labelFont()).height();
 }
 
-int NavDestinationButton::labelLines() const
+int NavDestinationButton::railLabelLines() const
 {
     if (m_mode != Mode::rail)
         return 1;
@@ -130,7 +150,7 @@ QSize NavDestinationButton::sizeHint() const
     case Mode::rail:
         break;
     }
-    return {88, 4 + kIndicatorHeight + kLabelGap + labelLines() * labelLineHeight() + 12};
+    return {88, 4 + kIndicatorHeight + kLabelGap + railLabelLines() * labelLineHeight() + 12};
 }
 
 QSize NavDestinationButton::minimumSizeHint() const
@@ -200,13 +220,13 @@ void NavDestinationButton::paintEvent(QPaintEvent *)
     const int lineHeight = labelLineHeight();
     int top = pill.bottom() + 1 + kLabelGap;
     if (bar) {
-        const QString line = QFontMetrics(font).elidedText(m_destination.label, Qt::ElideRight, width() - 4);
-        painter.drawText(QRect(2, top, width() - 4, lineHeight), Qt::AlignHCenter | Qt::AlignTop, line);
+        painter.drawText(QRect(2, top, width() - 4, lineHeight), Qt::AlignHCenter | Qt::AlignTop,
+                         labelLines().value(0));
         return;
     }
     const int labelWidth = std::min(kRailLabelWidth, width());
     const int left = (width() - labelWidth) / 2;
-    for (const QString &line : wrappedLines(m_destination.label, font, labelWidth, 2)) {
+    for (const QString &line : labelLines()) {
         painter.drawText(QRect(left, top, labelWidth, lineHeight), Qt::AlignHCenter | Qt::AlignTop, line);
         top += lineHeight;
     }

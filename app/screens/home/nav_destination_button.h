@@ -2,8 +2,9 @@
 
 // One destination of the home screen's navigation, keyed "nav-" + the tab's name: an icon in
 // a pill that shows the selection, with its label below (rail and bottom bar) or as its
-// tooltip only (compact rail). Its text follows the app's text scale up to 1.3. It takes the
-// focus by Tab only and shows it with a ring; Space and Return press it.
+// tooltip only (compact rail). Its text follows the app's text scale up to 1.3, and in the rail
+// no further than its longest word fits the rail's width. It takes the focus by Tab only and
+// shows it with a ring; Space and Return press it.
 
 #include "app/screens/home/home_tab.h"
 
@@ -29,6 +30,9 @@ public:
     // A new label (another UI language).
     void setDestination(const HomeDestination &destination);
 
+    // The label as it is drawn, one entry a line (none in the compact rail).
+    QStringList labelLines() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -42,7 +46,7 @@ private:
     QFont labelFont() const;
     double labelScale() const;
     int labelLineHeight() const;
-    int labelLines() const;
+    int railLabelLines() const;
     QRect indicatorRect() const;
     void refresh();
 

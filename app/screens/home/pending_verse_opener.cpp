@@ -4,6 +4,7 @@
 #include "app/core/debug_log.h"
 #include "app/screens/home/home_session.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/bible/translation_choice.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/services/settings/app_settings.h"
 #include "app/widget_tree/alive.h"
@@ -25,38 +26,32 @@ QCoro::Task<std::optional<VerseToOpen>> PendingVerseOpener::take()
     m_bus->clear();
     m_session->setTab(HomeTab::bible);
 
-    const QString translation = pending->translation;
-    if (translation != m_settings->bibleTranslation()) {
-        if (m_bible->isAvailable(translation)) {
-            try {
-                auto saving = m_settings->setBibleTranslation(translation);
-                co_await saving;
-                if (!alive)
-                    co_return std::nullopt;
-                auto switching = m_bible->useTranslation(translation);
-                co_await switching;
-            } catch (...) {
-                debugLog(QStringLiteral("Reminder translation not loaded: ") + errorText(std::current_exception()));
-            }
-            if (!alive)
-                co_return std::nullopt;
-        } else {
-            debugLog(QStringLiteral("Reminder translation not shipped, the verse opens in the current one: ") +
-                     translation.left(16));
-        }
-    }
+    // The translation the verse opens in: the one it names when that is offered, else the one
+    // read now. Nothing changes until the whole verse is found in that translation's index.
+    const QString current = readingTranslation(m_settings->bibleTranslation(), *m_bible);
+    QString target = current;
+    if (const std::optional<QString> named = offeredTranslation(pending->translation, *m_bible))
+        target = *named;
+    else
+        debugLog(QStringLiteral("Reminder translation not shipped, the verse opens in the current one: ") +
+                 pending->translation.left(16));
 
-    if (!m_bible->index()) {
-        try {
-            auto loading = m_bible->loadIndex();
-            co_await loading;
-        } catch (...) {
-            debugLog(kLogPrefix + errorText(std::current_exception()));
-        }
-        if (!alive)
-            co_return std::nullopt;
+    std::optional<BibleIndex> index;
+    try {
+        auto loading = m_bible->indexOf(target);
+        index = co_await loading;
+    } catch (...) {
+        debugLog(kLogPrefix + errorText(std::current_exception()));
     }
-    const std::optional<BookMeta> book = m_bible->getBookById(pending->bookId);
+    if (!alive || !index)
+        co_return std::nullopt;
+    const BookMeta *book = nullptr;
+    for (const BookMeta &candidate : index->books) {
+        if (candidate.id == pending->bookId) {
+            book = &candidate;
+            break;
+        }
+    }
     if (!book) {
         debugLog(kLogPrefix + QStringLiteral("no book \"%1\" in the index").arg(pending->bookId.left(16)));
         co_return std::nullopt;
@@ -65,7 +60,23 @@ QCoro::Task<std::optional<VerseToOpen>> PendingVerseOpener::take()
         debugLog(kLogPrefix + QStringLiteral("no chapter %1 in %2").arg(pending->chapter).arg(book->id));
         co_return std::nullopt;
     }
-    co_return VerseToOpen{book->id, int(pending->chapter), pending->number};
+    const VerseToOpen verse{book->id, int(pending->chapter), pending->number};
+
+    try {
+        if (target != current) {
+            auto choosing = chooseTranslation(m_settings, m_bible, target);
+            co_await choosing;
+        } else {
+            // The choice stands; the text read now may be a reader's other one.
+            auto switching = m_bible->useTranslation(target);
+            co_await switching;
+        }
+    } catch (...) {
+        debugLog(QStringLiteral("Reminder translation not loaded: ") + errorText(std::current_exception()));
+    }
+    if (!alive)
+        co_return std::nullopt;
+    co_return verse;
 }
 
 } // namespace ostrel

@@ -1,10 +1,11 @@
 #pragma once
 
 // Takes the verse a tapped reminder left on the verse-open bus and prepares its opening: the
-// Bible tab becomes current, the translation the verse names becomes the saved and current one
-// when its text ships with the app (else the verse opens in the current one), and a book or
-// chapter the index does not hold is logged and dropped. The payload may come from the command
-// line, so nothing in it is trusted.
+// Bible tab becomes current, and the verse is looked up in the index of the translation it
+// names when that is offered (translation_choice.h), else in the current one's, loaded without
+// switching. A book or chapter that index does not hold is logged and dropped, and nothing
+// changes; otherwise the translation becomes the saved and current one. The payload may come
+// from the command line, so nothing in it is trusted.
 //
 //   std::optional<VerseToOpen> verse = co_await opener->take();   // none: nothing to open
 

@@ -15,6 +15,7 @@
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"
 #include "app/widget_tree/alive.h"
+#include "app/widget_tree/focused_wheel.h"
 #include "app/widgets/account_link_dialog.h"
 #include "app/widgets/account_link_guide.h"
 #include "app/widgets/app_menu_button_slot.h"
@@ -45,7 +46,6 @@ namespace {
 
 constexpr double kAvatarRadius = 40;
 constexpr double kAvatarLetter = 32;
-constexpr qint64 kFaintColor = 0xFF7D8797;
 constexpr int kSide = 16;
 
 QFrame *divider(QWidget *parent)
@@ -116,7 +116,15 @@ SettingsScreen::SettingsScreen(ProfileService *profiles, AuthService *auth, Fire
         refreshSettings();
         refreshFacts();
     });
-    connect(m_session, &SettingsSession::bibleChanged, this, &SettingsScreen::refreshFacts);
+    connect(m_session, &SettingsSession::bibleChanged, this, [this] {
+        // What is offered follows too: a text that could not be read is offered no more.
+        refreshSettings();
+        refreshFacts();
+    });
+    connect(m_session, &SettingsSession::translationUnreadable, this, [this](const QString &chosen, const QString &shown) {
+        if (OverlayHost *host = OverlayHost::of(this))
+            host->showSnackBar(AppCopyScope::of(this).translationUnreadable(chosen, shown));
+    });
     AppCopyScope::depend(this, [this](const AppCopy &copy) { retranslate(copy); });
     retranslate(AppCopyScope::of(this));
 }
@@ -205,6 +213,8 @@ QWidget *SettingsScreen::buildSettingsSection()
     m_translation = new QComboBox(section);
     m_translation->setObjectName(QStringLiteral("settings-translation"));
     m_translation->setMinimumHeight(40);
+    // A wheel scrolling the page must not change the translation on its way past.
+    takeWheelOnlyWhenFocused(m_translation);
     m_translationTitle->setBuddy(m_translation);
     connect(m_translation, &QComboBox::activated, this, [this](int index) {
         const QString id = m_translation->itemData(index).toString();
@@ -304,7 +314,8 @@ void SettingsScreen::refreshProfile()
     if (int(linked) != m_linkStyle) {
         m_linkStyle = int(linked);
         followTextStyle(m_linkLine, [linked](const ThemeData &theme) {
-            return theme.text.bodySmall.copyWith(12, {}, linked ? theme.colors.onSurfaceVariant : kFaintColor);
+            return theme.text.bodySmall.copyWith(12, {},
+                                                 linked ? theme.colors.onSurfaceVariant : theme.colors.faintText);
         });
     }
 
@@ -372,7 +383,7 @@ void SettingsScreen::refreshSettings()
     if (present != ids || m_translation->property("language").toInt() != int(copy.language())) {
         m_translation->clear();
         for (const QString &id : ids)
-            m_translation->addItem(copy.translationName(id), id);
+            m_translation->addItem(m_session->translationTitle(id), id);
         m_translation->setProperty("language", int(copy.language()));
     }
     m_translation->setCurrentIndex(m_translation->findData(m_session->selectedTranslation()));

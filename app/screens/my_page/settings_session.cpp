@@ -3,12 +3,12 @@
 #include "app/core/async.h"
 #include "app/l10n/languages.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/bible/translation_choice.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/services/settings/app_settings.h"
 #include "app/widget_tree/alive.h"
 #include "app/widgets/text_scale.h"
-#include "app/widgets/translation_choice.h"
 
 namespace ostrel {
 
@@ -55,7 +55,12 @@ QStringList SettingsSession::translations() const
 
 QString SettingsSession::selectedTranslation() const
 {
-    return shownTranslation(m_settings->bibleTranslation(), *m_bible);
+    return readingTranslation(m_settings->bibleTranslation(), *m_bible);
+}
+
+QString SettingsSession::translationTitle(const QString &id) const
+{
+    return ostrel::translationTitle(id, *m_bible);
 }
 
 QString SettingsSession::textSizeLine() const
@@ -100,7 +105,17 @@ void SettingsSession::chooseTheme(ThemeMode mode)
 
 void SettingsSession::chooseTranslation(const QString &id)
 {
-    fireAndForget(switchTranslation(m_settings, m_bible, id), QStringLiteral("Translation change failed: "));
+    fireAndForget(changeTranslation(id), QStringLiteral("Translation change failed: "));
+}
+
+QCoro::Task<> SettingsSession::changeTranslation(QString id)
+{
+    const Alive alive(this);
+    BibleService *bible = m_bible;
+    auto change = ostrel::chooseTranslation(m_settings, bible, id);
+    const std::optional<QString> failure = co_await change;
+    if (failure && alive)
+        emit translationUnreadable(translationTitle(id), translationTitle(bible->translation()));
 }
 
 void SettingsSession::logout()

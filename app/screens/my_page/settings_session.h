@@ -55,9 +55,11 @@ public:
     MyPageCopy copy() const { return MyPageCopy(shownLanguage()); }
     // The language segments: English and Norvan, and Korean for the administrator.
     QList<UiLanguage> languages() const;
-    // The translations on offer (those that ship) and the one shown as chosen.
+    // The translations on offer (those that ship and could be read, each text once), the one
+    // shown as chosen, and a translation's name from its shipped data.
     QStringList translations() const;
     QString selectedTranslation() const;
+    QString translationTitle(const QString &id) const;
     // "A−  A+   " and the active profile's font size, rounded (18 without profile data).
     QString textSizeLine() const;
     static QString textSizeLine(double fontSize);
@@ -93,8 +95,12 @@ signals:
     void accountChanged();
     // Another translation's index is in place (or none).
     void bibleChanged();
+    // The chosen translation could not be read: the text named second is shown instead.
+    void translationUnreadable(const QString &chosen, const QString &shown);
 
 private:
+    QCoro::Task<> changeTranslation(QString id);
+
     ProfileService *m_profiles;
     AuthService *m_auth;
     FirestoreSyncService *m_sync;

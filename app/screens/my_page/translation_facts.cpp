@@ -22,7 +22,6 @@ namespace {
 
 const QString kPublicDomain = QStringLiteral("Public Domain");
 const QString kKjvVersion = QStringLiteral("KJV");
-constexpr qint64 kFactsFaintColor = 0xFF7D8797;
 
 // 12-pixel text in the muted colour of the theme (a fixed grey would fade on the dark surface).
 QLabel *smallMuted(const QString &key, const QString &text, QWidget *parent)
@@ -86,7 +85,8 @@ TranslationFacts::TranslationFacts(QWidget *parent)
     cardBox->addWidget(m_card);
     column->addLayout(cardBox);
     m_offline->setContentsMargins(16, 0, 16, 8);
-    followTextStyle(m_offline, [](const ThemeData &theme) { return theme.text.bodySmall.copyWith(12, {}, kFactsFaintColor); });
+    followTextStyle(m_offline,
+                    [](const ThemeData &theme) { return theme.text.bodySmall.copyWith(12, {}, theme.colors.faintText); });
     column->addWidget(m_offline);
 }
 

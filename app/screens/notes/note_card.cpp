@@ -16,7 +16,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr qint64 kMutedColor = 0xFF7D8797;
 constexpr int kPadding = 16;
 constexpr int kGap = 8;
 constexpr int kVerseRowGap = 4;
@@ -72,7 +71,7 @@ NoteCard::NoteCard(QWidget *parent) : QWidget(parent)
     m_date = new QLabel(card);
     m_date->setObjectName(QStringLiteral("note-date"));
     m_date->setTextFormat(Qt::PlainText);
-    followTextStyle(m_date, [](const ThemeData &) { return makeTextStyle(12, 400, kMutedColor); });
+    followTextStyle(m_date, [](const ThemeData &theme) { return makeTextStyle(12, 400, theme.colors.faintText); });
     top->addWidget(m_title, 1);
     top->addWidget(m_date, 0, Qt::AlignVCenter);
     column->addLayout(top);
@@ -98,7 +97,7 @@ NoteCard::NoteCard(QWidget *parent) : QWidget(parent)
     m_more->setObjectName(QStringLiteral("note-more-verses"));
     m_more->setTextFormat(Qt::PlainText);
     m_more->setContentsMargins(0, kVerseRowGap, 0, 0);
-    followTextStyle(m_more, [](const ThemeData &) { return makeTextStyle(11, 400, kMutedColor); });
+    followTextStyle(m_more, [](const ThemeData &theme) { return makeTextStyle(11, 400, theme.colors.faintText); });
     column->addWidget(m_more);
 }
 

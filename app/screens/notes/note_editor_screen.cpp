@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -58,7 +59,9 @@ NoteEditorScreen::NoteEditorScreen(NoteEditorInputs inputs, QWidget *parent)
     column->setSpacing(0);
 
     m_bar = new PageAppBar(QString(), this);
-    m_share = addAction(QStringLiteral("note-share"), QStringLiteral("share"), &NoteEditorScreen::shareNote);
+    m_share = makeIconButton(QStringLiteral("note-share"), QStringLiteral("share"));
+    connect(m_share, &QToolButton::clicked, this, [this] { fireAndForget(shareNote(), QStringLiteral("Note editor: ")); });
+    m_bar->addAction(m_share);
     m_copy = addAction(QStringLiteral("note-copy"), QStringLiteral("content_copy"), &NoteEditorScreen::copyNote);
     m_bible = addAction(QStringLiteral("noteBibleToggle"), QStringLiteral("menu_book"), &NoteEditorScreen::openWithBible);
     if (!m_session->isNew()) {
@@ -93,6 +96,9 @@ NoteEditorScreen::NoteEditorScreen(NoteEditorInputs inputs, QWidget *parent)
     m_page->setInk(m_session->ink());
     m_page->setPhotos(m_session->photos());
     column->addWidget(m_page, 1);
+    // The page hands the focus it is given to the text: typing goes into the note at once.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_page->textField());
 
     // Leaving by a back request saves quietly what is unsaved; an empty new note is dropped.
     setBackGuard(this, [this] {
@@ -127,6 +133,16 @@ NoteEditorScreen::~NoteEditorScreen()
     // The page first: it listens to the session's controller.
     delete m_page;
     m_page = nullptr;
+}
+
+void NoteEditorScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Opened from somewhere that held no focus on the stack: the caret still shows in the text.
+    if (!m_focusTaken) {
+        m_focusTaken = true;
+        m_page->textField()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QToolButton *NoteEditorScreen::addAction(const QString &key, const QString &icon, void (NoteEditorScreen::*action)())
@@ -226,6 +242,9 @@ QCoro::Task<> NoteEditorScreen::addPhoto()
     case NoteEditorSession::PhotoOutcome::unreadable:
         showMessage(AppCopyScope::of(this).photoUnreadable());
         break;
+    case NoteEditorSession::PhotoOutcome::notPicture:
+        showMessage(AppCopyScope::of(this).photoNotPicture());
+        break;
     }
 }
 
@@ -236,25 +255,38 @@ void NoteEditorScreen::copyNote()
     showMessage(copy.noteCopied());
 }
 
-void NoteEditorScreen::shareNote()
+QCoro::Task<> NoteEditorScreen::shareNote()
 {
+    const Alive alive(this);
     const AppCopy copy = AppCopyScope::of(this);
     QList<ShareFile> files;
+    QString image;
     if (const std::optional<Handwriting> &ink = m_session->ink()) {
         const QByteArray png = noteInkPng(*ink);
         const PrivateFileResult written = png.isEmpty() ? PrivateFileResult{std::nullopt, QStringLiteral("no image")}
                                                         : savePrivateFile(kInkFileName, png);
-        if (written.path)
-            files.append({*written.path, kInkMimeType});
-        else
+        if (written.path) {
+            image = *written.path;
+            files.append({image, kInkMimeType});
+        } else {
             debugLog(QStringLiteral("Note share: the ink image was left out: ") + written.error);
+        }
     }
-    const ShareResult shared = ShareSheet::instance().share(m_session->sheetText(copy), files);
+    auto sharing = ShareSheet::instance().share(m_session->sheetText(copy), files);
+    const ShareResult shared = co_await sharing;
+    if (!alive)
+        co_return;
     switch (shared.way) {
     case ShareResult::Way::handedOver:
         break;
     case ShareResult::Way::copied:
-        showMessage(shared.folder.isEmpty() ? copy.noteShareCopied() : copy.noteShareCopiedWithImage());
+        // Say only what happened: where no program showed the folder, where the image is.
+        if (image.isEmpty())
+            showMessage(copy.noteShareCopied());
+        else if (shared.folderOpened)
+            showMessage(copy.noteShareCopiedWithImage());
+        else
+            showMessage(copy.noteShareCopiedImageAt(QDir::toNativeSeparators(image)));
         break;
     case ShareResult::Way::failed:
         showMessage(copy.noteShareFailed());

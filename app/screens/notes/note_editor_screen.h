@@ -5,6 +5,8 @@
 // It saves on Save and, quietly, when the page is left with unsaved changes (back, or any
 // other way off the stack) or the app quits; it is the one place where photos are added.
 //
+// It opens with the caret at the end of the text, ready for typing.
+//
 // App bar actions, in order: share ("note-share"), copy ("note-copy"), show with the Bible
 // ("noteBibleToggle"), delete ("note-delete", only for a note it was opened with) and the
 // Save text button ("note-save"). Ctrl+S saves too.
@@ -55,11 +57,15 @@ public:
     // Asks for an image and puts it on the page.
     QCoro::Task<> addPhoto();
     void copyNote();
-    void shareNote();
+    // Hands the text and the ink's picture to another program, and says what happened.
+    QCoro::Task<> shareNote();
     // Saves the note as it is and puts the reader, with the note beside it, in the editor's place.
     void openWithBible();
     // Asks, then deletes the note and closes the editor.
     QCoro::Task<> deleteNote();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QToolButton *addAction(const QString &key, const QString &icon, void (NoteEditorScreen::*action)());
@@ -82,6 +88,7 @@ private:
     NoteFormatBar *m_formatBar;
     NotePage *m_page;
     NoteTool m_tool = NoteTool::text;
+    bool m_focusTaken = false;
 };
 
 } // namespace ostrel

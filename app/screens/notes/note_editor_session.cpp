@@ -8,8 +8,11 @@
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/note/note_text_controller.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -24,6 +27,23 @@ std::optional<Handwriting> nonEmpty(const std::optional<Handwriting> &ink)
     return ink && !ink->isEmpty() ? ink : std::nullopt;
 }
 
+// Whether the bytes are a photo the note page can draw: one of the formats the picker offers,
+// told by the content (never the file name), that decodes whole. An SVG is no photo, whatever
+// image plugins this machine has: the note goes to other devices too.
+bool isNotePicture(const QByteArray &bytes)
+{
+    static const QList<QByteArray> kFormats{"png", "jpeg", "jpg", "bmp", "gif", "webp", "tiff", "tif"};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer);
+    if (!kFormats.contains(reader.format().toLower()))
+        return false;
+    QImage image;
+    return reader.read(&image) && !image.isNull();
+}
+
 } // namespace
 
 NoteEditorSession::NoteEditorSession(ProfileService *profiles, std::optional<Note> note, QObject *parent)
@@ -35,6 +55,8 @@ NoteEditorSession::NoteEditorSession(ProfileService *profiles, std::optional<Not
         m_ink = nonEmpty(m_input->ink);
         m_photos = m_input->photos;
     }
+    // The caret starts at the end, where writing goes on; placing it is no change of the note.
+    m_controller->setSelection(TextSelection::collapsed(int(m_controller->text().size())));
     // A move of the caret alone counts as a change too.
     connect(m_controller, &NoteTextController::valueChanged, this, &NoteEditorSession::markChanged);
 }
@@ -131,6 +153,8 @@ NoteEditorSession::PhotoOutcome NoteEditorSession::addPhotoFile(const QString &p
         return PhotoOutcome::unreadable;
     if (bytes.size() > kMaxPhotoBytes)
         return PhotoOutcome::tooLarge;
+    if (!isNotePicture(bytes))
+        return PhotoOutcome::notPicture;
 
     NotePhoto photo;
     photo.id = QString::number(Clock::instance().nowMicros());

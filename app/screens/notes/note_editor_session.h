@@ -46,7 +46,12 @@ public:
         empty,   // nothing to save: no text, no ink, no photo
         gone,    // the note is no longer stored (deleted elsewhere): nothing saved
     };
-    enum class PhotoOutcome { added, tooLarge, unreadable };
+    enum class PhotoOutcome {
+        added,
+        tooLarge,
+        unreadable, // missing, or not readable
+        notPicture, // not an image of the formats the picker offers, or damaged
+    };
 
     struct Passage {
         QString bookId;
@@ -80,8 +85,9 @@ public:
     // empty note is saved too.
     SaveOutcome save(bool checkEmpty = true);
 
-    // Adds the image file as a photo below the others. The file is read only when it is at
-    // most kMaxPhotoBytes, and never more than one byte past that.
+    // Adds the image file as a photo below the others, as it is, once it has decoded whole as
+    // a picture the note page draws. The file is read only when it is at most kMaxPhotoBytes,
+    // and never more than one byte past that.
     PhotoOutcome addPhotoFile(const QString &path);
 
     // What copying and sharing give: the trimmed text, else the handwriting word when there

@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kMinHeight = 120;
 constexpr double kBottomSpace = 24;
+constexpr double kRightSpace = 24;
 // Light compression: a note's ink is a sparse picture, and the strongest setting costs more
 // time than it saves bytes.
 constexpr int kPngQuality = 80;
@@ -44,10 +45,22 @@ double noteInkPngHeight(const Handwriting &ink)
     return height;
 }
 
+double noteInkPngWidth(const Handwriting &ink)
+{
+    double width = kInkPngWidth;
+    for (const InkStroke &stroke : ink.strokes) {
+        for (const InkPoint &point : stroke.points) {
+            if (point.x > 1)
+                width = std::max(width, point.x * kInkPngWidth + kRightSpace);
+        }
+    }
+    return width;
+}
+
 QByteArray noteInkPng(const Handwriting &ink)
 {
     const int height = int(std::ceil(noteInkPngHeight(ink)));
-    QImage image(kInkPngWidth, height, QImage::Format_RGB32);
+    QImage image(int(std::ceil(noteInkPngWidth(ink))), height, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     image.fill(Qt::white);

@@ -72,6 +72,7 @@ NotesScreen::NotesScreen(NotesInputs inputs, QWidget *parent)
     m_create = new QPushButton(this);
     m_create->setObjectName(QStringLiteral("notes-create"));
     setThemeRole(m_create, ThemeRole::fab);
+    m_create->installEventFilter(this);
     connect(m_create, &QPushButton::clicked, this, [this] { showNoteEditor(std::nullopt); });
 
     connect(m_session, &NotesSession::notesChanged, this, &NotesScreen::notesChanged);
@@ -189,6 +190,15 @@ void NotesScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeButton();
+}
+
+// The button floats outside the page's layout: it takes the size of a new text size or look
+// itself, once the change is whole.
+bool NotesScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_create && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        QMetaObject::invokeMethod(this, &NotesScreen::placeButton, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void NotesScreen::placeButton()

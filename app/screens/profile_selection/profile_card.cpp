@@ -50,7 +50,8 @@ ProfileCard::ProfileCard(const UserProfile &profile, QWidget *parent)
     m_linkIcon->setPalette(muted);
     linkRow->addWidget(m_linkIcon, 0, Qt::AlignVCenter);
     m_link->setObjectName(QStringLiteral("profile-card-link"));
-    followTextStyle(m_link, [](const ThemeData &theme) { return theme.text.bodySmall.copyWith(12, {}, kMutedColor); });
+    followTextStyle(m_link,
+                    [](const ThemeData &theme) { return theme.text.bodySmall.copyWith(12, {}, theme.colors.faintText); });
     linkRow->addWidget(m_link, 1);
     texts->addLayout(linkRow);
     row->addLayout(texts, 1);

@@ -21,7 +21,7 @@ class ProfileCard : public QFrame {
     Q_OBJECT
 public:
     static constexpr double kAvatarRadius = 20;
-    // The colour of the link line's text and icon.
+    // The colour of the link line's icon; its text takes the theme's faint text colour.
     static constexpr qint64 kMutedColor = 0xFF7D8797;
 
     explicit ProfileCard(const UserProfile &profile, QWidget *parent = nullptr);

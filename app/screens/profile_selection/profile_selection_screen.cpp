@@ -32,7 +32,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr qint64 kMutedColor = 0xFF7D8797;
+constexpr qint64 kMutedColor = 0xFF7D8797; // icons: text takes the theme's faint text colour
 constexpr int kPageMargin = 24;
 constexpr int kMinListHeight = 150;
 
@@ -177,7 +177,7 @@ QWidget *ProfileSelectionScreen::buildEmptyState()
     column->addWidget(m_noProfiles);
     m_makeProfile = centredLabel(QStringLiteral("profile-empty-body"), empty);
     followTextStyle(m_makeProfile, [](const ThemeData &theme) {
-        return theme.text.bodyMedium.copyWith({}, {}, kMutedColor);
+        return theme.text.bodyMedium.copyWith({}, {}, theme.colors.faintText);
     });
     column->addWidget(m_makeProfile);
     column->addStretch(1);
@@ -252,7 +252,7 @@ void ProfileSelectionScreen::refreshAccountNote()
     } else {
         QLabel *offline = centredLabel(QStringLiteral("profile-account-unavailable"), m_listPage);
         followTextStyle(offline, [](const ThemeData &theme) {
-            return theme.text.bodyMedium.copyWith(13, {}, kMutedColor);
+            return theme.text.bodyMedium.copyWith(13, {}, theme.colors.faintText);
         });
         offline->setText(AppCopyScope::of(this).accountUnavailable());
         m_note = offline;

@@ -149,6 +149,19 @@ std::optional<QString> ChapterColumns::firstVisibleVerse() const
     return m_baseText->firstVerseBelow(top + kCursorMargin / 2);
 }
 
+std::optional<BibleChapterText::Place> ChapterColumns::placeAtTop() const
+{
+    if (!m_baseText)
+        return std::nullopt;
+    return m_baseText->placeAt(verticalScrollBar()->value() - m_baseText->mapTo(m_content, QPoint()).y());
+}
+
+void ChapterColumns::showPlace(const BibleChapterText::Place &place)
+{
+    if (m_baseText)
+        m_baseText->showPlace(place);
+}
+
 void ChapterColumns::clearTextSelections()
 {
     for (BibleChapterText *text : texts())

@@ -63,6 +63,10 @@ public:
     void setCursorVerse(const std::optional<QString> &number);
     // The first verse of the base column that shows at the top of the list, or none.
     std::optional<QString> firstVisibleVerse() const;
+    // The base column's place at the top of the list, and the same place brought back there
+    // (after the list changed width); see BibleChapterText::Place.
+    std::optional<BibleChapterText::Place> placeAtTop() const;
+    void showPlace(const BibleChapterText::Place &place);
     // Ends the text selection of every column.
     void clearTextSelections();
     // What the base column's number cells say when hovered.

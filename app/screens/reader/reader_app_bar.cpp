@@ -126,7 +126,9 @@ ReaderAppBar::ReaderAppBar(Actions actions, QWidget *parent) : QWidget(parent), 
     setFont(themeOf(this).text.bodyMedium.font(1.0));
 
     m_back = makeIconButton(QStringLiteral("reader-back"), QStringLiteral("arrow_back"), this);
-    m_panelToggle = makeIconButton(QStringLiteral("reader-panel-toggle"), QStringLiteral("chevron_left"), this);
+    // A toggle like the note button's, shown selected while the books show: not one more left
+    // arrow beside the back button and the panel's own ways back to its book list.
+    m_panelToggle = new ToggleIconButton(QStringLiteral("reader-panel-toggle"), QStringLiteral("view_sidebar"), this);
     m_translations = new TranslationButton(this);
     m_passage = new PassageButton(this);
     m_home = makeIconButton(QStringLiteral("reader-home"), QStringLiteral("home"), this);
@@ -155,7 +157,7 @@ ReaderAppBar::ReaderAppBar(Actions actions, QWidget *parent) : QWidget(parent), 
         };
     };
     connect(m_back, &QToolButton::clicked, this, run(m_actions.back));
-    connect(m_panelToggle, &QToolButton::clicked, this, run(m_actions.togglePanel));
+    connect(m_panelToggle, &QAbstractButton::clicked, this, run(m_actions.togglePanel));
     connect(m_translations, &QAbstractButton::clicked, this, run(m_actions.toggleTranslations));
     connect(m_passage, &QAbstractButton::clicked, this, run(m_actions.openPicker));
     connect(m_home, &QToolButton::clicked, this, run(m_actions.home));
@@ -175,10 +177,9 @@ void ReaderAppBar::setCanGoBack(bool canGoBack)
 void ReaderAppBar::setWide(bool wide, bool bookListHidden)
 {
     m_panelToggle->setVisible(wide);
+    m_panelToggle->setSelected(!bookListHidden);
     if (bookListHidden != m_bookListHidden) {
         m_bookListHidden = bookListHidden;
-        m_panelToggle->setIcon(materialIcon(bookListHidden ? QStringLiteral("view_sidebar") : QStringLiteral("chevron_left"),
-                                            QPalette::WindowText));
         retranslate();
     }
 }
@@ -223,12 +224,17 @@ void ReaderAppBar::openMenu()
 void ReaderAppBar::retranslate()
 {
     const AppCopy copy = AppCopyScope::of(this);
-    m_back->setToolTip(copy.back());
-    m_panelToggle->setToolTip(m_bookListHidden ? copy.showBookList() : copy.hideBookList());
+    // Icon buttons say what they do to a screen reader as their tooltips say it.
+    const auto name = [](QWidget *button, const QString &text) {
+        button->setToolTip(text);
+        button->setAccessibleName(text);
+    };
+    name(m_back, copy.back());
+    name(m_panelToggle, m_bookListHidden ? copy.showBookList() : copy.hideBookList());
     m_passage->setToolTip(copy.chooseChapter());
-    m_home->setToolTip(copy.home());
-    m_note->setToolTip(m_note->isSelected() ? copy.closeNote() : copy.openNoteHere());
-    m_menuButton->setToolTip(copy.menu());
+    name(m_home, copy.home());
+    name(m_note, m_note->isSelected() ? copy.closeNote() : copy.openNoteHere());
+    name(m_menuButton, copy.menu());
 }
 
 void ReaderAppBar::paintEvent(QPaintEvent *)

@@ -2,10 +2,10 @@
 
 // The reader's app bar: 48 high on the surface colour, its texts not scaled by the user's text
 // size. From left to right: the back button ("reader-back") while the page can go back, the
-// book list toggle ("reader-panel-toggle") on wide windows, the translation button, the
-// passage button ("reader-passage") taking the remaining width, home ("reader-home"), the note
-// button ("reader-open-note", marked while the note pane is open) and the menu
-// ("reader-menu"), whose entries are asked for each time it opens.
+// book list toggle ("reader-panel-toggle", marked while the books show) on wide windows, the
+// translation button, the passage button ("reader-passage") taking the remaining width, home
+// ("reader-home"), the note button ("reader-open-note", marked while the note pane is open)
+// and the menu ("reader-menu"), whose entries are asked for each time it opens.
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -94,7 +94,7 @@ private:
 
     Actions m_actions;
     QToolButton *m_back;
-    QToolButton *m_panelToggle;
+    ToggleIconButton *m_panelToggle;
     TranslationButton *m_translations;
     PassageButton *m_passage;
     QToolButton *m_home;

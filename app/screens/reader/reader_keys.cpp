@@ -117,10 +117,9 @@ void ReaderKeys::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (plain && key == Qt::Key_Escape) {
-        if (m_actions.escape && m_actions.escape())
-            event->accept();
-        else
-            event->ignore(); // a back request for the page stack
+        if (m_actions.escape)
+            m_actions.escape();
+        event->accept(); // never a back request: the reader stays
         return;
     }
     std::optional<QAbstractSlider::SliderAction> scroll;

@@ -7,9 +7,10 @@
 // (both count as handled, also when there is no chapter that way); Space selects or unselects
 // the verse under the verse cursor (placing it on the first verse in view), Up and Down move the
 // cursor while there is one (else they scroll), Shift with them extends the selection; Esc lets
-// the selection and the cursor go; the usual scrolling keys scroll the chapter. Other keys, and
-// Esc with nothing selected, go on to the widgets around (Esc and Alt+Left to the page stack,
-// as back requests).
+// go of what the reader holds (the selection, the cursor, a dragged text) and is taken even when
+// it holds nothing: Esc never closes the reader (Alt+Left, the mouse's back button and the app
+// bar's back button do); the usual scrolling keys scroll the chapter. Other keys go on to the
+// widgets around (Alt+Left to the page stack, as a back request).
 //
 // While a control inside the page has the focus, the left and right arrows still turn chapters
 // unless the control uses the arrows itself (a text field, the chapter grid, the book list), and
@@ -34,8 +35,8 @@ public:
         // Moves the verse cursor; false when there is none to move (the keys then scroll).
         std::function<bool(int steps, bool extend)> moveVerseCursor;
         std::function<void()> toggleVerse;
-        // Lets the selection go; false when nothing was selected.
-        std::function<bool()> escape;
+        // Lets go of what the reader holds.
+        std::function<void()> escape;
         // The page's parts, in the order Tab visits them.
         std::function<QList<QWidget *>()> tabRegions;
     };

@@ -24,6 +24,7 @@
 #include "app/widget_tree/alive.h"
 #include "app/widget_tree/retire.h"
 #include "app/widgets/keyboard_scope.h"
+#include "app/widgets/kit/back_request.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/kit/progress_spinner.h"
@@ -101,6 +102,8 @@ ReaderScreen::ReaderScreen(ReaderInputs inputs, QWidget *parent)
       m_note(inputs.note)
 {
     setObjectName(QStringLiteral("reader-screen"));
+    // Esc lets go of a selection, a menu or a search, never of the page.
+    setKeptOnEscape(this);
     m_reducedMotion = SystemAppearance().reducedMotion();
     buildWidgets();
     connectSession();
@@ -141,11 +144,9 @@ void ReaderScreen::buildWidgets()
                              [this](int steps, bool extend) { return moveVerseCursor(steps, extend); },
                              [this] { toggleVerseAtCursor(); },
                              [this] {
-                                 if (m_selection->isEmpty() && !m_selection->cursor())
-                                     return false;
                                  m_selection->clear();
                                  m_selection->removeCursor();
-                                 return true;
+                                 m_columns->clearTextSelections();
                              },
                              [this] {
                                  return QList<QWidget *>{m_appBar, m_sidePanel.data(), m_biblePane,
@@ -348,6 +349,8 @@ void ReaderScreen::showLoadResult()
     for (qsizetype i = 1; i < open.size(); ++i)
         columns.append({open[i], m_session->parallel().value(open[i]), labels.label(open[i])});
     m_columns->setColumns(columns, m_session->chapterNumber(), m_session->focusVerse(), m_session->focusSeq(), m_wide);
+    if (const std::optional<ReadingPosition> resume = m_session->takeResumePlace())
+        m_columns->baseText()->setStartPlace({resume->verse.value_or(QString()), 0}, resume->scrollOffset);
     m_lastOffset = 0;
     m_paneStates->setCurrentIndex(2);
     updatePassage();
@@ -481,7 +484,7 @@ bool ReaderScreen::eventFilter(QObject *watched, QEvent *event)
 
 void ReaderScreen::onScroll(double offset)
 {
-    m_session->scrolled(offset);
+    m_session->scrolled(offset, m_columns->firstVisibleVerse());
     if (m_session->isLoading() || !m_session->chapter())
         return;
     if (m_wide || !m_selection->isEmpty() || !barFloats())
@@ -608,27 +611,31 @@ void ReaderScreen::placeMessage()
 
 void ReaderScreen::goToChapter(int number)
 {
-    m_session->goToChapter(number);
+    // The note being written belongs to the chapter it was written beside: saved before the
+    // passage changes.
+    if (m_notePane)
+        m_notePane->persist();
+    if (m_session->goToChapter(number))
+        noteFollowsChapter();
 }
 
 void ReaderScreen::selectPassage(const BookMeta &book, int chapter)
 {
     if (book.id == m_session->bookId() && chapter == m_session->chapterNumber())
         return;
+    if (m_notePane)
+        m_notePane->persist();
     std::optional<ReaderInputs> next = m_session->selectPassage(book, chapter, m_noteOpen);
     if (!next) {
+        noteFollowsChapter();
         // The focus stays with the reader's keys, not in the panel's search field.
         m_keys->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // Another book with the note open: the new reader opens on the new chapter's note, or
-    // else on the one being written.
-    if (m_notePane)
-        m_notePane->persist();
+    // Another book with the note open: the new reader opens on the new chapter's note, or on
+    // a new one.
     ProfileService *profiles = m_session->profiles();
     next->note = profiles ? noteForPassage(*profiles, book.id, chapter) : std::nullopt;
-    if (!next->note)
-        next->note = m_notePane ? m_notePane->note() : std::nullopt;
     replaceWith(std::move(*next));
 }
 
@@ -657,13 +664,22 @@ void ReaderScreen::replaceWith(ReaderInputs inputs)
     stack->replacePage(new ReaderScreen(std::move(inputs)));
 }
 
-void ReaderScreen::openPicker()
+void ReaderScreen::openPicker(PickerStep step)
 {
     if (!m_session->book() && !m_session->bible().getBookById(m_session->bookId()))
         return;
     if (m_wide) {
+        // The panel beside the text may show already: it turns to what was asked for and
+        // takes the keyboard, so the choice visibly opens.
         m_bookListHidden = false;
         updateSidePanel();
+        if (!m_sidePanel)
+            return;
+        if (step == PickerStep::books)
+            m_sidePanel->showBooks();
+        else if (step == PickerStep::chapters)
+            m_sidePanel->showReadingChapters();
+        m_sidePanel->focusStep();
         return;
     }
     const QPointer<ReaderScreen> self(this);
@@ -717,12 +733,46 @@ void ReaderScreen::openNote()
     showWorkspace();
 }
 
+void ReaderScreen::keepPlace(const std::optional<BibleChapterText::Place> &place)
+{
+    // The text is narrower or wider now: the verse being read comes back to the top.
+    if (!place || !isVisible())
+        return;
+    layOutBody();
+    m_columns->showPlace(*place);
+}
+
+NoteCompanion *ReaderScreen::makeNotePane()
+{
+    return new NoteCompanion({m_session->profiles(), {}, m_note,
+                              [this](const VerseReference &reference) { goToReference(reference); },
+                              &m_session->bible()});
+}
+
+void ReaderScreen::noteFollowsChapter()
+{
+    // Another chapter beside the open pane: the pane shows that chapter's note (a new one when
+    // it has none). The note left was saved before the move.
+    if (!m_notePane || !m_workspace)
+        return;
+    ProfileService *profiles = m_session->profiles();
+    m_note = profiles ? noteForPassage(*profiles, m_session->bookId(), m_session->chapterNumber()) : std::nullopt;
+    const bool typing = m_notePane->isAncestorOf(QApplication::focusWidget());
+    NoteCompanion *pane = makeNotePane();
+    // Later: a chip or key of the old pane may be what asked for this.
+    retireWidget(m_workspace->replaceNotes(pane));
+    m_notePane = pane;
+    updateNotePassage();
+    setFocusProxy(pane->textField());
+    if (typing)
+        pane->focusText();
+}
+
 void ReaderScreen::showWorkspace()
 {
+    const std::optional<BibleChapterText::Place> place = m_columns->placeAtTop();
     const AppCopy copy = AppCopyScope::of(this);
-    auto *pane = new NoteCompanion({m_session->profiles(), {}, m_note,
-                                    [this](const VerseReference &reference) { goToReference(reference); },
-                                    &m_session->bible()});
+    NoteCompanion *pane = makeNotePane();
     m_notePane = pane;
     m_workspace = new ReadingWorkspace(
         m_biblePane, pane, m_bibleVisible, {copy.hideBible(), copy.showBible(), copy.closeNote(), copy.notes()},
@@ -745,12 +795,14 @@ void ReaderScreen::showWorkspace()
     setFocusProxy(pane->textField());
     if (isVisible())
         pane->focusText();
+    keepPlace(place);
 }
 
 void ReaderScreen::closeNote()
 {
     if (!m_noteOpen)
         return;
+    const std::optional<BibleChapterText::Place> place = m_columns->placeAtTop();
     if (m_notePane) {
         m_notePane->persist();
         if (m_notePane->note())
@@ -772,17 +824,21 @@ void ReaderScreen::closeNote()
     m_appBar->setNoteOpen(false);
     updateSidePanel();
     updateChrome();
+    keepPlace(place);
+}
+
+QString ReaderScreen::chapterTitle() const
+{
+    const std::optional<BookMeta> &book = m_session->book();
+    const int chapter = m_session->chapterNumber();
+    return book ? AppCopyScope::of(this).chapterTitle(book->shortName, chapter) : QString::number(chapter);
 }
 
 void ReaderScreen::updateNotePassage()
 {
     if (!m_notePane)
         return;
-    const AppCopy copy = AppCopyScope::of(this);
-    const std::optional<BookMeta> &book = m_session->book();
-    const int chapter = m_session->chapterNumber();
-    const QString title = book ? copy.chapterTitle(book->shortName, chapter) : QString::number(chapter);
-    m_notePane->setPassage({m_session->bookId(), chapter, title});
+    m_notePane->setPassage({m_session->bookId(), m_session->chapterNumber(), chapterTitle()});
 }
 
 void ReaderScreen::addSelectedToNote()
@@ -829,8 +885,10 @@ QCoro::Task<> ReaderScreen::chooseColor()
 
 void ReaderScreen::handleMenuAction(const QString &value)
 {
-    if (value == QStringLiteral("chapter") || value == QStringLiteral("book")) {
-        openPicker();
+    if (value == QStringLiteral("chapter")) {
+        openPicker(PickerStep::chapters);
+    } else if (value == QStringLiteral("book")) {
+        openPicker(PickerStep::books);
     } else if (value == QStringLiteral("copy-chapter")) {
         copyChapter();
     } else if (value == QStringLiteral("toggle-read")) {
@@ -839,8 +897,10 @@ void ReaderScreen::handleMenuAction(const QString &value)
             return;
         const QString bookId = m_session->bookId();
         const int chapter = m_session->chapterNumber();
-        fireAndForget(profiles->setChapterRead(bookId, chapter, !profiles->isChapterRead(bookId, chapter)),
-                      QStringLiteral("Read mark not saved: "));
+        const bool read = !profiles->isChapterRead(bookId, chapter);
+        fireAndForget(profiles->setChapterRead(bookId, chapter, read), QStringLiteral("Read mark not saved: "));
+        const AppCopy copy = AppCopyScope::of(this);
+        showMessage(read ? copy.chapterMarkedRead(chapterTitle()) : copy.chapterUnmarkedRead(chapterTitle()));
     }
 }
 

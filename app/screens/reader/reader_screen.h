@@ -15,6 +15,7 @@
 #include "app/models/bible_chapter.h"
 #include "app/models/bible_index.h"
 #include "app/screens/reader/reader_inputs.h"
+#include "app/widgets/chapter_text/bible_chapter_text.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -106,14 +107,23 @@ private:
     void selectPassage(const BookMeta &book, int chapter);
     void goToReference(const VerseReference &reference);
     void replaceWith(ReaderInputs inputs);
-    void openPicker();
+    // The passage picker; on a wide window the panel beside the text, turned to the step asked for.
+    enum class PickerStep { asShown, books, chapters };
+    void openPicker(PickerStep step = PickerStep::asShown);
     void goHome();
     void goBack();
     void updateCanGoBack();
     void openNote();
     void closeNote();
+    NoteCompanion *makeNotePane();
+    // The open note pane moves to the note of the chapter now shown.
+    void noteFollowsChapter();
     void showWorkspace();
+    // Brings the place read before the text changed width back to the top of the list.
+    void keepPlace(const std::optional<BibleChapterText::Place> &place);
     void updateNotePassage();
+    // "Genesis 3", or the chapter number alone while the book is not in the index.
+    QString chapterTitle() const;
     // The note a reader that replaces this one opens with.
     std::optional<Note> currentNote() const;
     void addSelectedToNote();

@@ -28,6 +28,22 @@ ReaderSession::ReaderSession(ReaderInputs inputs, QObject *parent)
     m_openTranslations = startingTranslations(m_inputs.translations, bible().translation(), m_baseCapable);
     if (const std::optional<ShippedTranslations> known = ShippedTranslations::known(m_inputs.assets))
         useLabels(*known);
+    // Reopening the chapter last read (Continue reading, a restart) goes back to where the
+    // reading stood in it.
+    const std::shared_ptr<const ProfileData> data = m_profiles ? m_profiles->activeData() : nullptr;
+    if (!m_focusVerse && data && data->lastPosition && data->lastPosition->bookId == m_bookId &&
+        data->lastPosition->chapter == m_chapterNumber &&
+        (data->lastPosition->verse || data->lastPosition->scrollOffset > 0))
+        m_resume = data->lastPosition;
+    connect(&bible(), &BibleService::chosen, this, &ReaderSession::followChoice);
+}
+
+void ReaderSession::followChoice(const QString &id)
+{
+    const QString base = m_labels.canonical(id);
+    if (!m_baseCapable.contains(base) || m_openTranslations.value(0) == base)
+        return;
+    fireAndForget(setBase(base), QStringLiteral("Reader: "));
 }
 
 BibleService &ReaderSession::bible() const
@@ -175,7 +191,9 @@ QCoro::Task<> ReaderSession::load()
     m_parallel = std::move(parallel);
     emit passageChanged();
     if (m_profiles) {
-        m_profiles->keepReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber));
+        m_profiles->keepReadingPosition(m_resume ? ReadingPosition::create(m_bookId, m_chapterNumber, m_resume->verse,
+                                                                           m_resume->scrollOffset)
+                                                 : ReadingPosition::create(m_bookId, m_chapterNumber));
     }
     emit loadFinished();
 }
@@ -187,6 +205,7 @@ bool ReaderSession::goToChapter(int number)
     if (m_book && m_book->chapterCount > 0 && number > m_book->chapterCount)
         return false;
     m_chapterNumber = number;
+    m_resume.reset();
     // The focus verse stays: the next chapter scrolls to the same verse number.
     emit moved();
     emit passageChanged();
@@ -213,6 +232,7 @@ std::optional<ReaderInputs> ReaderSession::selectPassage(const BookMeta &book, i
     m_book = book;
     m_chapterNumber = chapter;
     m_focusVerse.reset();
+    m_resume.reset();
     emit moved();
     emit passageChanged();
     startLoad();
@@ -224,6 +244,7 @@ std::optional<ReaderInputs> ReaderSession::goToReference(const VerseReference &r
     if (reference.bookId == m_bookId) {
         m_focusVerse = reference.verse;
         ++m_focusSeq;
+        m_resume.reset();
         const bool pastTheEnd = m_book && m_book->chapterCount > 0 && reference.chapter > m_book->chapterCount;
         if (reference.chapter != m_chapterNumber && reference.chapter >= 1 && !pastTheEnd)
             goToChapter(reference.chapter);
@@ -266,11 +287,11 @@ QCoro::Task<> ReaderSession::toggleTranslation(QString id)
     co_await reload;
 }
 
-void ReaderSession::scrolled(double offset)
+void ReaderSession::scrolled(double offset, std::optional<QString> verse)
 {
     if (m_loading || !m_chapter || !m_profiles)
         return;
-    m_profiles->keepReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber, std::nullopt, offset));
+    m_profiles->keepReadingPosition(ReadingPosition::create(m_bookId, m_chapterNumber, std::move(verse), offset));
 }
 
 } // namespace ostrel

@@ -11,8 +11,14 @@
 // a serial queue; a load that a later one replaced while it waited switches nothing.
 //
 // Reading position: each finished load saves the chapter at offset 0, and each scroll of a
-// shown chapter saves its offset; while a load runs, scrolling (the jump to the top of a new
-// chapter included) saves nothing, so a move never stores the old chapter at offset 0.
+// shown chapter saves its offset and the verse at the top of the view; while a load runs,
+// scrolling (the jump to the top of a new chapter included) saves nothing, so a move never
+// stores the old chapter at offset 0. A reader opened without a focus verse on the chapter of
+// the last reading position starts where that reading stood (resumePlace): its first load
+// keeps that place rather than saving offset 0.
+//
+// A translation the user chooses for reading elsewhere (BibleService::chosen) becomes the
+// base of every open reader.
 //
 // Labels: the translations are named from their shipped data (shipped_translations.h); a
 // translation shipped twice stands as the primary slot.
@@ -20,6 +26,7 @@
 #include "app/core/serial_queue.h"
 #include "app/models/bible_chapter.h"
 #include "app/models/bible_index.h"
+#include "app/models/reading_position.h"
 #include "app/models/verse_reference.h"
 #include "app/screens/reader/reader_inputs.h"
 #include "app/services/bible/shipped_translations.h"
@@ -31,6 +38,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace ostrel {
 
@@ -73,6 +81,10 @@ public:
     // The verse to scroll to once a chapter shows, and the counter that asks for it again.
     const std::optional<QString> &focusVerse() const { return m_focusVerse; }
     int focusSeq() const { return m_focusSeq; }
+    // The place in the chapter where the reading stood when this reader opened on it, until
+    // taken or until a move; none for a reader opened elsewhere or at a verse.
+    const std::optional<ReadingPosition> &resumePlace() const { return m_resume; }
+    std::optional<ReadingPosition> takeResumePlace() { return std::exchange(m_resume, std::nullopt); }
 
     // The first load.
     void start();
@@ -86,11 +98,14 @@ public:
     // in its chapter. In another book: the answer is the inputs of the new reader, on this
     // reader's base translation alone (the caller adds the note).
     std::optional<ReaderInputs> goToReference(const VerseReference &reference);
+    // A translation chosen for reading elsewhere (the side menu, My page, a reminder): it
+    // becomes the base, as the panel's base choice does.
+    void followChoice(const QString &id);
     // The translation panel's choices; each reloads when the list changes.
     QCoro::Task<> setBase(QString id);
     QCoro::Task<> toggleTranslation(QString id);
-    // The chapter list scrolled to `offset`.
-    void scrolled(double offset);
+    // The chapter list scrolled to `offset`, with `verse` at the top of the view.
+    void scrolled(double offset, std::optional<QString> verse = std::nullopt);
 
 signals:
     // A load began: nothing shows until it finishes.
@@ -129,6 +144,7 @@ private:
     bool m_labelsKnown = false;
     std::optional<QString> m_focusVerse;
     int m_focusSeq = 0;
+    std::optional<ReadingPosition> m_resume;
 
     // Every load takes the next number; only the latest may store its result.
     quint64 m_loadGeneration = 0;

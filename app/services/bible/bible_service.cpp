@@ -39,7 +39,7 @@ BibleService &BibleService::instance()
     return *service;
 }
 
-AssetSource &BibleService::assets() const
+AssetSource &BibleService::assetSource() const
 {
     return m_assets ? *m_assets : AssetSource::shared();
 }
@@ -51,7 +51,7 @@ bool BibleService::isCurrent(quint64 generation, const QString &id) const
 
 bool BibleService::isAvailable(const QString &id) const
 {
-    return isShipped(assets(), id);
+    return isShipped(assets(), id) && !m_unreadable.contains(id);
 }
 
 QCoro::Task<> BibleService::useTranslation(QString id)
@@ -88,6 +88,39 @@ QCoro::Task<std::optional<QString>> BibleService::useTranslationOrPrimary(QStrin
     auto primary = useTranslation(translation::kHlv);
     co_await primary;
     co_return failure;
+}
+
+QCoro::Task<std::optional<QString>> BibleService::chooseForReading(QString id)
+{
+    auto switching = useTranslationOrPrimary(id);
+    const std::optional<QString> failure = co_await switching;
+    Q_EMIT chosen(m_translation);
+    co_return failure;
+}
+
+QCoro::Task<BibleIndex> BibleService::indexOf(QString id)
+{
+    const QString normalized = normalizeTranslation(id);
+    if (normalized == m_translation && m_index)
+        co_return BibleIndex(*m_index);
+    std::shared_ptr<const Loaded> loaded = co_await loadTranslationNoted(normalized);
+    co_return loaded->index;
+}
+
+QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::loadTranslationNoted(QString id)
+{
+    std::shared_ptr<const Loaded> loaded;
+    try {
+        auto loading = loadTranslation(id);
+        loaded = co_await loading;
+    } catch (...) {
+        // Not offered again until a load of it works (a reader may still try it).
+        if (id != translation::kHlv)
+            m_unreadable.insert(id);
+        throw;
+    }
+    m_unreadable.remove(id);
+    co_return loaded;
 }
 
 QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::loadTranslation(QString id)
@@ -156,7 +189,7 @@ QCoro::Task<std::shared_ptr<const BibleService::Loaded>> BibleService::ensureLoa
         co_return std::shared_ptr<const Loaded>(m_loaded);
     const QString id = m_translation;
     const quint64 generation = m_generation;
-    std::shared_ptr<const Loaded> loaded = co_await loadTranslation(id);
+    std::shared_ptr<const Loaded> loaded = co_await loadTranslationNoted(id);
     if (isCurrent(generation, id)) {
         if (!m_index)
             m_chapters.clear(); // a missing index reloaded: chapters start afresh

@@ -88,7 +88,10 @@ QString ShippedTranslations::label(const QString &id) const
 
 QString ShippedTranslations::name(const QString &id) const
 {
-    if (id == translation::kHlv && m_primaryName && !m_primaryName->trimmed().isEmpty())
+    // The primary text the catalogue names keeps the catalogue's name; another text in the
+    // primary slot is named by its own data.
+    if (id == translation::kHlv && m_primaryName && !m_primaryName->trimmed().isEmpty() &&
+        !sameVersion(label(id), chipLabel(id)))
         return m_primaryName->trimmed();
     return translationName(id);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the shipped translations are called, read from their own data, so a label never names
-// a text that is not there: the primary slot's short label and full name are its index's
-// `version` and `name`; a bundle whose version is the primary slot's (the same text shipped
+// a text that is not there: the primary slot's short label is its index's `version`, and its
+// full name the index's `name` unless that version is the catalogue's own ("HLV", the text
+// the catalogue names); a bundle whose version is the primary slot's (the same text shipped
 // twice) is not offered a second time, and asking for it means the primary slot. Every other
 // label is catalogue's (translation_catalog.h).
 //

@@ -13,4 +13,6 @@ ostrel_sources(app
   parallel_chapter_loader.h
   shipped_translations.cpp
   shipped_translations.h
+  translation_choice.cpp
+  translation_choice.h
 )

@@ -1,30 +1,20 @@
 #include "app/services/reminders/daily_verse.h"
 
-#include <QStringList>
+#include "app/platform/notifications/reminder_payload.h"
 
 namespace ostrel {
 
-namespace {
-constexpr QChar kSeparator = u'|';
-}
-
 QString DailyVerse::payload() const
 {
-    return translation + kSeparator + bookId + kSeparator + QString::number(chapter) + kSeparator + number;
+    return ReminderPayload{translation, bookId, chapter, number}.text();
 }
 
 std::optional<DailyVerse> DailyVerse::fromPayload(const QString &payload)
 {
-    if (payload.isEmpty())
+    const std::optional<ReminderPayload> parsed = ReminderPayload::parse(payload);
+    if (!parsed)
         return std::nullopt;
-    const QStringList parts = payload.split(kSeparator);
-    if (parts.size() != 4)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 chapter = parts[2].toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return DailyVerse{parts[0], parts[1], parts[1], chapter, parts[3], QString()};
+    return DailyVerse{parsed->translation, parsed->bookId, parsed->bookId, parsed->chapter, parsed->verse, QString()};
 }
 
 } // namespace ostrel

@@ -17,11 +17,11 @@ struct DailyVerse {
     QString number;      // the label as the text has it; a bridge stays "16-17"
     QString text;
 
-    // "translation|bookId|chapter|number".
+    // "translation|bookId|chapter|number" (reminder_payload.h).
     QString payload() const;
 
     // The verse a payload names, with the book id as its name and no text; none unless the
-    // payload has exactly four parts and the third is a whole number.
+    // payload has exactly four parts and the third is a whole number (reminder_payload.h).
     static std::optional<DailyVerse> fromPayload(const QString &payload);
 
     bool operator==(const DailyVerse &) const = default;

@@ -32,8 +32,15 @@ VerseNotifications::VerseNotifications(Dependencies dependencies) : m_deps(std::
 
 VerseNotifications &VerseNotifications::instance()
 {
-    static VerseNotifications *notifications = new VerseNotifications( // lives for the whole process
-        Dependencies{std::make_shared<DesktopNotificationScheduler>(), {}, nullptr, nullptr, {}, {}});
+    static VerseNotifications *notifications = [] {
+        // The app reads the reminder that started it from its own arguments as it starts,
+        // whatever the notification service does (ostrel_app.cpp): the service reports none,
+        // so that verse opens once.
+        DesktopNotificationScheduler::Options desktop;
+        desktop.arguments = QStringList();
+        return new VerseNotifications( // lives for the whole process
+            Dependencies{std::make_shared<DesktopNotificationScheduler>(std::move(desktop)), {}, nullptr, nullptr, {}, {}});
+    }();
     return *notifications;
 }
 

@@ -10,10 +10,12 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace ostrel {
 
@@ -234,9 +236,67 @@ void BibleChapterText::showEvent(QShowEvent *event)
     scheduleFocus();
 }
 
+std::optional<BibleChapterText::Place> BibleChapterText::placeAt(int y) const
+{
+    const double columnY = y - m_column->y();
+    for (int i = 0; i < m_verses.size(); ++i) {
+        const int row = m_rowBlocks[i];
+        const double top = m_column->blockTop(firstBlockOf(i));
+        const double bottom = m_column->blockTop(row) + m_column->block(row)->height();
+        if (bottom <= columnY)
+            continue;
+        if (columnY < top)
+            return std::nullopt;
+        return Place{m_verses[i].number, bottom > top ? (columnY - top) / (bottom - top) : 0};
+    }
+    return std::nullopt;
+}
+
+int BibleChapterText::firstBlockOf(int verseIndex) const
+{
+    return m_rowBlocks[verseIndex] - int(m_verses[verseIndex].headings.size());
+}
+
+bool BibleChapterText::showPlace(const Place &place)
+{
+    int index = -1;
+    for (int i = 0; i < m_verses.size() && index < 0; ++i) {
+        if (m_verses[i].number == place.verse)
+            index = i;
+    }
+    if (index < 0)
+        return false;
+    // The scroll range follows the column's height first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int first = firstBlockOf(index);
+    const int row = m_rowBlocks[index];
+    for (int block = first; block <= row; ++block)
+        m_column->ensureBlock(block);
+    const double top = m_column->blockTop(first);
+    const double bottom = m_column->blockTop(row) + m_column->block(row)->height();
+    const int y = int(std::lround(top + place.share * (bottom - top)));
+    // Down and up only: a row of columns scrolled sideways stays as it is.
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(ancestor);
+        if (!area || !area->viewport()->isAncestorOf(m_column))
+            continue;
+        QScrollBar *bar = area->verticalScrollBar();
+        bar->setValue(bar->value() + m_column->mapTo(area->viewport(), QPoint(0, y)).y());
+        break;
+    }
+    return true;
+}
+
+void BibleChapterText::setStartPlace(Place place, double offset)
+{
+    m_startPlace = std::move(place);
+    m_startOffset = offset;
+    scheduleFocus();
+}
+
 void BibleChapterText::scheduleFocus()
 {
-    if (m_focusTried || !m_focusVerse || !isVisible() || m_column->laidOutWidth() <= 0)
+    if (m_focusTried || (!m_focusVerse && !m_startPlace) || !isVisible() || m_column->laidOutWidth() <= 0)
         return;
     m_focusTried = true;
     // After this frame's layout has settled in the scroll areas around.
@@ -245,7 +305,11 @@ void BibleChapterText::scheduleFocus()
 
 void BibleChapterText::focusVerseNow()
 {
-    if (m_focused || !m_focusVerse || !isVisible())
+    if (!m_focusVerse) {
+        showStartPlace();
+        return;
+    }
+    if (m_focused || !isVisible())
         return;
     int index = -1;
     for (int i = 0; i < m_verses.size(); ++i) {
@@ -262,6 +326,25 @@ void BibleChapterText::focusVerseNow()
     m_column->ensureLaidOut();
     m_focused = true;
     scrollIntoView(m_column, m_column->verseTextRect(m_rowBlocks[index]), kFocusAlignment);
+}
+
+void BibleChapterText::showStartPlace()
+{
+    if (!m_startPlace || !isVisible())
+        return;
+    const Place place = *std::exchange(m_startPlace, std::nullopt);
+    m_column->ensureLaidOut();
+    if (showPlace(place) || m_startOffset <= 0)
+        return;
+    // No verse has that number (another translation's numbering): the offset it was read at.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(ancestor);
+        if (area && area->viewport()->isAncestorOf(m_column)) {
+            area->verticalScrollBar()->setValue(int(std::lround(m_startOffset)));
+            return;
+        }
+    }
 }
 
 } // namespace ostrel

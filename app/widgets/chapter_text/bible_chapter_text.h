@@ -46,6 +46,14 @@ public:
     // Where the focus verse's text comes to stand: this share of the view's height below its top.
     static constexpr double kFocusAlignment = 0.15;
 
+    // A place in the text: a verse, and how far into it (its headings and its row, as a share
+    // of their height) a line falls.
+    struct Place {
+        QString verse;
+        double share = 0;
+        bool operator==(const Place &) const = default;
+    };
+
     BibleChapterText(QList<Verse> verses, double fontSize, HighlightFor highlightFor, BookmarkedFor bookmarkedFor,
                      OnVerseTap onVerseTap, OnFootnoteTap onFootnoteTap, bool interactive,
                      std::optional<QString> focusVerse, bool wide, const QString &key = QString(),
@@ -66,6 +74,14 @@ public:
     QRect verseRowRect(const QString &number) const;
     // The first verse whose row reaches below `y` (in this widget), or none.
     std::optional<QString> firstVerseBelow(int y) const;
+    // The place at `y` (in this widget); none above the first verse's headings or below the text.
+    std::optional<Place> placeAt(int y) const;
+    // Scrolls the areas around so that the place stands at the top of the innermost one now;
+    // false when no verse has the number.
+    bool showPlace(const Place &place);
+    // Where the text starts once first laid out and shown when it has no focus verse: the
+    // place at the top of the view, or, when no verse has its number, the scroll offset.
+    void setStartPlace(Place place, double offset);
 
     const QList<Verse> &verses() const { return m_verses; }
     double fontSize() const { return m_fontSize; }
@@ -98,6 +114,9 @@ private:
     // The first chance to scroll to the focus verse: once laid out and shown.
     void scheduleFocus();
     void focusVerseNow();
+    void showStartPlace();
+    // The verse's first block (its first heading, else its row).
+    int firstBlockOf(int verseIndex) const;
 
     QList<Verse> m_verses;
     double m_fontSize;
@@ -115,6 +134,8 @@ private:
     VerseColumn *m_column;
     bool m_focusTried = false;
     bool m_focused = false;
+    std::optional<Place> m_startPlace;
+    double m_startOffset = 0;
     std::optional<QString> m_cursorVerse;
 };
 

@@ -8,6 +8,7 @@
 #include "app/l10n/languages.h"
 #include "app/platform/url_launcher.h"
 #include "app/services/bible/bible_service.h"
+#include "app/services/bible/translation_choice.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/services/settings/app_settings.h"
 #include "app/theme/app_theme.h"
@@ -25,7 +26,6 @@
 #include "app/widgets/kit/side_menu_overlay.h"
 #include "app/widgets/text_scale.h"
 #include "app/widgets/text_scale_buttons.h"
-#include "app/widgets/translation_choice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,6 +96,8 @@ AppDrawer::AppDrawer(ProfileService *profiles, AppSettings *settings, bool isAdm
     build();
     connect(m_profiles, &ProfileService::changed, this, &AppDrawer::refresh);
     connect(m_settings, &AppSettings::changed, this, &AppDrawer::refresh);
+    // What is read can change without a new choice: a text that could not be read.
+    connect(m_bible, &BibleService::changed, this, &AppDrawer::refresh);
     AppCopyScope::depend(this, [this](const AppCopy &copy) { retranslate(copy); });
     retranslate(AppCopyScope::of(this));
 }
@@ -270,7 +272,7 @@ void AppDrawer::refresh()
     m_accountLine->setText(line);
     m_accountLine->setVisible(!line.isEmpty());
     m_language->setSubtitle(copy.languageName(menuLanguage()));
-    m_translation->setSubtitle(copy.translationName(shownTranslation(m_settings->bibleTranslation(), *m_bible)));
+    m_translation->setSubtitle(translationTitle(readingTranslation(m_settings->bibleTranslation(), *m_bible), *m_bible));
     m_textSize->setSubtitle(QString::number(qRound(readingFontSize(m_profiles->activeData().get()))));
     m_theme->setSelected(themeModeName(m_settings->themeMode()));
     m_dailyVerse->setTitle(own.dailyVerse());
@@ -340,16 +342,20 @@ QCoro::Task<> AppDrawer::chooseTranslation()
     const AppCopy copy = AppCopyScope::of(this);
     QList<RadioChoice> rows;
     for (const QString &id : offeredTranslations(*m_bible))
-        rows.append({id, copy.translationName(id), QStringLiteral("drawer-translation-") + id});
+        rows.append({id, translationTitle(id, *m_bible), QStringLiteral("drawer-translation-") + id});
     AppSettings *settings = m_settings;
     BibleService *bible = m_bible;
-    const QString current = shownTranslation(m_settings->bibleTranslation(), *m_bible);
-    auto dialog = showRadioChoiceDialog(OverlayHost::of(this), copy.translation(), rows, current);
+    const QPointer<OverlayHost> host = OverlayHost::of(this);
+    const QString current = readingTranslation(m_settings->bibleTranslation(), *m_bible);
+    auto dialog = showRadioChoiceDialog(host, copy.translation(), rows, current);
     const std::optional<QString> chosen = co_await dialog;
     if (!chosen)
         co_return;
-    auto change = switchTranslation(settings, bible, *chosen);
-    co_await change;
+    auto change = ostrel::chooseTranslation(settings, bible, *chosen);
+    const std::optional<QString> failure = co_await change;
+    if (failure && host)
+        host->showSnackBar(copy.translationUnreadable(translationTitle(*chosen, *bible),
+                                                      translationTitle(bible->translation(), *bible)));
 }
 
 } // namespace ostrel

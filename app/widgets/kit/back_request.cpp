@@ -8,6 +8,8 @@ namespace ostrel {
 
 namespace {
 
+const char *const kKeptOnEscape = "ostrelKeptOnEscape";
+
 class BackGuardHolder : public QObject {
 public:
     BackGuardHolder(QObject *parent, BackGuard guard) : QObject(parent), guard(std::move(guard)) {}
@@ -69,6 +71,18 @@ bool isBackRequest(const QKeyEvent *event)
 bool isBackRequest(const QMouseEvent *event)
 {
     return event && event->button() == Qt::BackButton;
+}
+
+void setKeptOnEscape(QWidget *page)
+{
+    if (page)
+        page->setProperty(kKeptOnEscape, true);
+}
+
+bool keptOnEscape(const QKeyEvent *event, const QWidget *page)
+{
+    return event && page && event->key() == Qt::Key_Escape &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && page->property(kKeptOnEscape).toBool();
 }
 
 } // namespace ostrel

@@ -25,4 +25,11 @@ bool backAllowed(QWidget *page);
 bool isBackRequest(const QKeyEvent *event);
 bool isBackRequest(const QMouseEvent *event);
 
+// A page that Esc never takes away (the reader, where Esc lets go of a selection, a menu or
+// a search): Esc reaching it, or reaching its stack while it is on top, goes no further.
+// Alt+Left, the Back key and the mouse's back button still close it.
+void setKeptOnEscape(QWidget *page);
+// Whether `event` is Esc and `page` is kept on Esc.
+bool keptOnEscape(const QKeyEvent *event, const QWidget *page);
+
 } // namespace ostrel

@@ -42,6 +42,9 @@ ListRow::ListRow(const QString &key, const QString &icon, const QString &title, 
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A layout asks the row's own layout for the height its width needs, past heightForWidth
+    // below: the least height must be the widget's, so that it holds there too.
+    setMinimumHeight(kMinHeight);
     // Children of a button take its button colours unless told: these are plain text.
     setBackgroundRole(QPalette::Window);
 

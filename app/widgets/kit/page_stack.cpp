@@ -152,6 +152,11 @@ bool PageStack::maybePop()
 
 void PageStack::keyPressEvent(QKeyEvent *event)
 {
+    // Taken here, so that no stack or screen around takes it as its own back request.
+    if (keptOnEscape(event, top())) {
+        event->accept();
+        return;
+    }
     if (isBackRequest(event) && maybePop()) {
         event->accept();
         return;

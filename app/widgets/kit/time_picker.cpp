@@ -1,6 +1,7 @@
 #include "app/widgets/kit/time_picker.h"
 
 #include "app/theme/theme_roles.h"
+#include "app/widget_tree/focused_wheel.h"
 #include "app/widgets/kit/overlay_host.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ TimePicker::TimePicker(QTime initial, const Texts &texts, QWidget *parent) : Ale
     m_field->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     m_field->setCurrentSection(QDateTimeEdit::HourSection);
     m_field->setMinimumHeight(64);
+    takeWheelOnlyWhenFocused(m_field);
     setTextStyleRole(m_field, TextStyleRole::headlineLarge);
     m_field->installEventFilter(this);
     addBodyWidget(m_field);

@@ -153,7 +153,11 @@ QCoro::Task<> LaunchPrompts::askNotifications()
         co_return;
     auto asking = askVerseQuestion(this, PromptCopy(m_language));
     const std::optional<bool> answer = co_await asking;
-    const bool allowed = answer.value_or(false);
+    // Closed beside it (or by Esc): no answer, nothing saved; the question comes again with the
+    // next start.
+    if (!answer)
+        co_return;
+    const bool allowed = *answer;
     VerseNotificationPrefs::Changes changes;
     changes.enabled = allowed;
     changes.permissionAsked = true;

@@ -10,7 +10,8 @@
 //   home->setLanguage(UiLanguage::nw);   // the root hands in every new language
 //
 // Each wait ends the sequence quietly when the prompts are gone by then. The question is
-// keyed "verse-permission-dialog" (buttons "verse-permission-not-now", "verse-permission-allow").
+// keyed "verse-permission-dialog" (buttons "verse-permission-not-now", "verse-permission-allow");
+// closing it beside its buttons answers nothing, and it is asked again at the next start.
 
 #include "app/core/build_settings.h"
 #include "app/l10n/ui_language.h"

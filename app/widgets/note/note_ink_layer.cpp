@@ -98,7 +98,7 @@ void NoteInkLayer::storedChanged()
 
 void NoteInkLayer::liveExtended(const LiveStroke &stroke, const InkPoint &previous, const InkPoint &point)
 {
-    const double w = std::max(1, width());
+    const double w = Handwriting::pageWidth;
     const double reach = stroke.width / 2 + kAntialiasMargin;
     const QRectF piece = QRectF(QPointF(previous.x * w, previous.y * w), QPointF(point.x * w, point.y * w))
                              .normalized()
@@ -108,7 +108,7 @@ void NoteInkLayer::liveExtended(const LiveStroke &stroke, const InkPoint &previo
 
 void NoteInkLayer::liveEnded(const LiveStroke &stroke)
 {
-    update(boundsOf(livePixels(stroke, std::max(1, width())), stroke.width));
+    update(boundsOf(livePixels(stroke, Handwriting::pageWidth), stroke.width));
 }
 
 void NoteInkLayer::resizeEvent(QResizeEvent *event)
@@ -129,7 +129,7 @@ void NoteInkLayer::paintEvent(QPaintEvent *event)
         painter.drawImage(m_storedArea.topLeft(), m_stored);
     if (!m_live)
         return;
-    const double w = std::max(1, width());
+    const double w = Handwriting::pageWidth;
     painter.setRenderHint(QPainter::Antialiasing);
     for (const LiveStroke &stroke : *m_live)
         paintStroke(painter, livePixels(stroke, w), stroke.colorValue, stroke.width);
@@ -149,10 +149,9 @@ void NoteInkLayer::renderStored(const QRect &area)
     m_stored.fill(Qt::transparent);
     if (!m_ink)
         return;
-    const double w = std::max(1, width());
-    if (w != m_spriteWidth || m_brightness != m_spriteBrightness) {
+    const double w = Handwriting::pageWidth;
+    if (m_brightness != m_spriteBrightness) {
         m_sprites.clear();
-        m_spriteWidth = w;
         m_spriteBrightness = m_brightness;
     }
     QPainter painter(&m_stored);

@@ -4,7 +4,7 @@
 // drawn now. Each stroke with at least two points is one antialiased path with round caps and
 // joins in its display colour (noteInkPaint); a translucent stroke that crosses itself is
 // covered once. Each stored stroke is drawn once into a picture of its own, kept while the
-// page's width and brightness stay; the picture of the visible part is put together from
+// brightness stays (ink has one page width in every view); the picture of the visible part is put together from
 // those, so erasing or undoing redraws no stroke, and a point added to a live stroke
 // repaints only the piece of page it touches.
 //
@@ -47,7 +47,7 @@ public:
     void setSources(const Handwriting *ink, const QList<LiveStroke> *live);
     void setBrightness(Brightness brightness);
 
-    // The stored ink changed (or the page width, which moves it): repaint all of it.
+    // The stored ink changed (or the layer's size): repaint all of it.
     void storedChanged();
     // A live stroke got `point` after `previous`: repaint the piece of page they touch.
     void liveExtended(const LiveStroke &stroke, const InkPoint &previous, const InkPoint &point);
@@ -79,7 +79,6 @@ private:
     QRect m_storedArea;
     bool m_storedValid = false;
     QHash<quint64, Sprite> m_sprites; // by the stroke's content
-    double m_spriteWidth = 0;
     Brightness m_spriteBrightness = Brightness::light;
 };
 

@@ -39,10 +39,10 @@ qint64 inkColorFor(NoteTool tool, qint64 inkColor)
     return (kHighlighterAlpha << 24) | rgb;
 }
 
-InkPoint inkPointAt(QPointF position, double pageWidth, double pressure)
+InkPoint inkPointAt(QPointF position, double pageWidth, double pressure, double extent)
 {
     const double w = std::max(pageWidth, 1.0);
-    return {std::clamp(position.x() / w, 0.0, 1.0), position.y() / w,
+    return {std::clamp(position.x() / w, 0.0, std::max(extent, 0.0)), position.y() / w,
             pressure > 0 ? std::min(pressure, 1.0) : kNoPressure};
 }
 

@@ -43,8 +43,9 @@ double inkWidthFor(NoteTool tool, PointerKind kind, double pressure);
 qint64 inkColorFor(NoteTool tool, qint64 inkColor);
 
 // A pointer position on a page `pageWidth` wide (at least 1) as a page-space point: x held
-// within 0..1, y as is; the pressure held within 0..1, or 0.5 without one.
-InkPoint inkPointAt(QPointF position, double pageWidth, double pressure);
+// within 0..extent (the page widths the view spans), y as is; the pressure held within 0..1,
+// or 0.5 without one.
+InkPoint inkPointAt(QPointF position, double pageWidth, double pressure, double extent = 1);
 
 // The strokes the eraser leaves: a stroke goes when any of its points lies within 22 pixels
 // (on both axes) of any point of the eraser's path, on a page `pageWidth` wide. The eraser's

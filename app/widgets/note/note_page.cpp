@@ -172,7 +172,12 @@ void NotePage::storedInkChanged()
 
 double NotePage::pageWidth() const
 {
-    return std::max(1, m_canvas->width());
+    return Handwriting::pageWidth;
+}
+
+double NotePage::pageExtent() const
+{
+    return std::max(1, m_canvas->width()) / Handwriting::pageWidth;
 }
 
 QPointF NotePage::onCanvas(const QWidget *from, QPointF position) const
@@ -204,7 +209,7 @@ bool NotePage::start(PointerId id, PointerKind kind, QPointF position, double pr
     stroke.colorValue = inkColorFor(tool, m_inkColor);
     stroke.width = inkWidthFor(tool, kind, pressure);
     stroke.pointer = isStylus(kind) ? QStringLiteral("stylus") : QStringLiteral("finger");
-    stroke.points.append(inkPointAt(position, pageWidth(), pressure));
+    stroke.points.append(inkPointAt(position, pageWidth(), pressure, pageExtent()));
     m_live.append(stroke);
     return true;
 }
@@ -215,7 +220,7 @@ void NotePage::extend(PointerId id, QPointF position, double pressure)
     if (!stroke)
         return;
     const double w = pageWidth();
-    const InkPoint point = inkPointAt(position, w, pressure);
+    const InkPoint point = inkPointAt(position, w, pressure, pageExtent());
     stroke->points.append(point);
     m_inkLayer->liveExtended(*stroke, stroke->points[stroke->points.size() - 2], point);
     if (point.y * w > m_lowestLive) {
@@ -393,7 +398,7 @@ void NotePage::syncPhotos()
             m_photoWidgets[i]->setPhoto(m_photos[i]);
             continue;
         }
-        auto *photo = new PlacedNotePhoto(m_photos[i], pageWidth(), !drawingTool(),
+        auto *photo = new PlacedNotePhoto(m_photos[i], std::max(1, m_canvas->width()), !drawingTool(),
                                           [this, i](const NotePhoto &changed) { photoChanged(i, changed); }, m_canvas);
         photo->show();
         m_photoWidgets.append(photo);
@@ -424,7 +429,6 @@ void NotePage::relayout()
     const double w = std::max(1, viewport()->width());
     if (std::abs(w - m_canvas->width()) > 0.5) {
         m_canvas->resize(int(w), m_canvas->height());
-        m_lowestStored = lowestInkPixel(m_handwriting, w);
         m_inkLayer->storedChanged();
         for (PlacedNotePhoto *photo : std::as_const(m_photoWidgets))
             photo->setPageWidth(w);

@@ -6,6 +6,10 @@
 // its text, its ink and its photos; it scrolls vertically. It edits the ink itself and tells
 // its host of every change of the ink or the photos; the host owns the note.
 //
+// Ink is laid out on the one ink page width of every view (Handwriting::pageWidth), so it has
+// the same size and place beside the reader as in the editor; photos and text follow the
+// view's own width.
+//
 // Pointers: a stylus (either end) draws with every tool (with the text tool as the pen, while
 // the text still gets the pointer); a finger or the mouse draws only with the pen or the
 // highlighter; the eraser takes every pointer. While a stylus is down other pointers draw
@@ -87,7 +91,9 @@ protected:
 
 private:
     bool drawingTool() const { return m_tool != NoteTool::text; }
+    // The width of a page of ink (the same in every view), and how many of them the view spans.
     double pageWidth() const;
+    double pageExtent() const;
     QPointF onCanvas(const QWidget *from, QPointF position) const;
 
     bool handleTablet(QTabletEvent *event);

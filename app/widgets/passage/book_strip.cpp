@@ -29,7 +29,8 @@ BookStrip::BookStrip(QWidget *parent) : QAbstractButton(parent)
 void BookStrip::retranslate()
 {
     setText(AppCopyScope::of(this).bookStripLabel());
-    setToolTip(AppCopyScope::of(this).back());
+    setToolTip(AppCopyScope::of(this).chooseBook());
+    setAccessibleName(AppCopyScope::of(this).chooseBook());
     update();
 }
 
@@ -56,7 +57,7 @@ void BookStrip::paintEvent(QPaintEvent *)
     painter.setPen(argbColor(theme.colors.onSurface));
     painter.setFont(materialIconFont(kIconSize));
     const QRect icon((content - kIconSize) / 2, kIconTop, kIconSize, kIconSize);
-    painter.drawText(icon, Qt::AlignCenter, materialGlyph(0xe5c4)); // arrow_back
+    painter.drawText(icon, Qt::AlignCenter, kIcon);
 
     // The label turned a quarter turn, reading upwards, centred in the height below the arrow.
     TextStyle style = theme.text.labelLarge;

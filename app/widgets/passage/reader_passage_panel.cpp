@@ -212,7 +212,8 @@ QWidget *ReaderPassagePanel::makeChapterStep()
     m_card->setSpacing(0);
     auto *bar = new QWidget(card);
     m_chapterTitleBar = titleBar(bar, 4);
-    m_back = makeIconButton(QStringLiteral("panel-back-to-books"), QStringLiteral("arrow_back"), bar);
+    // The book list's icon, as on the strip beside it: the reader's back arrow sits just above.
+    m_back = makeIconButton(QStringLiteral("panel-back-to-books"), BookStrip::kIcon, bar);
     connect(m_back, &QToolButton::clicked, this, &ReaderPassagePanel::showBooks);
     m_chapterTitle = new ElidedLabel(QString(), bar);
     m_chapterTitleBar->addWidget(m_back);
@@ -332,6 +333,20 @@ void ReaderPassagePanel::showBooks()
     QTimer::singleShot(0, this, &ReaderPassagePanel::revealReadingBook);
 }
 
+void ReaderPassagePanel::showReadingChapters()
+{
+    if (!find(m_bookId)) {
+        showBooks();
+        return;
+    }
+    const bool changed = !showingChapters() || chapterBook()->id != m_bookId;
+    m_forceBooks = false;
+    m_browsedBook.reset();
+    rebuild();
+    if (changed && m_onStepChanged)
+        m_onStepChanged(true);
+}
+
 void ReaderPassagePanel::focusStep()
 {
     if (showingChapters() && m_grid) {
@@ -408,8 +423,9 @@ void ReaderPassagePanel::retranslate(const AppCopy &copy)
         m_search->setPlaceholderText(copy.searchBooks());
         m_nothing->setText(copy.noMatchingBooks());
     }
-    m_back->setToolTip(copy.back());
-    m_back->setAccessibleName(copy.back());
+    // Where it leads, as the strip says: the book step is titled so.
+    m_back->setToolTip(copy.chooseBook());
+    m_back->setAccessibleName(copy.chooseBook());
     if (m_close) {
         m_close->setToolTip(copy.close());
         m_close->setAccessibleName(copy.close());

@@ -60,6 +60,8 @@ public:
     // Switches to the book list (nothing when the user already asked for it) and, after the
     // frame, scrolls the reading book's row into view.
     void showBooks();
+    // Switches to the chapters of the book being read (the books when the index lacks it).
+    void showReadingChapters();
     // Puts the keyboard where the step shown starts: the search field, or the chapter grid.
     void focusStep();
     bool showingChapters() const { return chapterBook().has_value(); }

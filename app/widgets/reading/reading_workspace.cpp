@@ -53,6 +53,15 @@ void ReadingWorkspace::setLabels(const Labels &labels)
     m_bar->setLabels(labels);
 }
 
+QWidget *ReadingWorkspace::replaceNotes(QWidget *notes)
+{
+    QWidget *old = m_notes;
+    delete m_notesPane->layout()->replaceWidget(old, notes);
+    m_notes = notes;
+    notes->show();
+    return old;
+}
+
 void ReadingWorkspace::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -35,6 +35,9 @@ public:
 
     void setBibleVisible(bool visible);
     void setLabels(const Labels &labels);
+    // Puts another note pane in the note pane's place and returns the one it replaces, which
+    // stays the caller's to remove.
+    QWidget *replaceNotes(QWidget *notes);
 
     bool bibleVisible() const { return m_bibleVisible; }
     bool isSideBySide() const { return m_sideBySide; }

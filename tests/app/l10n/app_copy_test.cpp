@@ -3,6 +3,8 @@
 
 #include "app/core/build_settings.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -230,8 +232,8 @@ TEST(AppCopy, DefaultsToEnglishAndKeepsGivenTextsExactly)
     EXPECT_EQ(AppCopy(UiLanguage::nw).deleteLabel(), "Устгах");
     EXPECT_EQ(AppCopy().linking(), "Connecting...");
     EXPECT_EQ(AppCopy().profileSettings(), "Profile & sign-in");
-    EXPECT_EQ(AppCopy().welcomeBody(), "Create a profile on this phone. You can also connect it to an account, so notes, "
-                                       "highlights, handwriting, and bookmarks can come back on a new phone.");
+    EXPECT_EQ(AppCopy().welcomeBody(), "Create a profile on this computer. You can also connect it to an account, so "
+                                       "notes, highlights, handwriting, and bookmarks can come back on a new computer.");
     // The Korean word for Korean is the same text that languageName gives.
     for (UiLanguage language : kLanguages)
         EXPECT_EQ(AppCopy(language).languageKorean(), AppCopy(language).languageName(UiLanguage::ko));
@@ -246,6 +248,37 @@ TEST(AppCopy, LocalTextsSpeakOfTheDeviceNotAPhone)
         const QString norvan = (AppCopy(UiLanguage::nw).*row.get)();
         EXPECT_FALSE(norvan.contains(QString::fromUtf8("утас")) ||
                      norvan.contains(QString::fromUtf8("утс")));
+    }
+}
+
+// The welcome page and the account texts speak of the computer the app runs on, in every
+// language.
+TEST(AppCopy, DesktopTextsSpeakOfThisComputer)
+{
+    struct Case {
+        UiLanguage language;
+        QString thisComputer;
+        QString newComputer;
+        QStringList neverSaid;
+    };
+    const Case cases[] = {
+        {UiLanguage::en, "this computer", "a new computer", {"phone", "device"}},
+        {UiLanguage::nw, QString::fromUtf8("энэ компьютер"), QString::fromUtf8("шинэ компьютер"),
+         {QString::fromUtf8("төхөөрөмж"), QString::fromUtf8("утас")}},
+        {UiLanguage::ko, QString::fromUtf8("이 컴퓨터"), QString::fromUtf8("새 컴퓨터"),
+         {QString::fromUtf8("기기"), QString::fromUtf8("휴대폰")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(uiLanguageCode(c.language)));
+        const AppCopy copy(c.language);
+        const QString welcome = copy.welcomeBody().toLower();
+        EXPECT_TRUE(welcome.contains(c.thisComputer)) << qPrintable(welcome);
+        EXPECT_TRUE(welcome.contains(c.newComputer)) << qPrintable(welcome);
+        for (const QString &text : {copy.welcomeBody(), copy.welcomeOffline(), copy.accountUnavailable()}) {
+            EXPECT_TRUE(text.toLower().contains(c.thisComputer)) << qPrintable(text);
+            for (const QString &word : c.neverSaid)
+                EXPECT_FALSE(text.toLower().contains(word)) << qPrintable(text);
+        }
     }
 }
 
@@ -291,6 +324,10 @@ TEST(AppCopy, FormattersInEveryLanguage)
          "Delete \"Mary\"? Bookmarks, highlights, memos, and notes on this profile will be removed.",
          "\"Mary\" профайлыг устгах уу? Хавчуурга, тодруулга, тэмдэглэл устана.",
          "\"Mary\" 프로필을 삭제하시겠습니까?\n\n모든 북마크, 밑줄, 메모, 노트가 삭제됩니다. 이 작업은 되돌릴 수 없습니다."},
+        {"translationUnreadable", [](const AppCopy &c) { return c.translationUnreadable("King James Version", "WEB"); },
+         "King James Version could not be read on this computer, so WEB is shown.",
+         QString::fromUtf8("King James Version-г энэ компьютер дээр уншиж чадсангүй, тиймээс WEB-г харуулж байна."),
+         QString::fromUtf8("이 컴퓨터에서 King James Version을(를) 읽을 수 없어 WEB을(를) 보여 드립니다.")},
         // Values are placed as they are, even when they look like placeholders.
         {"placeholder-like values", [](const AppCopy &c) { return c.chapterTitle("%2 %1", 7); }, "%2 %1 7", "%2 %1 7", "%2 %1 7장"},
         {"placeholder-like range", [](const AppCopy &c) { return c.validRange("%2", "x"); }, "Valid: %2 \u2013 x",

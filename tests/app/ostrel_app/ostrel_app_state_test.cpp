@@ -2,6 +2,7 @@
 // language, the text scale and the callbacks of the first-run, profile and error screens.
 
 #include "app/core/async.h"
+#include "app/services/bible/gz_json_asset.h"
 #include "app/widgets/text_scale.h"
 #include "tests/app/ostrel_app/ostrel_app_fixture.h"
 #include "tests/support/log_capture.h"
@@ -83,6 +84,53 @@ TEST_F(RootTest, ChosenLanguageSetsTheTranslationAndTheShippedTextOpens)
         runTask(again.initialize());
         EXPECT_EQ(again.screen(), RootScreen::welcome);
         EXPECT_EQ(bible->translation(), c.current);
+    }
+}
+
+// A stored bundle translation that cannot be read, however it is damaged, never stops the
+// start: the primary text opens, the log says why, and the window is told once.
+TEST_F(RootTest, ADamagedStoredBundleOpensThePrimaryTextAndIsToldOnce)
+{
+    const QString bundle = "assets/bible/web/web.json.gz";
+    const QByteArray whole = gzip(R"({"title": "Web", "copyright": "None", "chapters": {"GEN_1": {"1": "one"}}})");
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    struct Damage {
+        const char *name;
+        QString path;
+        QByteArray bytes;
+    };
+    const Damage cases[] = {
+        {"cut in half", bundle, whole.left(whole.size() / 2)},
+        {"random bytes", bundle, noise},
+        {"not JSON", bundle, gzip("<html><body>Not found</body></html>")},
+        {"gzip bomb", bundle, gzip(QByteArray(kMaxDecompressedAssetBytes + 1, ' '))},
+        {"garbage catalogue entry", "assets/bible/web/catalog_entry.json", R"({"books": {"GEN": 5}, "shortTitle": [1]})"},
+    };
+    for (const Damage &c : cases) {
+        SCOPED_TRACE(c.name);
+        newStore();
+        newBible();
+        seed(UiLanguage::en, true, QString("Ann"));
+        {
+            AppSettings settings(folder());
+            runTask(settings.load());
+            runTask(settings.setBibleTranslation("web"));
+        }
+        assets->put(c.path, c.bytes);
+        LogCapture log;
+        OstrelAppState state(startOptions());
+        runTask(state.initialize());
+        EXPECT_EQ(state.screen(), RootScreen::home) << qPrintable(state.error().value_or(QString()));
+        EXPECT_EQ(bible->translation(), "hlv");
+        EXPECT_TRUE(bible->index().has_value());
+        EXPECT_EQ(state.settings().bibleTranslation(), "web") << "the choice stays stored";
+        EXPECT_TRUE(log.contains("Translation not loaded, showing the primary text: "));
+        const std::optional<OstrelAppState::TranslationFailure> told = state.takeTranslationFailure();
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(told->stored, "web");
+        EXPECT_FALSE(state.takeTranslationFailure().has_value()) << "told once";
     }
 }
 

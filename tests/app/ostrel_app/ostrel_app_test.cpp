@@ -5,10 +5,13 @@
 #include "app/screens/home/home_screen.h"
 #include "app/screens/home/home_session.h"
 #include "app/screens/profile_selection/profile_selection_screen.h"
+#include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
+#include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/launch_prompts/launch_prompts.h"
 #include "app/widgets/theme_fade.h"
@@ -16,6 +19,7 @@
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -37,7 +41,7 @@ protected:
         qApp->setStyleSheet(QString());
     }
 
-    OstrelApp &start(QSize size = QSize(800, 600))
+    OstrelApp &start(QSize size = QSize(800, 600), QStringList arguments = {})
     {
         OstrelApp::Options options;
         options.storeFolder = folder();
@@ -47,6 +51,7 @@ protected:
         options.recordUsage = [this](bool signedIn) { pings << signedIn; };
         options.notifications = reminders.notifications.get();
         options.bus = &bus;
+        options.arguments = std::move(arguments);
         root = std::make_unique<OstrelApp>(std::move(options));
         root->window()->resize(size);
         root->start();
@@ -200,6 +205,109 @@ TEST_F(RootWindow, TheLastPlaceReopensAndAHandedOverVerseOpens)
     ASSERT_TRUE(waitUntil([&] { return !drawn.isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] { return root->home()->navigatorOf(HomeTab::bible)->depth() == 3; }));
     EXPECT_NE(root->reader(), nullptr);
+}
+
+// A reminder clicked while Ostrel was not running starts it with the payload: the verse opens
+// whatever the notification service does.
+TEST_F(RootWindow, AReminderThatStartedTheAppOpensItsVerseWhateverTheNotificationServiceDoes)
+{
+    struct Case {
+        const char *name;
+        bool answers;
+        QString error;
+    };
+    const Case cases[] = {{"the service refuses", false, {}}, {"the service fails", true, "no bus"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newStore();
+        seed(UiLanguage::en, true, QString("Ann"));
+        reminders.service->initAnswer = c.answers;
+        reminders.service->initError = c.error;
+        start({800, 600}, {"--notification-payload=hlv|gen|1|2"});
+        ASSERT_TRUE(waitForScreen(RootScreen::home));
+        ASSERT_TRUE(waitUntil([&] {
+            ReaderScreen *reader = root->reader();
+            return reader && reader->session()->bookId() == "gen" && reader->chapter().has_value();
+        }));
+        EXPECT_EQ(root->reader()->session()->focusVerse(), QString("2"));
+        EXPECT_EQ(bus.pending(), std::nullopt);
+        EXPECT_FALSE(reminders.notifications->isInitialized());
+        settle(root->state());
+        root.reset();
+    }
+}
+
+// The stored translation's text cannot be read: home opens on the primary text, and a snack
+// bar says so once; the notes are there.
+TEST_F(RootWindow, AStoredTranslationThatCannotBeReadIsToldOnceAndHomeOpens)
+{
+    seed(UiLanguage::en, true, QString("Ann"));
+    {
+        AppSettings settings(folder());
+        runTask(settings.load());
+        runTask(settings.setBibleTranslation("web"));
+    }
+    assets->put("assets/bible/web/web.json.gz", "{\"title\": \"We");
+    start();
+    OverlayHost *host = OverlayHost::of(root->window());
+    host->setSnackBarDuration(std::chrono::hours(1));
+    ASSERT_TRUE(waitForScreen(RootScreen::home));
+    ASSERT_NE(host->currentSnackBar(), nullptr);
+    EXPECT_EQ(host->currentSnackBar()->text(),
+              "World English Bible could not be read on this computer, so Ostrel (HLV 2015) is shown.");
+    EXPECT_EQ(bible->translation(), "hlv");
+    shoot("root_translation_unreadable");
+
+    host->hideSnackBar();
+    flushDeletes();
+    ASSERT_EQ(host->currentSnackBar(), nullptr);
+    runTask(root->state().settings().setThemeMode(ThemeMode::dark));
+    drainEvents(10);
+    EXPECT_EQ(host->currentSnackBar(), nullptr) << "told once";
+    QWidget *notes = shown(homeTabKey(HomeTab::notes));
+    ASSERT_NE(notes, nullptr);
+    QTest::mouseClick(notes, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return root->home()->tab() == HomeTab::notes; }));
+}
+
+// A restart lost the place inside the chapter (scrolled to verse 13, reopened at verse 1):
+// the verse read at the top comes back with the chapter the home screen reopens.
+TEST_F(RootWindow, AfterARestartTheChapterReopensWhereTheReadingStood)
+{
+    QFile genesis(QStringLiteral(OSTREL_SOURCE_DIR "/assets/bible/gen/1.json"));
+    ASSERT_TRUE(genesis.open(QIODevice::ReadOnly));
+    assets->put("assets/bible/gen/1.json", genesis.readAll()); // long enough to scroll
+    seed(UiLanguage::en, true, QString("Ann"));
+    {
+        ProfileService profiles(folder(), bible.get());
+        runTask(profiles.initialize());
+        runTask(profiles.updateReadingPosition(ReadingPosition::create("gen", 1)));
+        runTask(profiles.flush());
+    }
+    const auto shownReader = [this] {
+        return waitUntil([&] {
+            ReaderScreen *reader = root->reader();
+            return reader && reader->chapter() && reader->isVisible() && reader->columns()->baseText();
+        });
+    };
+    start();
+    ASSERT_TRUE(shownReader());
+    drainEvents(20);
+    root->reader()->columns()->showPlace({"13", 0});
+    drainEvents();
+    ASSERT_EQ(root->reader()->columns()->firstVisibleVerse(), "13");
+
+    root->window()->close(); // quitting writes the place
+    ASSERT_TRUE(waitUntil([&] { return root->state().profiles().saveState().status != SaveState::Status::saving; }));
+    settle(root->state());
+    root.reset();
+    drainEvents(20);
+
+    start();
+    ASSERT_TRUE(shownReader());
+    drainEvents(20);
+    EXPECT_EQ(root->reader()->session()->chapterNumber(), 1);
+    EXPECT_EQ(root->reader()->columns()->firstVisibleVerse(), "13");
 }
 
 TEST_F(RootWindow, Screenshots)

@@ -462,7 +462,7 @@ TEST(PreferencesStore, AnotherRunningProcessHoldingTheFileMakesWritesFailInstead
     holder.setProcessEnvironment(environment);
     holder.setProcessChannelMode(QProcess::MergedChannels);
     holder.start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=PreferencesStore.DISABLED_HoldTheFileUntilReleased", "--gtest_also_run_disabled_tests"});
+                 {"--gtest_filter=PreferencesStore.Child_HoldTheFileUntilReleased"});
     ASSERT_TRUE(holder.waitForStarted(30000));
     const QString path = QDir(dir.path()).filePath(PreferencesStore::fileName);
     QElapsedTimer waited;
@@ -494,8 +494,8 @@ TEST(PreferencesStore, AnotherRunningProcessHoldingTheFileMakesWritesFailInstead
     EXPECT_EQ(onDisk.value("second", std::string()), "saved");
 }
 
-// Run only by the test above, in a process of its own.
-TEST(PreferencesStore, DISABLED_HoldTheFileUntilReleased)
+// Run only by the test above, in a process of its own (test discovery leaves out Child_).
+TEST(PreferencesStore, Child_HoldTheFileUntilReleased)
 {
     const QString folder = qEnvironmentVariable(kHolderFolderVariable);
     if (folder.isEmpty())

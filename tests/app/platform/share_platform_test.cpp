@@ -28,6 +28,31 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+Completion<bool> answered(bool value)
+{
+    Completion<bool> done;
+    done.complete(value);
+    return done;
+}
+
+// A program in `dir` running the shell `body` (with "$1" the folder it is given).
+QString script(const QTemporaryDir &dir, const QString &name, const QString &body)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+bool opens(const DesktopShareSheet::OpenFolder &open, const QString &folder)
+{
+    auto wait = [](Completion<bool> opening) -> QCoro::Task<bool> { co_return co_await opening; };
+    return runTask(wait(open(folder)));
+}
+
 } // namespace
 
 TEST(PrivateFile, IsWrittenInAFolderOfTheUsersOwn)
@@ -92,10 +117,10 @@ TEST(DesktopShareSheet, HandsTheTextAndFilesToTheMailProgram)
 
     DesktopShareSheet sheet(program, [](const QString &) {
         ADD_FAILURE() << "no folder opens when the mail program takes the files";
-        return false;
+        return answered(false);
     });
     const QString text = QStringLiteral("Psalm 23; $(touch %1) `id` 'quoted'").arg(dir.filePath("ran"));
-    const ShareResult result = sheet.share(text, {{"/tmp/share/note-ink.png", "image/png"}});
+    const ShareResult result = runTask(sheet.share(text, {{"/tmp/share/note-ink.png", "image/png"}}));
     EXPECT_EQ(result.way, ShareResult::Way::handedOver);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(record); }, 10000));
     EXPECT_EQ(QString::fromUtf8(readAll(record)),
@@ -107,21 +132,58 @@ TEST(DesktopShareSheet, WithoutAMailProgramCopiesTheTextAndOpensTheFolder)
 {
     QTemporaryDir dir;
     QStringList opened;
-    DesktopShareSheet sheet(dir.filePath("no-such-program"), [&opened](const QString &folder) {
+    bool opens = true;
+    DesktopShareSheet sheet(dir.filePath("no-such-program"), [&opened, &opens](const QString &folder) {
         opened.append(folder);
-        return true;
+        return answered(opens);
     });
-    ShareResult result = sheet.share("Words", {{"/tmp/share/note-ink.png", "image/png"}});
+    ShareResult result = runTask(sheet.share("Words", {{"/tmp/share/note-ink.png", "image/png"}}));
     EXPECT_EQ(result.way, ShareResult::Way::copied);
     EXPECT_EQ(result.folder, "/tmp/share");
+    EXPECT_TRUE(result.folderOpened);
     EXPECT_EQ(opened, QStringList{"/tmp/share"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Words");
 
-    result = sheet.share("Text only", {});
+    result = runTask(sheet.share("Text only", {}));
     EXPECT_EQ(result.way, ShareResult::Way::copied);
     EXPECT_TRUE(result.folder.isEmpty());
+    EXPECT_FALSE(result.folderOpened);
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Text only");
+
+    // No program showed the folder: the text is copied all the same, and the answer says so.
+    opens = false;
+    result = runTask(sheet.share("Again", {{"/tmp/share/note-ink.png", "image/png"}}));
+    EXPECT_EQ(result.way, ShareResult::Way::copied);
+    EXPECT_EQ(result.folder, "/tmp/share");
+    EXPECT_FALSE(result.folderOpened);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Again");
+}
+
+// The folder counts as opened only when the program asked to open it says so (or still runs,
+// as a file manager kept in the foreground does); one that is missing or fails did not open it.
+TEST(DesktopShareSheet, TheFolderOpensOnlyWhenItsProgramSucceeds)
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath("folder.txt");
+    using std::chrono::milliseconds;
+    const struct {
+        const char *name;
+        QString program;
+        milliseconds wait; // long enough for the quick ones to end on a busy machine
+        bool opened;
+    } cases[] = {
+        {"ends well", script(dir, "ok", QStringLiteral("printf '%s' \"$1\" > '%1'").arg(record)), milliseconds(8000), true},
+        {"no program for folders", script(dir, "none", "echo 'no method available for opening' >&2; exit 3"),
+         milliseconds(8000), false},
+        {"missing", dir.filePath("no-such-opener"), milliseconds(8000), false},
+        {"stays open", script(dir, "stays", "exec sleep 5"), milliseconds(300), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(opens(DesktopShareSheet::folderOpener(c.program, c.wait), "/tmp/share"), c.opened);
+    }
+    EXPECT_EQ(QString::fromUtf8(readAll(record)), "/tmp/share") << "the folder, as one argument";
 }
 
 TEST(ImagePicker, AsksWithTheFileDialogOpenedWithoutALoop)

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -115,6 +116,55 @@ TEST_F(SingleInstanceTest, AStartWhileTheRunningOneQuitsRunsOnceItHasEnded)
     running.reset(); // ended
     EXPECT_EQ(later.result(), SingleInstance::Claim::primary);
     EXPECT_TRUE(later.instance().isPrimary());
+}
+
+// Other programs of the user that connect and hang up without end (eight at once) do not keep
+// later starts from handing over, one after another.
+TEST_F(SingleInstanceTest, LaterStartsHandOverThroughAFloodOfConnections)
+{
+    SingleInstance running(socketPath);
+    ASSERT_EQ(running.claim({}), SingleInstance::Claim::primary);
+    running.serve();
+    QSignalSpy received(&running, &SingleInstance::argumentsReceived);
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    std::atomic<bool> stop = false;
+    std::atomic<int> flooding = 0;
+    std::atomic<long> connections = 0;
+    std::vector<std::thread> flood;
+    for (int i = 0; i < 8; ++i) {
+        flood.emplace_back([&] {
+            ++flooding;
+            while (!stop) {
+                const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (::connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0)
+                    ++connections;
+                ::close(client);
+            }
+            --flooding;
+        });
+    }
+    // The flood is on before the first start.
+    ASSERT_TRUE(test::waitUntil([&] { return connections > 1000; }));
+
+    int handedOver = 0;
+    for (int i = 0; i < 20; ++i) {
+        LaterStart later(socketPath, {QString::number(i)}, SingleInstance::kAnswerTimeout);
+        handedOver += later.result() == SingleInstance::Claim::handedOver;
+    }
+    const long flooded = connections;
+    stop = true;
+    EXPECT_TRUE(test::waitUntil([&] { return flooding == 0; }));
+    for (std::thread &thread : flood)
+        thread.join();
+
+    EXPECT_EQ(handedOver, 20) << flooded << " connections of the flood meanwhile";
+    ASSERT_EQ(received.count(), handedOver);
+    for (int i = 0; i < received.count(); ++i)
+        EXPECT_EQ(received.at(i).first().toStringList(), QStringList{QString::number(i)});
 }
 
 TEST_F(SingleInstanceTest, EachDataFolderHasItsOwnSocket)

@@ -1,5 +1,6 @@
 #include "app/theme/app_text_styles.h"
 #include "app/theme/app_theme.h"
+#include "app/theme/focus_ring.h"
 
 #include <QFontInfo>
 
@@ -83,6 +84,29 @@ TEST(AppTheme, DarkThemeIsLightBlueOnDarkNavy)
     EXPECT_EQ(t.navigationBar.background, 0xFF131D30);
     EXPECT_EQ(t.text.bodyMedium.color, 0xFFEAF0F7);
     EXPECT_NE(AppTheme::lightTheme(), t);
+}
+
+TEST(AppTheme, SecondaryTextReadsOnEverySurfaceItStandsOn)
+{
+    for (const ThemeData &t : {AppTheme::lightTheme(), AppTheme::darkTheme()}) {
+        SCOPED_TRACE(t.brightness == Brightness::dark ? "dark" : "light");
+        const std::pair<const char *, qint64> texts[] = {
+            {"faint text", t.colors.faintText},
+            {"muted text", t.colors.onSurfaceVariant},
+            {"small body text", t.text.bodySmall.color},
+        };
+        const std::pair<const char *, qint64> surfaces[] = {
+            {"page", t.pageBackground},       {"card", t.card.color},
+            {"field", t.input.fillColor},     {"dialog", t.modal.dialogBackground},
+            {"sheet", t.modal.sheetBackground},
+        };
+        for (const auto &[text, foreground] : texts) {
+            for (const auto &[surface, background] : surfaces) {
+                EXPECT_GE(contrastRatio(argbColor(foreground), argbColor(background)), 4.5)
+                    << text << " on the " << surface;
+            }
+        }
+    }
 }
 
 TEST(AppTheme, NavigationBarTheme)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 using namespace ostrel;
 using namespace ostrel::test;
@@ -361,19 +362,38 @@ TEST_F(LinkDialogTest, WithoutTheCloudAPlainDialogSaysWhy)
     EXPECT_TRUE(OverlayHost::of(window)->modals().isEmpty());
 }
 
+// The form's error as the user sees it: below the fields, scrolled into view, at two sizes, and
+// in the language the app switches to.
 TEST_F(LinkDialogTest, Screenshots)
 {
     startServices(true);
     open(addProfile("Ann"));
+    const auto expectErrorInView = [this] {
+        auto *scroll = dialog->findChild<QScrollArea *>("link-scroll");
+        QLabel *shown = label("linkError");
+        ASSERT_TRUE(scroll && shown->isVisible());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(
+            QRect(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size())));
+    };
     fill("ann@example.org", "12345");
     click("linkConnect");
     drainEvents();
+    EXPECT_EQ(error(), kNeed);
+    expectErrorInView();
     saveScreenshot(window, "link_dialog_form_error");
     window->resize(1280, 800);
     drainEvents();
+    ASSERT_TRUE(dialogOpen());
+    EXPECT_EQ(error(), kNeed);
+    expectErrorInView();
     saveScreenshot(window, "link_dialog_1280");
     useLanguage(UiLanguage::ko);
     drainEvents();
+    const AppCopy korean(UiLanguage::ko);
+    EXPECT_FALSE(error().isEmpty());
+    EXPECT_EQ(button("linkNewAccount")->text(), korean.newEmailAccount());
+    EXPECT_EQ(label("linkEmail-label")->text(), korean.email());
+    expectErrorInView();
     saveScreenshot(window, "link_dialog_ko");
 }
 

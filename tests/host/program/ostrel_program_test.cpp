@@ -190,6 +190,28 @@ TEST(OstrelProgram, WithoutALastPlaceHomeIsTheEnd)
         << run.output.toStdString();
 }
 
+// A reminder clicked while Ostrel is not running starts it with its payload: the verse opens
+// though no notification service answers on the bus.
+TEST(OstrelProgram, AReminderThatStartsItOpensItsVerseWithoutANotificationService)
+{
+    QTemporaryDir prefs;
+    ASSERT_TRUE(prefs.isValid());
+    test::prepareStore(prefs.path(), std::nullopt);
+    QProcessEnvironment environment = ostrelEnvironment(prefs.path());
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + prefs.filePath("no-bus-here"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(OSTREL_PROGRAM_PATH), {"--notification-payload=web|psa|23|1", "--quit-after-first-chapter"});
+    const bool finished = program.waitForFinished(20000);
+    if (!finished)
+        program.kill();
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString() << log.toStdString();
+    EXPECT_TRUE(output.contains("First chapter drawn after")) << output.toStdString() << log.toStdString();
+}
+
 TEST(OstrelProgram, ALaterStartHandsItsArgumentsToTheRunningOneAndEnds)
 {
     RunningOstrel running;
@@ -246,6 +268,48 @@ TEST(OstrelProgram, AnswersItsVersionWithoutADisplayOrTouchingTheData)
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(program.readAllStandardError().contains("no display was found"));
     EXPECT_TRUE(QDir(prefs.path()).isEmpty());
+}
+
+TEST(OstrelProgram, AnswersHelpAndEndsWithoutADisplayWhateverThePlatform)
+{
+    struct Case {
+        const char *name;
+        QStringList arguments;
+        QMap<QString, QString> environment; // on top of one without any display
+        int status;
+        const char *says;
+        bool readsData; // started as the running Ostrel before the display failed it
+    };
+    const Case cases[] = {
+        {"help without a display", {"--help"}, {}, 0, "Usage: ostrel [options]", false},
+        {"help asked in short", {"-h", "--quit-after-first-chapter"}, {{"QT_QPA_PLATFORM", "xcb"}}, 0, "--version",
+         false},
+        {"xcb without DISPLAY", {}, {{"QT_QPA_PLATFORM", "xcb"}}, 1, "\"xcb\" needs DISPLAY, which is unset", false},
+        {"xcb with a display nobody serves", {}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}}, 1,
+         "the display could not be reached", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir prefs, runtime;
+        QProcessEnvironment environment = ostrelEnvironment(prefs.path(), runtime.path());
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
+        for (auto it = c.environment.begin(); it != c.environment.end(); ++it)
+            environment.insert(it.key(), it.value());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(OSTREL_PROGRAM_PATH), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString output =
+            QString::fromUtf8(c.status == 0 ? program.readAllStandardOutput() : program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(program.exitCode(), c.status) << output.toStdString();
+        EXPECT_TRUE(output.contains(c.says)) << output.toStdString();
+        EXPECT_TRUE(QDir(prefs.path()).isEmpty()) << "nothing is written";
+        if (!c.readsData) {
+            EXPECT_TRUE(QDir(runtime.path()).isEmpty()) << "it asks nobody and claims nothing";
+        }
+    }
 }
 
 TEST(OstrelProgram, IgnoresArgumentsThatAreNotItsOwn)

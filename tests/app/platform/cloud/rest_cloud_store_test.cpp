@@ -313,6 +313,39 @@ TEST_F(Store, AListingThatGoesRoundOrNeverEndsStops)
     server.setHandler({});
 }
 
+// Each answer is capped, and so is the listing as a whole: pages that together pass the cap end
+// it with an error after the page that passed it, where a listing of exactly the cap is read.
+TEST_F(Store, AListingPastItsTotalSizeStops)
+{
+    constexpr qint64 kPage = 4096;
+    // Page n of `bytes`: one document padded to the size, and a token unless it is the last.
+    const auto page = [](int n, qint64 bytes, bool last) {
+        const QByteArray head =
+            QString(R"({"documents": [{"name": "projects/demo/databases/(default)/documents/users/u1/notes/n%1", )"
+                    R"("fields": {"t": {"stringValue": ")")
+                .arg(n)
+                .toUtf8();
+        const QByteArray tail = last ? QByteArray(R"("}}}]})") : QString(R"("}}}], "nextPageToken": "p%1"})").arg(n + 1).toUtf8();
+        return StandInReply{200, head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail, false};
+    };
+    store->setMaxListingBytes(3 * kPage);
+    for (const bool past : {false, true}) {
+        SCOPED_TRACE(past ? "past the cap" : "exactly the cap");
+        const qsizetype before = server.requests().size();
+        for (int n = 1; n <= 3; ++n)
+            server.reply(page(n, kPage + (past && n == 3 ? 1 : 0), n == 3 && !past));
+        const std::optional<CloudError> error = failureOf(store->listDocuments("users/u1/notes", Deadline::never()));
+        EXPECT_EQ(server.requests().size() - before, 3);
+        if (!past) {
+            EXPECT_FALSE(error.has_value()) << error->message().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code(), "resource-exhausted");
+        EXPECT_EQ(error->message(), "Reading users/u1/notes stopped: its pages passed 0.01172 MiB");
+    }
+}
+
 TEST_F(Store, ExpiredTokenIsRenewedOnceAndSentAgain)
 {
     const char *unauthenticated = R"({"error": {"code": 401, "message": "Request had invalid authentication credentials.", "status": "UNAUTHENTICATED"}})";

@@ -98,6 +98,7 @@ TEST_F(Scheduler, WritesTheWeekForTheReminderProgramAndStartsIt)
     EXPECT_TRUE(entry.contains("Name=Ostrel reminders\n"));
     ASSERT_TRUE(test::waitUntil([&] { return starts().size() == 1; }));
     EXPECT_EQ(starts().first(), "--schedule " + options.scheduleFile + " --launch /opt/ostrel/ostrel");
+    EXPECT_EQ(scheduler.programStarts(), 1);
 
     // Turned off: an empty schedule and no entry; turned on again: the program starts again.
     runTask(scheduler.cancelAll());
@@ -105,14 +106,21 @@ TEST_F(Scheduler, WritesTheWeekForTheReminderProgramAndStartsIt)
     EXPECT_FALSE(QFile::exists(scheduler.autostartEntryPath()));
     runTask(scheduler.schedule(notification(4100, "2024-05-01T19:30:00-04:00", "web|psa|23|1")));
     EXPECT_TRUE(test::waitUntil([&] { return starts().size() == 2; }));
+    EXPECT_EQ(scheduler.programStarts(), 2);
 
-    // A reminder program already running (it holds the lock) is not started twice.
+    // A reminder program already running (it holds the lock) is not started twice: the start
+    // is decided before the schedule call ends, so its count tells without waiting.
     QLockFile running(reminderLockPath(options.scheduleFile));
     ASSERT_TRUE(running.tryLock(0));
     runTask(scheduler.cancelAll());
     runTask(scheduler.schedule(notification(4100, "2024-05-01T19:30:00-04:00", "web|psa|23|1")));
-    test::drainEvents(300);
-    EXPECT_EQ(starts().size(), 2);
+    EXPECT_EQ(scheduler.programStarts(), 2);
+    // Once it has ended, the next week starts one again; the starts so far are all there were.
+    running.unlock();
+    runTask(scheduler.cancelAll());
+    runTask(scheduler.schedule(notification(4100, "2024-05-01T19:30:00-04:00", "web|psa|23|1")));
+    EXPECT_EQ(scheduler.programStarts(), 3);
+    EXPECT_TRUE(test::waitUntil([&] { return starts().size() == 3; }));
 }
 
 TEST_F(Scheduler, AReplacedWeekIsOneWriteAndOnlyItsOwnerReadsIt)

@@ -6,11 +6,13 @@
 #include "tests/support/run_task.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,21 @@ struct TapSocket : ::testing::Test {
         socket->waitForBytesWritten(2000);
     }
 };
+
+// A client of its own that connects, writes and hangs up without waiting for anything, as the
+// reminder program does; the listener need not be running its event loop meanwhile.
+void sendAndHangUp(const QString &path, const QByteArray &bytes)
+{
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::send(client, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL), bytes.size());
+    ::close(client);
+}
 
 // The highest descriptor in use, from the process's own list.
 int highestDescriptor()
@@ -98,6 +115,51 @@ TEST_F(TapSocket, PastTheCapTheOldestConnectionMakesRoom)
     clients[4]->flush();
     EXPECT_TRUE(test::waitUntil([&] { return taps == QStringList{"kjv|jhn|3|16"}; }));
     EXPECT_LE(listener->openConnections(), 3);
+}
+
+// Clients that come while the app is busy wait in the socket's queue, many more than the cap of
+// open connections: each one's line has arrived by the time the listener takes it, and is heard.
+TEST_F(TapSocket, EveryLineOfABurstArrives)
+{
+    const auto listener = listen({});
+    QStringList sent;
+    for (int batch = 0; batch < 2; ++batch) {
+        for (int i = 0; i < 50; ++i) {
+            sent.append(QStringLiteral("web|psa|23|%1").arg(sent.size() + 1));
+            sendAndHangUp(path, sent.constLast().toUtf8() + '\n');
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return taps.size() == sent.size(); })) << taps.size() << " of " << sent.size();
+    }
+    EXPECT_EQ(taps, sent);
+    EXPECT_TRUE(test::waitUntil([&] { return listener->openConnections() == 0; }));
+}
+
+// A connection that has begun its line is never closed to make room: the next client waits
+// until an open one is done, then is heard too.
+TEST_F(TapSocket, AConnectionThatHasBegunItsLineKeepsItsPlace)
+{
+    LocalLineServer::Limits limits;
+    limits.maxConnections = 2;
+    limits.idleTimeout = std::chrono::minutes(1);
+    const auto listener = listen(limits);
+    std::unique_ptr<QLocalSocket> first = connectClient();
+    std::unique_ptr<QLocalSocket> second = connectClient();
+    for (QLocalSocket *client : {first.get(), second.get()}) {
+        client->write("kjv|");
+        client->flush();
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return listener->openConnections() == 2; }));
+
+    sendAndHangUp(path, "web|gen|1|1\n"); // waits in the queue
+    first->write("jhn|3|16\n");
+    first->flush();
+    ASSERT_TRUE(test::waitUntil([&] { return taps.size() == 2; })) << taps.join(", ").toStdString();
+    EXPECT_EQ(taps, (QStringList{"kjv|jhn|3|16", "web|gen|1|1"}));
+    EXPECT_EQ(second->state(), QLocalSocket::ConnectedState);
+    second->write("rom|8|28\n");
+    second->flush();
+    EXPECT_TRUE(test::waitUntil([&] { return taps.size() == 3; }));
+    EXPECT_EQ(taps.constLast(), "kjv|rom|8|28");
 }
 
 TEST_F(TapSocket, RunningOutOfDescriptorsDoesNotCostTheListener)

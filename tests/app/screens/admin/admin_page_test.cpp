@@ -12,6 +12,7 @@
 #include "tests/support/fake_cloud_store.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -184,13 +186,17 @@ TEST_F(AdminPage, KoreanNotesHistoryAndOtherPlatformsSurviveASave)
 
 TEST_F(AdminPage, TheFetchedDocumentReplacesWhatWasTyped)
 {
-    store->setDelay(StoreOp::get, std::chrono::milliseconds(150));
+    store->closeGate(StoreOp::get);
     store->putDocument(kPath, {{"platforms", CloudValue::Map{{"windows", CloudValue::Map{{"latest", "1.0.5"}}}}}});
     open();
+    ASSERT_TRUE(waitUntil([&] { return store->calls().contains("get " + kPath); }));
     EXPECT_FALSE(find<QPushButton>("admin-save")->isEnabled()) << "nothing to save over yet";
     EXPECT_TRUE(shows("admin-load-status"));
     type("latest-windows", "9.9.9");
     type("minimum-macos", "1.0.0");
+    // The answer comes after the typing, whatever the machine's speed.
+    EXPECT_EQ(page->session()->loadState(), AdminSession::LoadState::loading);
+    store->openGate(StoreOp::get);
     ASSERT_TRUE(waitUntil([&] { return page->session()->loadState() == AdminSession::LoadState::loaded; }));
     EXPECT_EQ(text("latest-windows"), "1.0.5");
     EXPECT_EQ(text("minimum-macos"), "");
@@ -224,12 +230,14 @@ TEST_F(AdminPage, AFailedReadKeepsSaveOffAndCanLoadAgain)
 TEST_F(AdminPage, SaveShowsSavingAndItsFailures)
 {
     openLoaded();
-    store->delayNext(StoreOp::commit, std::chrono::milliseconds(100));
+    store->closeGate(StoreOp::commit);
     store->failNext(StoreOp::commit, CloudStoreError("permission-denied", "Missing or insufficient permissions."));
     type("latest-windows", "1.0.4");
     click("admin-save");
+    ASSERT_TRUE(waitUntil([&] { return !store->calls().filter(QRegularExpression("^commit")).isEmpty(); }));
     EXPECT_EQ(find<QPushButton>("admin-save")->text(), "Saving\u2026");
     EXPECT_FALSE(find<QPushButton>("admin-save")->isEnabled());
+    store->openGate(StoreOp::commit);
     ASSERT_TRUE(saved());
     EXPECT_EQ(find<QPushButton>("admin-save")->text(), "Save");
     EXPECT_EQ(message(), "Missing or insufficient permissions.");
@@ -311,10 +319,24 @@ TEST_F(AdminPage, Screenshots)
             openLoaded();
             drainEvents(50);
             const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light").arg(size.width());
+            SCOPED_TRACE(suffix.toStdString());
+            // The stored policy fills the editor, in the theme's colours.
+            ASSERT_TRUE(shows("admin-editor"));
+            EXPECT_EQ(text("latest-windows"), "1.0.4");
+            EXPECT_EQ(text("minimum-windows"), "1.0.2");
+            EXPECT_EQ(text("url-windows"), "https://store.example.org/ostrel");
+            EXPECT_TRUE(find<SwitchRow>("force-android")->isChecked());
+            EXPECT_EQ(find<QPlainTextEdit>("notes-en")->toPlainText(), "Faster search.\nA clearer chart.");
+            EXPECT_EQ(window->palette().color(QPalette::Window).lightness() < 128, dark);
             saveScreenshot(window, "admin_editor_" + suffix);
             auto *scroll = find<QScrollArea>("admin-scroll");
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             drainEvents(20);
+            // Scrolled to its end, the save button is in view.
+            auto *save = find<QPushButton>("admin-save");
+            EXPECT_TRUE(save->isEnabled());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(
+                QRect(save->mapTo(scroll->viewport(), QPoint(0, 0)), save->size())));
             saveScreenshot(window, "admin_editor_end_" + suffix);
             delete stack;
         }
@@ -327,6 +349,11 @@ TEST_F(AdminPage, Screenshots)
         type("admin-email", "someone@example.org");
         type("admin-password", "secret");
         drainEvents(50);
+        EXPECT_TRUE(shows("admin-sign-in-form"));
+        EXPECT_FALSE(shows("admin-editor"));
+        EXPECT_EQ(text("admin-email"), "someone@example.org");
+        EXPECT_EQ(find<QLineEdit>("admin-password")->text(), "secret");
+        EXPECT_NE(find<QLineEdit>("admin-password")->displayText(), "secret") << "hidden";
         saveScreenshot(window, QStringLiteral("admin_sign_in_%1").arg(dark ? "dark" : "light"));
         delete stack;
     }
@@ -335,7 +362,24 @@ TEST_F(AdminPage, Screenshots)
     ThemeApplier::apply(window, AppTheme::lightTheme());
     openLoaded();
     drainEvents(50);
+    EXPECT_TRUE(shows("admin-reload"));
+    EXPECT_TRUE(find<QLabel>("admin-load-status")->text().contains("The service is currently unavailable."));
+    EXPECT_FALSE(find<QPushButton>("admin-save")->isEnabled());
     saveScreenshot(window, "admin_read_failed_light");
 }
 
 } // namespace
+
+TEST_F(AdminPage, EditorAndSignInAreWholeAtTheLargestTextSize)
+{
+    const CloudValue::Map windows{
+        {"latest", "1.0.4"}, {"minimum", "1.0.2"}, {"storeUrl", "https://store.example.org/ostrel"}};
+    store->putDocument(kPath, {{"platforms", CloudValue::Map{{"windows", windows}}},
+                               {"notes", CloudValue::Map{{"en", "Faster search.\nA clearer chart."}}}});
+    openLoaded();
+    expectWholeAtLargestText(window, "admin_editor_large_text", [] { drainEvents(20); });
+    delete stack;
+    auth->setCurrentUser(std::nullopt);
+    openLoaded();
+    expectWholeAtLargestText(window, "admin_sign_in_large_text", [] { drainEvents(20); });
+}

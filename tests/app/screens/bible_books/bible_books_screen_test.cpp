@@ -298,4 +298,40 @@ TEST_F(BooksTest, AFailedLoadIsLoggedAndTriedAgainOnTheNextSwitch)
     EXPECT_FALSE(key<QWidget>("bible-books-loading")->isVisible());
 }
 
+// Keeping the reading position tells nobody: the banner reads it again when the page shows,
+// after the reader on top of it closes and when its tab comes back.
+TEST_F(BooksTest, TheBannerFollowsTheChapterJustRead)
+{
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "an older place" : "a new profile");
+        if (earlier)
+            setPosition("gen", 3);
+        open();
+        if (earlier) {
+            ASSERT_TRUE(readerOn(stack)); // the older place reopened by itself
+            stack->pop();
+            drainEvents();
+        }
+        screen->openReader("rut", 2);
+        ReaderScreen *reader = readerOn(stack);
+        ASSERT_TRUE(reader);
+        ASSERT_TRUE(waitUntil([&] { return reader->chapter().has_value(); }));
+        reader->session()->goToChapter(3);
+        ASSERT_TRUE(waitUntil([&] { return !reader->session()->isLoading() && reader->chapter().has_value(); }));
+        stack->pop();
+        drainEvents();
+        auto *banner = key<ContinueReadingButton>("continue-reading");
+        ASSERT_TRUE(banner->isVisible());
+        EXPECT_EQ(banner->chapterText(), "Ruth 3");
+
+        // Read elsewhere (another tab's reader) while the page was out of sight.
+        stack->hide();
+        profiles.keepReadingPosition(ReadingPosition::create("jhn", 4));
+        stack->show();
+        drainEvents();
+        EXPECT_EQ(key<ContinueReadingButton>("continue-reading")->chapterText(), "John 4");
+        settle();
+    }
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/screens/start_up/start_error_page.h"
 #include "app/widgets/brand_logo.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 
 #include <QLabel>
@@ -121,6 +122,18 @@ TEST_F(FirstRun, WelcomePageSpeaksTheLanguageItIsGiven)
         delete page;
     }
     EXPECT_EQ(AppCopy(UiLanguage::en).welcomeTitle(), "Keep your notes safe");
+}
+
+TEST_F(FirstRun, LanguageAndWelcomePagesAreWholeAtTheLargestTextSize)
+{
+    show(new LanguageStartScreen({}));
+    expectWholeAtLargestText(window, "first_run_language_large_text");
+    delete find<LanguageStartScreen>("language-start");
+    for (UiLanguage language : {UiLanguage::en, UiLanguage::nw}) {
+        auto *page = show(new WelcomeStartScreen(language, {}, {}));
+        expectWholeAtLargestText(window, QStringLiteral("first_run_welcome_large_text_") + uiLanguageCode(language));
+        delete page;
+    }
 }
 
 TEST_F(FirstRun, SplashShowsTheNorvanWordAndLoading)

@@ -7,6 +7,7 @@
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/side_menu_overlay.h"
 #include "tests/app/screens/home/home_fixture.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 
 using namespace ostrel;
@@ -44,6 +45,32 @@ TEST_F(HomeTest, Screenshots)
         resize(size);
         saveScreenshot(window, QStringLiteral("home_ko_%1x%2").arg(size.width()).arg(size.height()));
     }
+}
+
+TEST_F(HomeTest, EveryTabAndTheSideMenuAreWholeAtTheLargestTextSize)
+{
+    runTask(profiles.selectProfile(runTask(profiles.createProfile("Ann")).profile.id));
+    runTask(profiles.updateFontSize(28));
+    const VerseReference genesis{"gen", 1, "1"};
+    runTask(profiles.addBookmark(genesis));
+    runTask(profiles.addUnderline({"jhn", 1, "1"}, HighlightColor::yellow));
+    runTask(profiles.addNote(Note::create("Creation\nIn the beginning God created the heavens and the earth.",
+                                          "Creation", {.linkedVerses = QList<VerseReference>{genesis}})));
+    runTask(profiles.setChapterRead("gen", 1, true));
+    open({800, 600}, HomePages::appPages());
+    for (HomeTab tab : kHomeTabs) {
+        clickTab(tab);
+        expectWholeAtLargestText(window, "home_large_text_" + homeTabName(tab));
+    }
+    expectWholeAtLargestText(window, "home_large_text_menu", [this] {
+        if (!find<QWidget>("app-drawer")) {
+            home->openMenu();
+            drainEvents();
+        }
+        if (SideMenuOverlay *menu = OverlayHost::of(window)->sideMenu())
+            menu->finishSlide();
+        drainEvents();
+    });
 }
 
 } // namespace

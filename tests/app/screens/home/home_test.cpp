@@ -142,6 +142,23 @@ TEST_F(HomeTest, BackPopsThenGoesToTheBibleTabAndNeverFurther)
     EXPECT_EQ(home->tab(), HomeTab::bible);
 }
 
+// Esc that reaches the home screen from outside the page (nothing inside has the focus)
+// leaves a page kept on Esc, as the page itself does.
+TEST_F(HomeTest, EscFromBesideAPageKeptOnItLeavesIt)
+{
+    open();
+    home->session()->setTab(HomeTab::bible);
+    QWidget *kept = push(HomeTab::bible);
+    setKeptOnEscape(kept);
+    QTest::keyClick(home, Qt::Key_Escape);
+    drainEvents();
+    EXPECT_EQ(stack(HomeTab::bible)->top(), kept);
+    EXPECT_EQ(home->tab(), HomeTab::bible);
+    QTest::keyClick(home, Qt::Key_Left, Qt::AltModifier);
+    drainEvents();
+    EXPECT_EQ(stack(HomeTab::bible)->depth(), 1);
+}
+
 TEST_F(HomeTest, SideMenuDragsOpenOnlyAtATabsFirstPage)
 {
     open();
@@ -172,6 +189,40 @@ TEST_F(HomeTest, SideMenuDragsOpenOnlyAtATabsFirstPage)
     EXPECT_EQ(menuOpened, 3);
 }
 
+// On wide windows the rail stands at the window's edge: the drag starts there too, and the rail
+// control it starts on is not pressed by it.
+TEST_F(HomeTest, SideMenuDragsOpenFromTheWindowsEdgeOverTheRail)
+{
+    open({800, 600});
+    ASSERT_TRUE(home->isWide());
+    home->session()->setTab(HomeTab::notes);
+    drainEvents();
+    auto drag = [&](QPoint fromInWindow) {
+        QWidget *target = window->childAt(fromInWindow);
+        ASSERT_NE(target, nullptr);
+        const QPoint start = target->mapFrom(window, fromInWindow);
+        QTest::mousePress(target, Qt::LeftButton, {}, start);
+        for (int dx = 10; dx <= 60; dx += 10)
+            QTest::mouseMove(target, start + QPoint(dx, 2));
+        QTest::mouseRelease(target, Qt::LeftButton, {}, start + QPoint(60, 2));
+        drainEvents();
+    };
+    // On the Bible destination of the rail, at the window's left edge.
+    QWidget *bibleButton = home->rail()->button(HomeTab::bible);
+    const QPoint onBible(5, bibleButton->mapTo(window, bibleButton->rect().center()).y());
+    drag(onBible);
+    EXPECT_EQ(menuOpened, 1);
+    EXPECT_EQ(home->tab(), HomeTab::notes) << "the drag did not press the destination";
+    drag({5, 590});
+    EXPECT_EQ(menuOpened, 2);
+    // Not from further in on the rail, and not while a page is pushed.
+    drag({40, 590});
+    EXPECT_EQ(menuOpened, 2);
+    push(HomeTab::notes);
+    drag({5, 590});
+    EXPECT_EQ(menuOpened, 2);
+}
+
 TEST_F(HomeTest, ReminderVerseOpensInTheBibleTab)
 {
     struct Case {
@@ -186,6 +237,10 @@ TEST_F(HomeTest, ReminderVerseOpensInTheBibleTab)
         {"not shipped: the current one", {"bsb", "gen", "gen", 1, "2", ""}, true, "hlv", "hlv"},
         {"book not in the index", {"hlv", "exo", "exo", 1, "1", ""}, false, "hlv", "hlv"},
         {"chapter beyond the book", {"hlv", "gen", "gen", 51, "1", ""}, false, "hlv", "hlv"},
+        // Checked against the index of the translation named, which changes nothing unless the
+        // verse opens.
+        {"book not in the named translation", {"web", "xyz", "xyz", 1, "1", ""}, false, "hlv", "hlv"},
+        {"chapter beyond the named translation's book", {"web", "psa", "psa", 2, "1", ""}, false, "hlv", "hlv"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +302,28 @@ TEST_F(HomeTest, LabelsFollowTheLanguageAndTextScaleStopsAt1_3)
     ThemeApplier::apply(window, AppTheme::lightTheme(), 28.0 / 18.0);
     EXPECT_GT(scaled, plain);
     EXPECT_EQ(bible->sizeHint().height(), scaled);
+}
+
+TEST_F(HomeTest, RailLabelsWrapBetweenWordsAtEveryTextSize)
+{
+    open();
+    for (UiLanguage language : {UiLanguage::en, UiLanguage::nw, UiLanguage::ko}) {
+        AppCopyScope::provide(window, AppCopy(language));
+        for (double scale : {1.0, 1.3, 28.0 / 18.0}) {
+            ThemeApplier::apply(window, AppTheme::lightTheme(), scale);
+            drainEvents();
+            for (HomeTab tab : kHomeTabs) {
+                NavDestinationButton *button = home->rail()->button(tab);
+                for (bool selected : {false, true}) {
+                    button->setSelected(selected);
+                    const QStringList lines = button->labelLines();
+                    EXPECT_EQ(lines.join(' '), button->text().simplified())
+                        << uiLanguageCode(language).toStdString() << " at " << scale << ": "
+                        << lines.join('|').toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 
 #include "app/theme/app_theme.h"
 #include "tests/app/screens/my_page/my_page_fixture.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace ostrel;
 using namespace ostrel::test;
@@ -65,4 +69,25 @@ TEST_F(MyPageScreenshots, KingJamesForTheAdministratorInKorean)
     shoot("my_page_kjv_admin_ko");
     EXPECT_TRUE(find<QWidget>("open-versions")->isVisible());
     EXPECT_NE(find<QWidget>("kjv-crown-patent-local"), nullptr);
+}
+
+TEST_F(MyPageScreenshots, PageLicenceCardAndCopyrightAreWholeAtTheLargestTextSize)
+{
+    showPage(true);
+    activate("Ann");
+    runTask(profiles->updateFontSize(28));
+    for (const char *translation : {"web", "kjv"}) {
+        runTask(settings->setBibleTranslation(translation));
+        runTask(bible.useTranslation(translation));
+        drainEvents();
+        expectWholeAtLargestText(window, QStringLiteral("my_page_large_text_%1").arg(translation));
+    }
+    // Where the licence card stands, at the end of the page.
+    auto *scroll = find<QScrollArea>("my-page-scroll");
+    expectWholeAtLargestText(window, "my_page_large_text_end", [scroll] {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        drainEvents();
+    });
+    clickKey("open-copyright");
+    expectWholeAtLargestText(window, "copyright_large_text");
 }

@@ -1,9 +1,14 @@
 #include "app/screens/my_page/translation_facts.h"
+#include "app/theme/focus_ring.h"
 #include "app/widgets/account_link_guide.h"
 #include "app/widgets/app_menu_scope.h"
 #include "app/widgets/elided_label.h"
 #include "tests/app/screens/my_page/my_page_fixture.h"
 
+#include "tests/support/wheel.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace ostrel;
@@ -65,6 +70,39 @@ TEST_F(MyPageTest, SegmentLabelsAreTheLanguagesOwnNames)
     EXPECT_EQ(labels(), QStringList({"English", "Norvan", QString::fromUtf8("Солонгос")}));
 }
 
+// The primary slot and the "web" bundle hold one text: the list names it once, from its data,
+// and its facts are the same however it was chosen.
+TEST_F(MyPageTest, ATextShippedTwiceIsListedOnceWithTheSameFactsHoweverChosen)
+{
+    shipWebInThePrimarySlot();
+    startShell(false);
+    runTask(settings->setBibleTranslation("web"));
+    openPage();
+    QComboBox *list = translations();
+    QStringList ids;
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) {
+        ids << list->itemData(i).toString();
+        names << list->itemText(i);
+    }
+    EXPECT_EQ(ids, QStringList({"hlv", "kjv"}));
+    EXPECT_EQ(names, QStringList({"World English Bible", "King James Version"}));
+    EXPECT_EQ(list->currentText(), "World English Bible");
+    const QString verses = row("about-verses")->title();
+    const QString footnotes = row("about-footnotes")->title();
+
+    // Away and back through the list: the primary slot's text, stored as such.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_TRUE(waitUntil([this] { return bible.translation() == "kjv" && bible.index(); }));
+    QTest::keyClick(list, Qt::Key_Home);
+    ASSERT_TRUE(waitUntil([this] { return bible.translation() == "hlv" && bible.index(); }));
+    drainEvents();
+    EXPECT_EQ(settings->bibleTranslation(), "hlv");
+    EXPECT_EQ(row("about-verses")->title(), verses);
+    EXPECT_EQ(row("about-footnotes")->title(), footnotes);
+}
+
 TEST_F(MyPageTest, TranslationListHoldsShippedTextAndTheFactsFollowTheLoadedIndex)
 {
     showPage(false);
@@ -87,6 +125,34 @@ TEST_F(MyPageTest, TranslationListHoldsShippedTextAndTheFactsFollowTheLoadedInde
     EXPECT_NE(find<QLabel>("kjv-crown-patent"), nullptr);
     EXPECT_NE(find<QLabel>("kjv-crown-patent-local"), nullptr);
     EXPECT_EQ(list->currentText(), "King James Version");
+}
+
+TEST_F(MyPageTest, TheWheelScrollsPastTheTranslationListUnlessItHasTheFocus)
+{
+    showPage(false);
+    QComboBox *list = translations();
+    auto *scroll = find<QScrollArea>("my-page-scroll");
+    scroll->ensureWidgetVisible(list);
+    drainEvents();
+    const QString chosen = settings->bibleTranslation();
+    const QString shown = list->currentText();
+    const int top = scroll->verticalScrollBar()->value();
+    ASSERT_FALSE(list->hasFocus());
+
+    turnWheel(list, 1);
+    turnWheel(list, 1);
+    drainEvents();
+    EXPECT_GT(scroll->verticalScrollBar()->value(), top) << "the page scrolls under the pointer";
+    EXPECT_EQ(list->currentText(), shown);
+    EXPECT_EQ(settings->bibleTranslation(), chosen);
+
+    // Clicked or reached by Tab, the list is the wheel's.
+    list->setFocus(Qt::TabFocusReason);
+    const int scrolled = scroll->verticalScrollBar()->value();
+    turnWheel(list, 1);
+    ASSERT_TRUE(waitUntil([&] { return settings->bibleTranslation() != chosen; }));
+    EXPECT_NE(list->currentText(), shown);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
 }
 
 TEST_F(MyPageTest, TextSizeRowReadsTheProfilesSize)
@@ -172,6 +238,22 @@ TEST_F(MyPageTest, ProfileCardShowsTheLinkAndTheGuide)
 
     clickKey("switch-profile");
     EXPECT_EQ(logouts, 1);
+}
+
+TEST_F(MyPageTest, FaintLinesReadOnTheirSurfacesInBothThemes)
+{
+    showPage(false);
+    activate("Ann");
+    // The unlinked line stands on the profile card, the offline line on the page.
+    const auto textColor = [this](const char *key) {
+        return find<QWidget>(key)->palette().color(QPalette::WindowText);
+    };
+    for (const ThemeData &theme : {AppTheme::lightTheme(), AppTheme::darkTheme()}) {
+        SCOPED_TRACE(theme.brightness == Brightness::dark ? "dark" : "light");
+        ThemeApplier::apply(window, theme);
+        EXPECT_GE(contrastRatio(textColor("my-page-link-line"), argbColor(theme.card.color)), 4.5);
+        EXPECT_GE(contrastRatio(textColor("offline-line"), argbColor(theme.pageBackground)), 4.5);
+    }
 }
 
 TEST_F(MyPageTest, ConfiguredCloudGivesTheGuideAConnectButtonAndShowsDeletion)

@@ -14,7 +14,10 @@
 #include "tests/support/memory_asset_source.h"
 #include "tests/support/run_task.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,7 +37,7 @@ constexpr char kFolderVariable[] = "OSTREL_TEST_EDITOR_QUIT_FOLDER";
 TEST(NoteEditorQuit, UnsavedTypingSurvivesQuitting)
 {
     QTemporaryDir dir;
-    const ChildTestRun run = runTestInChild("NoteEditorQuit.DISABLED_TypeThenQuit", kFolderVariable, dir.path());
+    const ChildTestRun run = runTestInChild("NoteEditorQuit.Child_TypeThenQuit", kFolderVariable, dir.path());
     ASSERT_TRUE(run.passed()) << run.output.toStdString();
 
     MemoryAssetSource assets;
@@ -45,8 +48,8 @@ TEST(NoteEditorQuit, UnsavedTypingSurvivesQuitting)
     EXPECT_EQ(reread.notes().first().content, "Last words");
 }
 
-// Run only by the test above, in a process of its own.
-TEST(NoteEditorQuit, DISABLED_TypeThenQuit)
+// Run only by the test above, in a process of its own (test discovery leaves out Child_).
+TEST(NoteEditorQuit, Child_TypeThenQuit)
 {
     const QString folder = qEnvironmentVariable(kFolderVariable);
     if (folder.isEmpty())
@@ -75,5 +78,85 @@ TEST(NoteEditorQuit, DISABLED_TypeThenQuit)
     // application object goes.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
+    EXPECT_EQ(profiles.notes().size(), 1);
+}
+
+namespace {
+constexpr char kPhotoFolderVariable[] = "OSTREL_TEST_EDITOR_PHOTO_QUIT_FOLDER";
+} // namespace
+
+// The photo dialog is open when the user closes the main window: the window still closes (a
+// window blocked by a modal dialog never hears the desktop's close), the dialog goes first,
+// the app quits and the typed words are saved.
+TEST(NoteEditorQuit, ClosingTheWindowWithThePhotoDialogOpenClosesItAndQuitsSaving)
+{
+    QTemporaryDir dir;
+    const ChildTestRun run =
+        runTestInChild("NoteEditorQuit.Child_CloseWithThePhotoDialogOpen", kPhotoFolderVariable, dir.path());
+    ASSERT_TRUE(run.passed()) << run.output.toStdString();
+
+    MemoryAssetSource assets;
+    BibleService bible(&assets);
+    ProfileService reread(dir.path(), &bible);
+    runTask(reread.initialize());
+    ASSERT_EQ(reread.notes().size(), 1);
+    EXPECT_EQ(reread.notes().first().content, "Before the photo");
+}
+
+// Run only by the test above, in a process of its own (test discovery leaves out Child_).
+TEST(NoteEditorQuit, Child_CloseWithThePhotoDialogOpen)
+{
+    const QString folder = qEnvironmentVariable(kPhotoFolderVariable);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by ClosingTheWindowWithThePhotoDialogOpenClosesItAndQuitsSaving";
+    MemoryAssetSource assets;
+    BibleService bible(&assets);
+    ProfileService profiles(folder, &bible);
+    runTask(profiles.initialize());
+    const UserProfile made = runTask(profiles.createProfile("Anna")).profile;
+    runTask(profiles.selectProfile(made.id));
+
+    QWidget window;
+    ThemeApplier::apply(&window, AppTheme::lightTheme());
+    AppCopyScope::provide(&window, AppCopy(UiLanguage::en));
+    window.resize(600, 500);
+    auto *editor = new NoteEditorScreen({&profiles, std::nullopt, &bible, &assets});
+    (new QVBoxLayout(&window))->addWidget(new PageStack(editor));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    NoteTextField *field = editor->page()->textField();
+    field->setFocus();
+    QTest::keyClicks(field, "Before the photo");
+
+    auto *photo = window.findChild<QAbstractButton *>("note-photo");
+    ASSERT_NE(photo, nullptr);
+    QTest::mouseClick(photo, Qt::LeftButton);
+    QPointer<QWidget> dialog;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == "image-picker" && top->isVisible())
+                dialog = top;
+        }
+        return !dialog.isNull();
+    }));
+    // Nothing blocks the window: the desktop's close reaches it.
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+
+    bool dialogGoneFirst = false;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { dialogGoneFirst = !dialog || !dialog->isVisible(); });
+    bool closedInTime = true;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        closedInTime = false;
+        QCoreApplication::quit();
+    });
+    limit.start(20000);
+    // As the desktop closes it; the app quits when its last window closes.
+    QTimer::singleShot(0, &window, [&] { window.windowHandle()->close(); });
+    QCoreApplication::exec();
+    EXPECT_TRUE(closedInTime) << "closing the window did not end the app";
+    EXPECT_TRUE(dialogGoneFirst);
     EXPECT_EQ(profiles.notes().size(), 1);
 }

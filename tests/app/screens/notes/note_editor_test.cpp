@@ -13,6 +13,7 @@
 #include "tests/support/fake_image_picker.h"
 #include "tests/support/recording_share_sheet.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -40,17 +41,66 @@ struct SaveCase {
     Outcome outcome;
 };
 
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A picture in the format, of a few colours so that it does not compress to nothing.
+QByteArray encodedPicture(const char *format, QSize size = {24, 16})
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 10 % 256, y * 15 % 256, (x * y) % 256));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return bytes;
+}
+
+// A real PNG of exactly `size` bytes: a small picture and a comment that makes up the rest.
+QByteArray pngOfSize(qsizetype size)
+{
+    QByteArray png = encodedPicture("PNG");
+    const QByteArray header = "Comment";
+    const qsizetype textLength = size - png.size() - 12 - header.size() - 1;
+    EXPECT_GE(textLength, 0) << size;
+    const QByteArray chunk = "tEXt" + header + '\0' + QByteArray(std::max<qsizetype>(textLength, 0), 'x');
+    QByteArray framed;
+    const quint32 length = quint32(chunk.size() - 4);
+    const quint32 crc = crc32(chunk);
+    for (const quint32 value : {length}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            framed.append(char((value >> shift) & 0xFF));
+    }
+    framed += chunk;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        framed.append(char((crc >> shift) & 0xFF));
+    png.insert(png.size() - 12, framed); // before the closing chunk
+    return png;
+}
+
 class NoteEditorTest : public NotesTest {
 protected:
-    // A file of `size` bytes in the test's folder.
-    QString photoFile(const QString &name, qsizetype size)
+    QString fileWith(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(size, 'p'));
+        file.write(bytes);
         return path;
     }
+    // A picture file of `size` bytes in the test's folder.
+    QString photoFile(const QString &name, qsizetype size) { return fileWith(name, pngOfSize(size)); }
 
     void addPhoto(const QString &path)
     {
@@ -105,9 +155,9 @@ TEST_P(NoteEditorSaveTable, WritesWhatTheWayOfLeavingSays)
             click("note-undo-ink"); // drawn and taken back: the page has no ink
         }
     } else {
-        // A caret move alone marks the note changed.
+        // A caret move alone marks the note changed (the caret starts at the end).
         field()->setFocus();
-        QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(field(), Qt::Key_Home, Qt::ControlModifier);
     }
     for (int i = 0; i < row.photos; ++i)
         addPhoto(photoFile(QStringLiteral("p%1.png").arg(i), 1000));
@@ -246,9 +296,9 @@ TEST_F(NoteEditorTest, PhotosStackDownThePageAndLargeOnesAreRefused)
     EXPECT_EQ(snackText(), "That photo is too large");
 
     clock.advance(1s);
-    addPhoto(photoFile("second.png", 10));
+    addPhoto(photoFile("second.png", 1000));
     clock.advance(1s);
-    addPhoto(photoFile("third.png", 10));
+    addPhoto(photoFile("third.png", 1000));
     const QList<NotePhoto> photos = editor()->session()->photos();
     ASSERT_EQ(photos.size(), 3);
     EXPECT_DOUBLE_EQ(photos[0].y, 0.25);
@@ -260,7 +310,7 @@ TEST_F(NoteEditorTest, PhotosStackDownThePageAndLargeOnesAreRefused)
         EXPECT_DOUBLE_EQ(photo.height, 0.5);
     }
     EXPECT_EQ(photos[2].id, QString::number(clock.nowMicros()));
-    EXPECT_EQ(QByteArray::fromBase64(photos[2].dataBase64.toLatin1()), QByteArray(10, 'p')) << "the file as it is";
+    EXPECT_EQ(QByteArray::fromBase64(photos[2].dataBase64.toLatin1()), pngOfSize(1000)) << "the file as it is";
     EXPECT_EQ(editor()->page()->photos(), photos) << "the page shows them";
     EXPECT_TRUE(editor()->session()->isDirty());
 
@@ -274,6 +324,64 @@ TEST_F(NoteEditorTest, PhotosStackDownThePageAndLargeOnesAreRefused)
     addPhoto(dir.filePath("missing.png"));
     EXPECT_EQ(editor()->session()->photos().size(), 3);
     EXPECT_EQ(snackText(), "That photo could not be read");
+}
+
+// Only a picture the note page can draw is stored: anything else says so and stores nothing,
+// whatever its name says.
+TEST_F(NoteEditorTest, APhotoIsStoredOnlyWhenItDecodesAsAPicture)
+{
+    QByteArray noise;
+    quint32 seed = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char(seed >> 24));
+    }
+    const QByteArray png = encodedPicture("PNG", {64, 64});
+    // One black pixel.
+    const QByteArray gif = QByteArray::fromHex("47494638396101000100800000ffffff0000002c00000000010001000002024401003b");
+    const QByteArray damagedGif = gif.left(gif.size() - 8); // its image data cut off
+    QByteArray damagedBmp = encodedPicture("BMP");
+    damagedBmp[28] = 7; // bits per pixel
+    const struct {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+        bool stored;
+    } rows[] = {
+        {"text", "psalm.png", "The Lord is my shepherd; I shall not want.\n", false},
+        {"empty", "empty.jpg", "", false},
+        {"svg", "shape.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="red"/></svg>)",
+         false},
+        {"random bytes", "noise.jpg", noise, false},
+        {"truncated png", "cut.png", png.left(png.size() / 2), false},
+        {"damaged gif", "broken.gif", damagedGif, false},
+        {"damaged bmp", "broken.bmp", damagedBmp, false},
+        {"png", "real.png", png, true},
+        {"jpeg", "real.jpg", encodedPicture("JPEG"), true},
+        {"gif", "real.gif", gif, true},
+        {"png named jpg", "named.jpg", png, true},
+    };
+    openEditor();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const qsizetype before = editor()->session()->photos().size();
+        clock.advance(1s); // each photo its own id
+        addPhoto(fileWith(row.file, row.bytes));
+        const QList<NotePhoto> photos = editor()->session()->photos();
+        if (row.stored) {
+            ASSERT_EQ(photos.size(), before + 1);
+            EXPECT_EQ(QByteArray::fromBase64(photos.constLast().dataBase64.toLatin1()), row.bytes);
+            EXPECT_FALSE(editor()->page()->findChild<QWidget *>("note-photo-" + photos.constLast().id)->isHidden());
+        } else {
+            EXPECT_EQ(photos.size(), before);
+            EXPECT_EQ(snackText(), "That file is not a picture");
+        }
+    }
+    click("note-save");
+    settle();
+    ASSERT_EQ(profiles.notes().size(), 1);
+    EXPECT_EQ(profiles.notes().first().photos.size(), 4) << "only the pictures";
 }
 
 TEST_F(NoteEditorTest, CopyGivesTheSheetText)
@@ -331,6 +439,13 @@ TEST_F(NoteEditorTest, ShareHandsTheTextAndTheInkImage)
     click("note-share");
     EXPECT_EQ(snackText(), "No mail program to share with: the note was copied and the folder with its handwriting "
                            "image opened");
+    // Nothing showed the folder (no program could open it): the message names the picture's
+    // place instead of saying it opened.
+    sheet.folderOpened = false;
+    click("note-share");
+    EXPECT_EQ(snackText(), "No mail program to share with: the note was copied. No program could open the folder; its "
+                           "handwriting image is at " +
+                               privateShareFolder() + "/note-ink.png");
     qunsetenv("XDG_CACHE_HOME");
 }
 
@@ -389,6 +504,48 @@ TEST(NoteInkPng, SizeAndColours)
         stroke.points = {{0.1, 0.2, 0.5}, {0.9, 0.2, 0.5}};
         const QImage image = QImage::fromData(noteInkPng(Handwriting{{stroke}, "page"}), "PNG");
         EXPECT_EQ(image.pixelColor(180, 72), row.expected);
+    }
+
+    // Ink drawn right of the page's width (in a wide view) is in the picture too.
+    InkStroke wide;
+    wide.width = 8;
+    wide.points = {{0.5, 0.2, 0.5}, {1.5, 0.2, 0.5}};
+    const QImage image = QImage::fromData(noteInkPng(Handwriting{{wide}, "page"}), "PNG");
+    EXPECT_EQ(image.width(), 564); // 1.5 x 360 + 24
+    EXPECT_NE(image.pixelColor(500, 72), QColor(Qt::white));
+}
+
+// The editor opened with no caret, so the first words typed were lost: it opens with the
+// keyboard in the text, at its end, whichever way it was opened, and opening alone changes
+// nothing of the note.
+TEST_F(NoteEditorTest, OpensWithTheCaretInTheTextReadyForTyping)
+{
+    const Note stored = addStored(Note::create("Kept words", "Kept words"));
+    const struct {
+        const char *name;
+        std::optional<Note> note;
+        bool byButton;
+        QString after;
+    } cases[] = {
+        {"new, from the button", std::nullopt, true, "First words"},
+        {"new", std::nullopt, false, "First words"},
+        {"existing", stored, false, "Kept wordsFirst words"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openList();
+        window->setFocus(); // the focus is nowhere on the stack
+        if (c.byButton)
+            click("notes-create");
+        else
+            notes()->showNoteEditor(c.note);
+        drainEvents();
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), field());
+        EXPECT_FALSE(editor()->session()->isDirty()) << "placing the caret is no change";
+        QTest::keyClicks(QApplication::focusWidget(), "First words");
+        drainEvents();
+        EXPECT_EQ(editor()->session()->controller()->text(), c.after);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/widgets/empty_state.h"
 #include "app/widgets/kit/swipe_to_delete_row.h"
 #include "tests/app/screens/notes/notes_fixture.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 
 #include <QBuffer>
@@ -126,4 +127,19 @@ TEST_F(NotesScreenshotTest, EditorWithTextInkAndTwoPhotos)
         runTask(profiles.applyMergedData(ProfileData{}));
         settle();
     }
+}
+
+TEST_F(NotesScreenshotTest, ListAndEditorAreWholeAtTheLargestTextSize)
+{
+    runTask(profiles.updateFontSize(28));
+    openList();
+    expectWholeAtLargestText(window, "notes_empty_large_text");
+    addSixNotes(false);
+    expectWholeAtLargestText(window, "notes_list_large_text");
+    Note note = Note::create("Psalm 23 study\nThe Lord is my shepherd; I shall not want.", "Psalm 23 study",
+                             {.linkedVerses = QList<VerseReference>{kPsa23_1, kGen1_1}, .ink = underlineInk()});
+    note.photos = {NotePhoto{"1", 0.06, 0.36, 0.4, 0.26, photo(QColor(0x1F6FB2), QColor(0x9FD6FB))}};
+    addStored(note);
+    openEditor(note);
+    expectWholeAtLargestText(window, "note_editor_large_text");
 }

@@ -4,6 +4,7 @@
 
 #include "app/theme/theme_applier.h"
 #include "tests/app/screens/passage_picker/picker_fixture.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 
 using namespace ostrel;
@@ -35,6 +36,16 @@ TEST_F(PickerTest, Screenshots)
     stack->pop();
     open(book("2sa"), QSize(500, 800));
     saveScreenshot(window, "picker_one_column_ko_28");
+}
+
+TEST_F(PickerTest, WholeAtTheLargestTextSize)
+{
+    for (QSize size : kLargeTextWindowSizes) {
+        open(book("psa"), size);
+        ASSERT_EQ(stack->top()->objectName(), "passage-picker-page");
+        expectWholeAtLargestText(window, "picker_large_text", {}, {size});
+        stack->pop();
+    }
 }
 
 } // namespace

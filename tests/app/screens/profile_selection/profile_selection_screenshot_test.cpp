@@ -4,6 +4,7 @@
 
 #include "app/widgets/kit/overlay_host.h"
 #include "tests/app/screens/profile_selection/profile_selection_fixture.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 
 #include <QMenu>
@@ -80,6 +81,20 @@ TEST_F(ChooserScreenshots, ListFormAndMenu)
     click(button("profile-create"));
     shoot("chooser_create_ko");
     EXPECT_TRUE(nameField()->isVisible());
+}
+
+TEST_F(ChooserScreenshots, ListAndFormAreWholeAtTheLargestTextSize)
+{
+    startServices(true);
+    addProfile("Ann");
+    const UserProfile ben = addProfile("Ben", QString("#FF9800"));
+    runTask(profiles->updateProfile(
+        ben.copyWith({.linkedAccountId = QString("uid-9"), .linkedAccountEmail = QString("ben@example.org")})));
+    showChooser();
+    expectWholeAtLargestText(window, "chooser_list_large_text");
+    click(button("profile-create"));
+    QTest::keyClicks(nameField(), "Mary");
+    expectWholeAtLargestText(window, "chooser_create_large_text");
 }
 
 TEST_F(ChooserScreenshots, Empty)

@@ -267,7 +267,7 @@ TEST_F(ChooserTest, TheNoteUnderTheListSaysWhetherAccountsCanBeConnected)
     showChooser();
     auto *offline = find<QLabel>("profile-account-unavailable");
     ASSERT_NE(offline, nullptr);
-    EXPECT_EQ(offline->text(), "You can connect an account later. Notes on this phone stay here.");
+    EXPECT_EQ(offline->text(), "You can connect an account later. Notes on this computer stay here.");
     EXPECT_EQ(find<AccountLinkGuide>("accountLinkGuide"), nullptr);
     delete screen;
 

@@ -19,6 +19,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 
 #include <functional>
@@ -214,6 +215,62 @@ TEST_F(ReaderKeyboardTest, VersesAreSelectedByKeysAndCopiedWithControlC)
     bar->setValue(0);
     press(Qt::Key_Down);
     EXPECT_EQ(bar->value(), bar->singleStep());
+}
+
+// Esc lets go of what the reader holds, and of nothing more: it never closes the reader, also
+// when it holds nothing (right after "Copy verse" it closed it). Back stays on Alt+Left.
+TEST_F(ReaderKeyboardTest, EscLetsGoOfWhatTheReaderHoldsAndNeverClosesIt)
+{
+    ReaderScreen *reader = open(inputs("gen", 1), {1280, 800}, true);
+    VerseColumn *column = reader->columns()->baseText()->column();
+    const auto shownMenu = [this]() -> QWidget * {
+        auto *menu = this->reader()->findChild<QMenu *>("reader-menu-list");
+        return menu && menu->isVisible() ? menu : nullptr;
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> hold;
+        std::function<bool()> letGo;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, [] { return true; }},
+        {"the selection", [this] { tapVerse("3"); }, [reader] { return reader->selection()->isEmpty(); }},
+        {"a verse just copied",
+         [this] {
+             tapVerse("3");
+             click(key("verse-copy"));
+         },
+         [reader] { return reader->selection()->isEmpty(); }},
+        {"the verse cursor", [this] { press(Qt::Key_Down, Qt::ShiftModifier); },
+         [reader] { return !reader->selection()->cursor() && reader->selection()->isEmpty(); }},
+        {"a dragged text", [column] { column->selectAll(); }, [column] { return !column->hasSelection(); }},
+        {"the menu", [this] { click(key("reader-menu")); }, [shownMenu] { return shownMenu() == nullptr; }},
+        {"the book search",
+         [this] {
+             key<ReaderPassagePanel>("reader-passage-panel")->showBooks();
+             drainEvents();
+             type("jo");
+         },
+         [this] { return focusKey() == "reader-keys"; }},
+        {"a focused control", [this] { key("reader-passage")->setFocus(Qt::TabFocusReason); },
+         [this] { return focusKey() == "reader-keys"; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hold();
+        drainEvents();
+        QWidget *target = shownMenu() ? shownMenu() : focus();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key_Escape);
+        drainEvents();
+        ASSERT_EQ(stack->top(), reader);
+        EXPECT_TRUE(c.letGo());
+        press(Qt::Key_Escape); // and once more, holding nothing
+        ASSERT_EQ(stack->top(), reader);
+        EXPECT_EQ(focusKey(), "reader-keys");
+    }
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(stack->top()->objectName(), "home-page");
 }
 
 TEST_F(ReaderKeyboardTest, OneKindOfSelectionStandsAtATime)

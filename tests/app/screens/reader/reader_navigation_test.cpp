@@ -48,6 +48,12 @@ protected:
         SnackBar *bar = OverlayHost::of(window)->currentSnackBar();
         return bar && bar->isVisible() ? bar->text() : QString();
     }
+
+    static QString focusKey()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    }
 };
 
 TEST_F(ReaderNavigationTest, PickerIsTheSidePanelWhenWideAndTheSheetWhenNarrow)
@@ -74,6 +80,36 @@ TEST_F(ReaderNavigationTest, PickerIsTheSidePanelWhenWideAndTheSheetWhenNarrow)
         EXPECT_EQ(shown("reader-passage-sheet"), nullptr);
         delete stack;
     }
+}
+
+// With the book list already beside the text, "Choose a book" did nothing visible: the panel
+// turns to the books, with typing going to the search, and "Choose a chapter" back to the
+// chapters of the book being read, with the keyboard on the chapter read.
+TEST_F(ReaderNavigationTest, ChoosingABookOrChapterVisiblyOpensItBesideTheText)
+{
+    ReaderScreen *reader = open("gen", 3, {1280, 800});
+    auto *panel = key<ReaderPassagePanel>("reader-passage-panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->showingChapters());
+    chooseFromMenu("reader-menu-book");
+    EXPECT_FALSE(panel->showingChapters());
+    EXPECT_EQ(focusKey(), "panel-book-search");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "exo");
+    drainEvents();
+    EXPECT_EQ(panel->query(), "exo");
+
+    chooseFromMenu("reader-menu-chapter");
+    ASSERT_TRUE(panel->showingChapters());
+    EXPECT_EQ(panel->chapterBook()->id, "gen");
+    EXPECT_EQ(focusKey(), "panel-chapter-3");
+    EXPECT_EQ(reader->session()->chapterNumber(), 3) << "nothing was chosen yet";
+
+    // Asked again while it shows the books already, the book list takes the keyboard again.
+    chooseFromMenu("reader-menu-book");
+    key("reader-keys")->setFocus();
+    chooseFromMenu("reader-menu-book");
+    EXPECT_EQ(focusKey(), "panel-book-search");
 }
 
 TEST_F(ReaderNavigationTest, ThePassageSheetClosesBeforeTheReaderMoves)
@@ -169,11 +205,13 @@ TEST_F(ReaderNavigationTest, CopyChapterAndTheReadMark)
     chooseFromMenu("reader-mark-read");
     drainEvents(20);
     EXPECT_TRUE(profiles.isChapterRead("gen", 1));
+    EXPECT_EQ(snackText(), "Genesis 1 marked as read"); // it said nothing
     menu = openMenu();
     EXPECT_EQ(menuEntry(menu, "reader-mark-read")->text(), "Unmark chapter");
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuEntry(menu, "reader-mark-read")).center());
     drainEvents(20);
     EXPECT_FALSE(profiles.isChapterRead("gen", 1));
+    EXPECT_EQ(snackText(), "Genesis 1 no longer marked as read");
 }
 
 TEST_F(ReaderNavigationTest, HomeGoesBackToTheFirstPage)

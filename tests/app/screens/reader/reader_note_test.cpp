@@ -3,6 +3,8 @@
 
 #include "tests/app/screens/reader/reader_fixture.h"
 
+#include "app/screens/notes/note_editor_screen.h"
+#include "app/widgets/note/note_page.h"
 #include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "app/widgets/passage/reader_passage_panel.h"
@@ -11,6 +13,7 @@
 #include "app/widgets/reading/reading_workspace.h"
 
 #include <QAbstractButton>
+#include <QMouseEvent>
 
 using namespace ostrel;
 using namespace ostrel::test;
@@ -21,6 +24,42 @@ Note linkedNote(const QString &content, QList<VerseReference> linked, const QStr
 {
     return Note::create(content, content,
                         {.linkedVerses = std::move(linked), .updatedAt = Timestamp::parse(updatedAt)});
+}
+
+constexpr qint64 kRed = 0xFFB00020;
+
+// Where a page shows red ink, on its canvas.
+QRect redInk(NotePage *page)
+{
+    const QImage image = page->canvas()->grab().toImage();
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 120 && c.green() < 90 && c.blue() < 90)
+                found = found.united(QRect(x, y, 1, 1));
+        }
+    }
+    return found;
+}
+
+// A pen stroke across the page with the mouse, from `from` to `to` on its canvas.
+void drawOn(NotePage *page, QPointF from, QPointF to)
+{
+    QWidget *viewport = page->textField()->viewport();
+    const QPointF offset(viewport->mapTo(page->canvas(), QPoint()));
+    auto send = [viewport, offset](QEvent::Type type, QPointF at) {
+        const QPointF local = at - offset;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, viewport->mapTo(viewport->window(), local.toPoint()),
+                          viewport->mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= 8; ++i)
+        send(QEvent::MouseMove, from + (to - from) * (i / 8.0));
+    send(QEvent::MouseButtonRelease, to);
 }
 
 } // namespace
@@ -151,12 +190,17 @@ TEST_F(ReaderNoteTest, MovesWithThePaneOpenStayInPlaceWithinTheBookAndReplaceThe
     NoteCompanion *first = pane();
     ASSERT_NE(first, nullptr);
 
-    // Another chapter of the book: the same reader and the same pane.
+    // Another chapter of the book: the same reader, and the pane follows to that chapter's note
+    // (a new one: Genesis 2 has none).
     auto *panel = key<ReaderPassagePanel>("reader-passage-panel");
     click(panel->findChild<QWidget *>("panel-chapter-2"));
     waitLoaded(reader);
     EXPECT_EQ(this->reader(), reader);
-    EXPECT_EQ(pane(), first);
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_FALSE(pane()->note().has_value());
+    click(panel->findChild<QWidget *>("panel-chapter-1"));
+    waitLoaded(reader);
+    EXPECT_EQ(pane()->note()->id, latest.id);
 
     // Another book: the pane is saved and a new reader takes this one's place, with the open
     // translations, on that chapter's note.
@@ -177,7 +221,7 @@ TEST_F(ReaderNoteTest, MovesWithThePaneOpenStayInPlaceWithinTheBookAndReplaceThe
     EXPECT_EQ(pane()->note()->id, exodus.id);
     EXPECT_EQ(stack->depth(), 1);
 
-    // A book whose chapter has no note: the note being written comes along.
+    // A book whose chapter has no note: the pane follows with a new note, as within a book.
     panel = key<ReaderPassagePanel>("reader-passage-panel");
     panel->showBooks();
     drainEvents();
@@ -186,7 +230,86 @@ TEST_F(ReaderNoteTest, MovesWithThePaneOpenStayInPlaceWithinTheBookAndReplaceThe
     flushDeletes();
     waitLoaded(this->reader());
     EXPECT_EQ(this->reader()->session()->bookId(), "lev");
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_FALSE(pane()->note().has_value());
+}
+
+// Right moved the reader on while the pane stayed on the old chapter's note. The pane follows
+// the chapter, by the keys and by the chapter bar, saving the note it leaves first; what is
+// typed for a chapter without a note becomes that chapter's note.
+TEST_F(ReaderNoteTest, ThePaneFollowsTheChapterAndSavesTheNoteItLeaves)
+{
+    ReaderScreen *reader = open("exo", 3);
+    click(key("reader-open-note"));
+    ASSERT_EQ(pane()->note()->id, exodus.id);
+    typeInNote(" and more");
+    key("reader-keys")->setFocus();
+    press(Qt::Key_Right);
+    waitLoaded(reader);
+    ASSERT_EQ(reader->session()->chapterNumber(), 4);
+    ASSERT_TRUE(reader->noteOpen());
+    EXPECT_FALSE(pane()->note().has_value()) << "Exodus 4 has no note yet";
+    EXPECT_EQ(paneText(), "");
+    EXPECT_EQ(stored(exodus.id)->content, "Exodus note and more") << "saved before the move";
+    EXPECT_EQ(QApplication::focusWidget(), key("reader-keys")) << "the keys stay with the reader";
+
+    typeInNote("Thoughts on chapter 4");
+    click(key("bible-prev-chapter"));
+    waitLoaded(reader);
     EXPECT_EQ(pane()->note()->id, exodus.id);
+    EXPECT_EQ(paneText(), "Exodus note and more");
+    settle();
+    const std::optional<Note> made = noteForPassage(profiles, "exo", 4);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->content, "Thoughts on chapter 4");
+    EXPECT_EQ(made->linkedVerses->first(), VerseReference({"exo", 4, "1"})) << "linked to the chapter it was written at";
+}
+
+// Ink drawn beside the reader showed 2.4 times larger in the full editor. Both views lay ink
+// out alike: the same strokes cover the same pixels, however wide each view is.
+TEST_F(ReaderNoteTest, InkDrawnBesideTheReaderShowsAtTheSameSizeInTheEditor)
+{
+    open("exo", 3, {1280, 800});
+    click(key("reader-open-note"));
+    NotePage *beside = pane()->page();
+    beside->setTool(NoteTool::pen);
+    beside->setInkColor(kRed);
+    drawOn(beside, {40, 200}, {240, 260});
+    drainEvents();
+    const QRect drawn = redInk(beside);
+    ASSERT_FALSE(drawn.isEmpty());
+    const int besideWidth = beside->canvas()->width();
+    click(key("readingNoteClose"));
+    settle();
+    ASSERT_TRUE(stored(exodus.id)->ink.has_value());
+
+    auto *editor = new NoteEditorScreen({&profiles, stored(exodus.id), &currentBible(), source});
+    stack->pushPage(editor);
+    drainEvents(20);
+    EXPECT_GT(editor->page()->canvas()->width(), 2 * besideWidth);
+    EXPECT_EQ(redInk(editor->page()), drawn);
+}
+
+// Opening or closing the pane narrows or widens the text (or makes it lower): the verse read
+// at the top stays there, side by side and stacked.
+TEST_F(ReaderNoteTest, OpeningAndClosingThePaneKeepsTheVerseBeingRead)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(500, 800)}) {
+        SCOPED_TRACE(size.width());
+        ReaderScreen *reader = open("gen", 1, size);
+        reader->columns()->showPlace({"13", 0});
+        drainEvents();
+        ASSERT_EQ(reader->columns()->firstVisibleVerse(), "13");
+        click(key("reader-open-note"));
+        ASSERT_TRUE(reader->noteOpen());
+        EXPECT_EQ(reader->columns()->firstVisibleVerse(), "13");
+        click(key("readingNoteClose"));
+        flushDeletes();
+        ASSERT_FALSE(reader->noteOpen());
+        EXPECT_EQ(reader->columns()->firstVisibleVerse(), "13");
+        delete stack;
+        stack = nullptr;
+    }
 }
 
 TEST_F(ReaderNoteTest, ALinkedVerseInAnotherBookOpensANewReaderOnTheBaseAlone)

@@ -66,6 +66,51 @@ TEST_F(ReaderTest, AChapterTurnDoesNotSaveTheOldChapterAtTheTop)
     EXPECT_EQ(savedOffset(profiles), 0);
 }
 
+// The place in the chapter is kept: the verse at the top of the view is saved with the offset,
+// and a reader opened on that chapter again (Continue reading) starts there, also at another
+// window size, where the offset alone would land elsewhere.
+TEST_F(ReaderTest, AReaderOpenedOnTheChapterLastReadStartsWhereTheReadingStood)
+{
+    ReaderScreen *reader = open(inputs("gen", 1), {800, 600}, true);
+    BibleChapterText *text = reader->columns()->baseText();
+    const int verse13 = text->mapTo(reader->columns()->widget(), text->verseRowRect("13").topLeft()).y();
+    reader->columns()->verticalScrollBar()->setValue(verse13);
+    drainEvents();
+    ASSERT_EQ(reader->columns()->firstVisibleVerse(), "13");
+    EXPECT_EQ(profiles.activeData()->lastPosition->verse, "13");
+    EXPECT_EQ(savedOffset(profiles), verse13);
+    press(Qt::Key_Left, Qt::AltModifier);
+    ASSERT_EQ(stack->top()->objectName(), "home-page");
+
+    for (const QSize size : {QSize(800, 600), QSize(1280, 800), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        auto *again = new ReaderScreen(inputs("gen", 1));
+        stack->pushPage(again);
+        waitLoaded(again);
+        drainEvents(20);
+        EXPECT_EQ(again->columns()->firstVisibleVerse(), "13");
+        EXPECT_EQ(profiles.activeData()->lastPosition->verse, "13");
+        press(Qt::Key_Left, Qt::AltModifier);
+    }
+
+    // A place saved without its verse is found again by its offset.
+    runTask(profiles.updateReadingPosition(ReadingPosition::create("gen", 1, std::nullopt, verse13)));
+    auto *byOffset = new ReaderScreen(inputs("gen", 1));
+    stack->pushPage(byOffset);
+    waitLoaded(byOffset);
+    drainEvents(20);
+    EXPECT_EQ(byOffset->columns()->verticalScrollBar()->value(), verse13);
+
+    // Another chapter opens at its top.
+    press(Qt::Key_Left, Qt::AltModifier);
+    auto *other = new ReaderScreen(inputs("gen", 2));
+    stack->pushPage(other);
+    waitLoaded(other);
+    drainEvents(20);
+    EXPECT_EQ(other->columns()->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(ReaderTest, BarsSlideOnNarrowWindowsOnly)
 {
     struct Case {
@@ -227,8 +272,8 @@ TEST_F(ReaderTest, KeysStayWithTheReaderAndBackGoesThroughThePageStack)
     EXPECT_EQ(bar->value(), bar->maximum() - bar->pageStep());
     press(Qt::Key_Home);
     EXPECT_EQ(bar->value(), 0);
-    // Alt+Left is a back request, not a chapter move; so are Esc and the mouse's back button,
-    // also over the text.
+    // Alt+Left is a back request, not a chapter move; so are the mouse's back button, also over
+    // the text, and the app bar's back button. Esc is not (ReaderKeyboardTest).
     ASSERT_TRUE(key("reader-back")->isVisible());
     press(Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(stack->top()->objectName(), "home-page");
@@ -240,10 +285,10 @@ TEST_F(ReaderTest, KeysStayWithTheReaderAndBackGoesThroughThePageStack)
             ChapterRegion *row = key<ChapterRegion>("verse-row-3");
             QTest::mouseClick(row->column(), Qt::BackButton, {}, row->rect().center());
         } else {
-            press(Qt::Key_Escape);
+            click(key("reader-back"));
         }
         drainEvents();
-        EXPECT_EQ(stack->top()->objectName(), "home-page") << (byMouse ? "mouse" : "Esc");
+        EXPECT_EQ(stack->top()->objectName(), "home-page") << (byMouse ? "mouse" : "app bar");
     }
 }
 

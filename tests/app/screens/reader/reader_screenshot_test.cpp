@@ -6,11 +6,14 @@
 #include "tests/app/screens/reader/reader_fixture.h"
 
 #include "app/screens/reader/chapter_bar_motion.h"
+#include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/reading/note_companion.h"
 #include "app/screens/reader/verse_action_bar.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 
 using namespace ostrel;
@@ -146,6 +149,60 @@ TEST_F(ReaderScreenshotTest, NotePaneBesideTheText)
         reader = open("jhn", 1, {800, 600});
         click(key("reader-open-note"));
         shot("note-pane-800x600", dark);
+        delete stack;
+    }
+}
+
+TEST_F(ReaderScreenshotTest, WholeAtTheLargestTextSizeWithAndWithoutThePanelAndTheNote)
+{
+    runTask(profiles.updateFontSize(28));
+    runTask(profiles.addNote(Note::create("Light in the darkness\nThe Word was there before anything was made.",
+                                          "Light in the darkness",
+                                          {.linkedVerses = QList<VerseReference>{{"jhn", 1, "1"}}})));
+    ReaderScreen *reader = open(inputs("jhn", 1), {1280, 800}, true);
+    const auto settle = [this] { rest(); };
+    // The panel's toggle shows on wide windows only: back to wide after each narrow look.
+    expectWholeAtLargestText(window, "reader_large_text", settle, {{1280, 800}, {800, 600}});
+    window->resize(1280, 800);
+    drainEvents();
+    click(key("reader-panel-toggle"));
+    ASSERT_TRUE(bookListHidden());
+    expectWholeAtLargestText(window, "reader_large_text_no_panel", settle, {{1280, 800}});
+    click(key("reader-panel-toggle"));
+    click(key("reader-open-note"));
+    ASSERT_TRUE(reader->noteOpen());
+    expectWholeAtLargestText(window, "reader_large_text_note", settle, {{1280, 800}, {800, 600}});
+    window->resize(1280, 800);
+    drainEvents();
+    click(key("reader-panel-toggle"));
+    expectWholeAtLargestText(window, "reader_large_text_note_no_panel", settle, {{1280, 800}});
+}
+
+// What the menu's entries show they did: the read mark's message, the book list turned to
+// by "Choose a book" beside the text.
+TEST_F(ReaderScreenshotTest, TheMenusEntriesShowWhatTheyDid)
+{
+    const auto choose = [this](const QString &entry) {
+        click(key("reader-menu"));
+        auto *menu = reader()->findChild<QMenu *>("reader-menu-list");
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == entry)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        }
+        drainEvents(20);
+    };
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        look(dark);
+        OverlayHost::of(window)->setSnackBarDuration(std::chrono::hours(1));
+        open("jhn", 3, {1280, 800});
+        choose("reader-mark-read");
+        ASSERT_NE(OverlayHost::of(window)->currentSnackBar(), nullptr);
+        shot("marked-read", dark);
+        choose("reader-menu-book");
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), "panel-book-search");
+        shot("choose-book", dark);
         delete stack;
     }
 }

@@ -5,6 +5,8 @@
 #include "tests/app/screens/reader/session_fixture.h"
 
 #include "app/core/async.h"
+#include "app/services/bible/translation_choice.h"
+#include "app/services/settings/app_settings.h"
 
 #include <QSignalSpy>
 
@@ -130,6 +132,32 @@ TEST_F(SessionTest, BaseSwitchesTakeTurnsAndOneReplacedMeanwhileSwitchesNothing)
     }
 }
 
+// A translation chosen in the side menu or on My page: open readers take it as their base and
+// keep their comparison columns.
+TEST_F(SessionTest, OpenReadersFollowATranslationChosenElsewhere)
+{
+    QTemporaryDir settingsFolder;
+    AppSettings settings(settingsFolder.path());
+    runTask(settings.load());
+    runTask(bible.useTranslation("hlv"));
+    std::unique_ptr<ReaderSession> alone = started(inputs("gen", 1));
+    ReaderInputs compared = inputs("jhn", 3);
+    compared.translations = QStringList{"hlv", "web"};
+    std::unique_ptr<ReaderSession> beside = started(compared);
+
+    runTask(chooseTranslation(&settings, &bible, "kjv"));
+    ASSERT_TRUE(waitUntil([&] { return !alone->isLoading() && !beside->isLoading(); }));
+    EXPECT_EQ(alone->openTranslations(), QStringList({"kjv"}));
+    EXPECT_EQ(beside->openTranslations(), QStringList({"kjv", "web"}));
+    EXPECT_EQ(bible.translation(), "kjv");
+    ASSERT_TRUE(alone->chapter().has_value());
+    EXPECT_TRUE(beside->parallel().contains("web"));
+
+    // The reader's own panel changes only that reader.
+    runTask(beside->setBase("web"));
+    EXPECT_EQ(alone->openTranslations(), QStringList({"kjv"}));
+}
+
 TEST_F(SessionTest, TheLaterOfTwoMovesWinsAndAChapterTurnSavesOnlyTheNewChapter)
 {
     std::unique_ptr<ReaderSession> session = started(inputs("gen", 1));
@@ -162,6 +190,58 @@ TEST_F(SessionTest, TheLaterOfTwoMovesWinsAndAChapterTurnSavesOnlyTheNewChapter)
     EXPECT_EQ(session->chapter()->number, 3);
     EXPECT_EQ(position()->chapter, 3);
     EXPECT_EQ(position()->scrollOffset, 0);
+}
+
+// A reader opened on the chapter last read (Continue reading, a restart) starts where the
+// reading stood: its first load keeps that place instead of saving the top of the chapter.
+// Elsewhere, at a verse asked for, or after a move, it starts at the top.
+TEST_F(SessionTest, ReopeningTheChapterLastReadResumesWhereTheReadingStood)
+{
+    {
+        std::unique_ptr<ReaderSession> first = started(inputs("gen", 1));
+        first->scrolled(900, QStringLiteral("13"));
+        EXPECT_EQ(position()->verse, "13");
+    }
+    const struct {
+        const char *name;
+        QString book;
+        int chapter;
+        std::optional<QString> focus;
+        bool resumes;
+    } cases[] = {
+        {"the same chapter", "gen", 1, std::nullopt, true},
+        {"at a verse asked for", "gen", 1, QStringLiteral("5"), false},
+        {"another chapter", "gen", 2, std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        runTask(profiles.updateReadingPosition(ReadingPosition::create("gen", 1, QStringLiteral("13"), 900)));
+        ReaderInputs in = inputs(c.book, c.chapter);
+        in.focusVerse = c.focus;
+        std::unique_ptr<ReaderSession> session = started(in);
+        ASSERT_EQ(session->resumePlace().has_value(), c.resumes);
+        EXPECT_EQ(position()->chapter, c.chapter);
+        if (c.resumes) {
+            EXPECT_EQ(session->resumePlace()->verse, "13");
+            EXPECT_EQ(position()->verse, "13") << "the first load keeps the place";
+            EXPECT_EQ(position()->scrollOffset, 900);
+            EXPECT_EQ(session->takeResumePlace()->scrollOffset, 900);
+            EXPECT_FALSE(session->resumePlace().has_value()) << "taken once";
+        } else {
+            EXPECT_EQ(position()->verse, std::nullopt);
+            EXPECT_EQ(position()->scrollOffset, 0);
+        }
+    }
+    // A move before the first load shows drops the place.
+    runTask(profiles.updateReadingPosition(ReadingPosition::create("gen", 1, QStringLiteral("13"), 900)));
+    ReaderSession session(inputs("gen", 1));
+    ASSERT_TRUE(session.resumePlace().has_value());
+    session.start();
+    ASSERT_TRUE(session.goToChapter(2));
+    EXPECT_FALSE(session.resumePlace().has_value());
+    ASSERT_TRUE(waitLoaded(session));
+    EXPECT_EQ(position()->chapter, 2);
+    EXPECT_EQ(position()->verse, std::nullopt);
 }
 
 TEST_F(SessionTest, ASessionGoneMidLoadStoresNothing)

@@ -8,6 +8,7 @@
 #include "app/widgets/kit/switch_row.h"
 #include "app/widgets/kit/time_picker.h"
 #include "tests/support/run_task.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_reminders.h"
 
@@ -319,6 +320,22 @@ TEST_F(VerseSettings, Screenshots)
         drainEvents(20);
         delete stack;
     }
+}
+
+TEST_F(VerseSettings, WholeAtTheLargestTextSizeWithItsTimePicker)
+{
+    VerseNotificationPrefs eight;
+    eight.customTimes = true;
+    eight.times = times({{6, 0}, {7, 30}, {9, 0}, {12, 30}, {15, 0}, {18, 0}, {19, 30}, {21, 5}});
+    reminders.save(eight);
+    open(UiLanguage::nw);
+    drainEvents(50);
+    expectWholeAtLargestText(window, "verse_settings_large_text");
+    click("verse-time-0");
+    ASSERT_TRUE(waitUntil([&] { return find("time-picker") != nullptr; }));
+    expectWholeAtLargestText(window, "verse_settings_picker_large_text", [] { drainEvents(50); });
+    click("time-picker-cancel");
+    drainEvents(20);
 }
 
 } // namespace

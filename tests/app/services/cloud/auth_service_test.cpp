@@ -415,8 +415,11 @@ TEST_F(Accounts, CallsThatOutliveTheServiceLeaveItAlone)
 
 TEST_F(Accounts, AnAnonymousSignInThatOutlivesTheServiceLeavesItAlone)
 {
-    auth->setDelay(std::chrono::milliseconds(50)); // the sign-in outlasts the start's last turn
-    runTask(service->initialize());                // starts the sign-in and leaves it running
+    auth->closeGate(FakeAuthClient::Op::signInAnonymously); // the sign-in outlasts the service
+    runTask(service->initialize());                         // starts the sign-in and leaves it running
+    ASSERT_TRUE(auth->calls().contains("signInAnonymously"));
+    EXPECT_FALSE(auth->currentUser().has_value());
     service.reset();
+    auth->openGate(FakeAuthClient::Op::signInAnonymously);
     EXPECT_TRUE(test::waitUntil([this] { return auth->currentUser().has_value(); }));
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ostrel;
 using ostrel::test::runTask;
 
@@ -132,6 +134,39 @@ TEST(UpcomingSlots, EveryDayOfTheWeekKeepsItsWallTimeAcrossAChangeOfOffset)
         }
         EXPECT_EQ(instants[0].msecsTo(instants[1]) / (3600 * 1000), c.hoursFromTheFirstToTheSecond) << c.zone;
     }
+}
+
+// Samoa went from 29 to 31 December 2011: the skipped day's wall times land on the instants of
+// the next day's, and would show those reminders twice. Each instant comes once per time (two
+// equal times still give their pairs).
+TEST(UpcomingSlots, ADaySkippedByTheZoneGivesNoSecondSlotAtTheSameInstant)
+{
+    const QTimeZone apia("Pacific/Apia");
+    ASSERT_TRUE(apia.isValid());
+    struct Case {
+        const char *now;
+        QList<DayTime> times;
+        int count;
+    };
+    const QList<Case> cases{
+        {"2011-12-27T12:00:00-10:00", VerseNotificationPrefs::usualTimes(), 18},
+        {"2011-12-29T20:00:00-10:00", {{7, 30}}, 6}, // the first candidate is the skipped day
+        {"2011-12-27T12:00:00-10:00", {{8, 0}, {8, 0}}, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.now);
+        const QList<QDateTime> instants = upcomingSlots(apia, Timestamp::parse(c.now), c.times);
+        ASSERT_EQ(instants.size(), c.count);
+        QList<QDateTime> distinct = instants;
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        EXPECT_EQ(distinct.size() * (c.count == 12 ? 2 : 1), instants.size()) << "each instant once per time";
+        for (const QDateTime &instant : instants)
+            EXPECT_NE(instant.toTimeZone(apia).date(), QDate(2011, 12, 30));
+    }
+    // The week still runs to its seventh calendar day.
+    const QList<QDateTime> week = upcomingSlots(apia, Timestamp::parse("2011-12-29T20:00:00-10:00"), {{7, 30}});
+    EXPECT_EQ(wall(week.first().toTimeZone(apia)), "2011-12-31 07:30");
+    EXPECT_EQ(wall(week.last().toTimeZone(apia)), "2012-01-05 07:30");
 }
 
 TEST(ReminderZone, UsualTimesFollowTheLanguageAndCustomTimesTheDevice)

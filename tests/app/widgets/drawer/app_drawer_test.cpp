@@ -162,6 +162,28 @@ TEST_F(DrawerTest, StoredTranslationThatDoesNotShipShowsWhatIsRead)
     topDialog()->dismiss();
 }
 
+// The primary slot and the "web" bundle hold one text: it is offered once, under the name its
+// data gives, whichever id was stored.
+TEST_F(DrawerTest, ATextShippedTwiceIsOfferedOnceUnderItsOwnName)
+{
+    shipWebInThePrimarySlot();
+    startShell(false);
+    for (const char *stored : {"bsb", "web", "hlv"}) {
+        SCOPED_TRACE(stored);
+        runTask(settings->setBibleTranslation(stored));
+        openDrawer();
+        EXPECT_EQ(subtitle("drawer-translation"), "World English Bible");
+        clickKey("drawer-translation");
+        EXPECT_EQ(dialogRowKeys(), QStringList({"drawer-translation-hlv", "drawer-translation-kjv"}));
+        EXPECT_TRUE(find<QAbstractButton>("drawer-translation-hlv")->isChecked());
+        EXPECT_EQ(find<QAbstractButton>("drawer-translation-hlv")->text(), "World English Bible");
+        topDialog()->dismiss();
+        drainEvents();
+        dismissSideMenu(drawer);
+        drainEvents();
+    }
+}
+
 TEST_F(DrawerTest, MyPageAndTheChartCloseTheMenuAndCallTheirActions)
 {
     startShell(false);

@@ -8,6 +8,7 @@
 // follow the settings as the app's root has them follow.
 
 #include "app/l10n/app_copy_scope.h"
+#include "app/services/bible/shipped_translations.h"
 #include "app/services/settings/app_settings.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
@@ -18,6 +19,8 @@
 #include "tests/support/test_reminders.h"
 
 #include <QAbstractButton>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QVBoxLayout>
 
 namespace ostrel::test {
@@ -76,6 +79,17 @@ protected:
         // pages started without waiting, before the folder goes.
         if (settings)
             runTask(settings->setThemeMode(settings->themeMode()));
+    }
+
+    // The primary slot holds the World English Bible, as the repository ships it, so the "web"
+    // bundle is the same text a second time; the shipped names are read.
+    void shipWebInThePrimarySlot()
+    {
+        QJsonObject index = QJsonDocument::fromJson(runTask(assets.load("assets/bible/index.json"))).object();
+        index.insert("version", "WEB");
+        index.insert("name", "World English Bible");
+        assets.put("assets/bible/index.json", QJsonDocument(index).toJson(QJsonDocument::Compact));
+        runTask(ShippedTranslations::load(&assets));
     }
 
     // The services, the settings and the frame; `configured` gives them the fake cloud.

@@ -220,6 +220,27 @@ TEST_F(PageStackTest, InnerStackAtItsFirstPageLeavesBackToTheOuterStack)
     EXPECT_EQ(stack->depth(), 1) << "then the outer stack hears it";
 }
 
+TEST_F(PageStackTest, EscLeavesAPageKeptOnItAndNothingAroundTakesIt)
+{
+    auto *tab = new PageStack(page("tab-first"));
+    QWidget *holder = page("holder");
+    (new QVBoxLayout(holder))->addWidget(tab);
+    stack->pushPage(holder);
+    QWidget *kept = page("kept");
+    setKeptOnEscape(kept);
+    tab->pushPage(kept);
+
+    QTest::keyClick(kept, Qt::Key_Escape);
+    EXPECT_EQ(tab->top(), kept);
+    EXPECT_EQ(stack->top(), holder) << "the outer stack does not hear it either";
+    QTest::keyClick(kept, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(tab->depth(), 1);
+    tab->pushPage(kept = page("kept again"));
+    setKeptOnEscape(kept);
+    QTest::mouseClick(kept, Qt::BackButton);
+    EXPECT_EQ(tab->depth(), 1);
+}
+
 TEST_F(PageStackTest, FocusReturnsToThePageBeneathAfterPop)
 {
     QWidget *form = page("form");

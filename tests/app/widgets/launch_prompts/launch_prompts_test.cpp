@@ -1,3 +1,4 @@
+#include "app/core/pending_work.h"
 #include "app/platform/cloud/cloud_error.h"
 #include "app/services/updates/version_config_store.h"
 #include "app/theme/app_fonts.h"
@@ -150,23 +151,27 @@ TEST_F(Prompts, UpdateThenQuestionThenRescheduleOnceAfterTheFirstFrame)
     EXPECT_EQ(reminders.service->scheduled.size(), 21);
     EXPECT_TRUE(launcher.opened.isEmpty());
 
-    // Repaints do not start it again.
+    // Repaints do not start it again: what a repaint starts has run to its end (a new run reads
+    // the document on its first step) once the event loop finds nothing more to do.
     prompts->update();
     find("home")->repaint();
-    drainEvents(50);
+    finishPendingWork();
     EXPECT_EQ(reads(), 1);
     EXPECT_EQ(spy->size(), 1);
 }
 
 TEST_F(Prompts, StopWhenGoneWhileWaiting)
 {
-    cloud.setDelay(FakeCloudStore::Op::get, std::chrono::milliseconds(100));
+    cloud.closeGate(FakeCloudStore::Op::get);
     cloud.putDocument(kPath, releaseDoc("windows", {{"latest", "1.0.4"}}));
     reminders.save(VerseNotificationPrefs());
     open();
     ASSERT_TRUE(waitUntil([&] { return reads() == 1; }));
     delete prompts;
-    drainEvents(200);
+    // The read answers after the prompts went, and whatever its answer starts runs to its end.
+    cloud.openGate(FakeCloudStore::Op::get);
+    ASSERT_TRUE(waitUntil([&] { return cloud.answeredCount(FakeCloudStore::Op::get) == 1; }));
+    finishPendingWork();
     EXPECT_FALSE(find("upgrade-dialog"));
     EXPECT_FALSE(find("verse-permission-dialog"));
     EXPECT_TRUE(reminders.service->scheduled.isEmpty());
@@ -292,6 +297,7 @@ struct QuestionCase {
     bool asked;
     const char *answer; // a button key, "beside", or nullptr when no question may show
     bool enabledAfter;
+    bool askedAfter = true;
 };
 
 class Question : public Prompts, public ::testing::WithParamInterface<QuestionCase> {};
@@ -320,20 +326,53 @@ TEST_P(Question, AskedOnceAndSaved)
         click(c.answer);
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(reminders.prefs().enabled, c.enabledAfter);
-    EXPECT_TRUE(reminders.prefs().permissionAsked);
+    EXPECT_EQ(reminders.prefs().permissionAsked, c.askedAfter);
     EXPECT_EQ(reminders.service->scheduled.size(), c.enabledAfter ? 21 : 0);
 }
 
 const QuestionCase kQuestionCases[] = {
     {"AllowTurnsOn", true, false, "verse-permission-allow", true},
     {"NotNowTurnsOff", true, false, "verse-permission-not-now", false},
-    {"ClosingBesideTurnsOff", true, false, "beside", false},
+    {"ClosingBesideAnswersNothing", true, false, "beside", true, false},
     {"NotAskedWhenOff", false, false, nullptr, false},
     {"NotAskedTwice", true, true, nullptr, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Question, ::testing::ValuesIn(kQuestionCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Closing the question without a button is no answer: nothing is saved, and the next start
+// asks again, where an answer sticks.
+TEST_F(Prompts, AQuestionClosedWithoutAnAnswerIsAskedAgainAtTheNextStart)
+{
+    reminders.save(VerseNotificationPrefs());
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Esc" : "beside");
+        open();
+        ASSERT_TRUE(waitFor("verse-permission-dialog"));
+        if (byEscape)
+            pressEscape();
+        else
+            tapBeside();
+        ASSERT_TRUE(waitFinished());
+        EXPECT_TRUE(reminders.prefs().enabled);
+        EXPECT_FALSE(reminders.prefs().permissionAsked);
+        delete prompts;
+        drainEvents(20);
+    }
+    open();
+    ASSERT_TRUE(waitFor("verse-permission-dialog"));
+    click("verse-permission-not-now");
+    ASSERT_TRUE(waitFinished());
+    EXPECT_FALSE(reminders.prefs().enabled);
+    EXPECT_TRUE(reminders.prefs().permissionAsked);
+    delete prompts;
+    drainEvents(20);
+    open();
+    ASSERT_TRUE(waitFinished());
+    QWidget *question = find("verse-permission-dialog");
+    EXPECT_FALSE(question && question->isVisible()) << "answered: not asked again";
+}
 
 TEST_F(Prompts, ANewLanguageReschedulesInIt)
 {

@@ -185,19 +185,46 @@ TEST_F(NotePageTest, HighlighterIsWideAndTranslucentAndCoversItsCrossingsOnce)
 
 TEST_F(NotePageTest, TheEraserTakesWholeStrokesItComesNear)
 {
-    window->resize(512, 500); // a page width that divides exactly
+    window->resize(900, 500); // a view wider than the ink's page: the ink's pixels count
     drainEvents();
-    page->setInk(Handwriting{{InkStroke{0xFF000000, 2, "finger", {{100 / 512.0, 100 / 512.0, 0.5}, {0.5, 100 / 512.0, 0.5}}},
-                              InkStroke{0xFF000000, 2, "finger", {{100 / 512.0, 300 / 512.0, 0.5}, {0.5, 300 / 512.0, 0.5}}}},
+    // The first stroke from (150, 150), the second 300 lower, on the 600-pixel ink page.
+    page->setInk(Handwriting{{InkStroke{0xFF000000, 2, "finger", {{0.25, 0.25, 0.5}, {0.5, 0.25, 0.5}}},
+                              InkStroke{0xFF000000, 2, "finger", {{0.25, 0.75, 0.5}, {0.5, 0.75, 0.5}}}},
                              QStringLiteral("page")});
     page->setTool(NoteTool::eraser);
-    mouseDraw({{60, 122}, {80, 122}}); // 22 below the first stroke's start, 20 left of it
+    mouseDraw({{110, 172}, {130, 172}}); // 22 below the first stroke's start, 20 left of it
     ASSERT_EQ(inks.size(), 1);
     EXPECT_EQ(inks.last().strokes.size(), 2);
-    mouseDraw({{60, 121.9}, {80, 121.9}});
+    mouseDraw({{110, 171.9}, {130, 171.9}});
     ASSERT_EQ(inks.size(), 2);
     ASSERT_EQ(inks.last().strokes.size(), 1);
-    EXPECT_DOUBLE_EQ(inks.last().strokes.first().points.first().y, 300 / 512.0);
+    EXPECT_DOUBLE_EQ(inks.last().strokes.first().points.first().y, 0.75);
+}
+
+// Ink drawn beside the reader showed 2.4 times larger in the full editor: positions followed
+// each view's width. Ink lies on one page width in every view, so it keeps its place and size;
+// a wider view draws further right, a narrower one shows the left part.
+TEST_F(NotePageTest, InkKeepsItsPlaceAndSizeWhateverTheViewsWidth)
+{
+    page->setTool(NoteTool::pen);
+    mouseDraw(line({60, 60}, {300, 120}, 8));
+    ASSERT_EQ(inks.size(), 1);
+    EXPECT_EQ(inks.last().strokes.first().points.first(), (InkPoint{0.1, 0.1, 0.5}));
+    for (const int width : {1440, 300, 600}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 500);
+        drainEvents();
+        ASSERT_EQ(page->canvas()->width(), width);
+        EXPECT_TRUE(isInk(shownAt({180, 90}))) << "where it was drawn";
+        EXPECT_FALSE(isInk(shownAt({180 * 1.5, 90 * 1.5}))) << "not moved with the view's width";
+    }
+    window->resize(1440, 500);
+    drainEvents();
+    mouseDraw(line({900, 300}, {1500, 300}, 4)); // past the view's right edge
+    ASSERT_EQ(inks.size(), 2);
+    EXPECT_DOUBLE_EQ(inks.last().strokes.last().points.first().x, 1.5);
+    EXPECT_DOUBLE_EQ(inks.last().strokes.last().points.last().x, 2.4) << "held to the view";
+    EXPECT_TRUE(isInk(shownAt({1200, 300})));
 }
 
 TEST_F(NotePageTest, UndoRemovesTheLastStrokeOnly)

@@ -1,7 +1,8 @@
 // Quitting the app within a second of the last key: the words reach the disk, whether the app
 // is asked to quit or ended by a signal (a logout's SIGTERM, a closed terminal's SIGHUP,
 // Ctrl+C's SIGINT). A child run of this test program types and quits (or waits for the
-// signal); this test reads what it left on disk.
+// signal); this test reads what it left on disk, and what the child says saved it: the pane's
+// one-second save runs on a clock the child holds still, so only quitting can save.
 
 #include "app/l10n/app_copy_scope.h"
 #include "app/platform/quit_signals.h"
@@ -11,6 +12,7 @@
 #include "app/widgets/note/note_text_controller.h"
 #include "app/widgets/note/note_text_field.h"
 #include "app/widgets/reading/note_companion.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/memory_asset_source.h"
 #include "tests/support/run_task.h"
 
@@ -18,7 +20,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,6 +35,8 @@ namespace {
 
 constexpr char kFolderVariable[] = "OSTREL_TEST_QUIT_FOLDER";
 constexpr char kTyped[] = "typed and waiting";
+constexpr char kSavedByQuitting[] = "saved by: quitting";
+constexpr char kSavedBefore[] = "saved by: the pane before quitting";
 
 // Starts this test program in a child process running only the named child test.
 void startChild(QProcess &child, const QString &folder, const QString &test)
@@ -48,7 +51,7 @@ void startChild(QProcess &child, const QString &folder, const QString &test)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=NoteCompanionQuit." + test, "--gtest_also_run_disabled_tests"});
+                {"--gtest_filter=NoteCompanionQuit." + test});
 }
 
 // The one note the child left in the folder.
@@ -63,7 +66,8 @@ std::optional<QString> savedNote(const QString &folder)
     return reread.notes().first().content;
 }
 
-// The child's part: a profile, the note pane in a window, "Last words" typed into it.
+// The child's part: a profile, the note pane in a window, "Last words" typed into it. Its
+// clock stands still, so the pane's timer never saves.
 class TypingChild {
 public:
     explicit TypingChild(const QString &folder) : m_bible(&m_assets), m_profiles(folder, &m_bible)
@@ -91,7 +95,18 @@ public:
     ProfileService &profiles() { return m_profiles; }
     QWidget &window() { return m_window; }
 
+    // Notes whether anything was saved before the quit began, and says at the end what saved.
+    void quitBegins() { m_savedBefore = !m_profiles.notes().isEmpty(); }
+    void sayWhatSaved() const
+    {
+        if (!m_profiles.notes().isEmpty())
+            std::printf("%s\n", m_savedBefore ? kSavedBefore : kSavedByQuitting);
+        std::fflush(stdout);
+    }
+
 private:
+    test::ManualClock m_clock; // before the pane, which takes its timer from it
+    bool m_savedBefore = false;
     MemoryAssetSource m_assets;
     BibleService m_bible;
     ProfileService m_profiles;
@@ -104,11 +119,12 @@ TEST(NoteCompanionQuit, TheLastSecondOfTypingSurvivesQuitting)
 {
     QTemporaryDir dir;
     QProcess child;
-    startChild(child, dir.path(), "DISABLED_TypeThenQuit");
+    startChild(child, dir.path(), "Child_TypeThenQuit");
     ASSERT_TRUE(child.waitForFinished(60000));
     const QByteArray output = child.readAll();
     ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
     ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_TRUE(output.contains(kSavedByQuitting)) << output.toStdString();
 
     MemoryAssetSource assets;
     BibleService bible(&assets);
@@ -124,7 +140,7 @@ TEST(NoteCompanionQuit, TheLastSecondOfTypingSurvivesEachQuitSignal)
     for (const auto &[signalNumber, name] : cases) {
         QTemporaryDir dir;
         QProcess child;
-        startChild(child, dir.path(), "DISABLED_TypeThenWaitForASignal");
+        startChild(child, dir.path(), "Child_TypeThenWaitForASignal");
         QByteArray output;
         ASSERT_TRUE(test::waitUntil(
             [&] {
@@ -135,19 +151,19 @@ TEST(NoteCompanionQuit, TheLastSecondOfTypingSurvivesEachQuitSignal)
             << name;
         ASSERT_TRUE(output.contains(kTyped)) << name << output.toStdString();
 
-        QThread::msleep(300); // the moment of the signal, well inside the pane's save delay
         ::kill(pid_t(child.processId()), signalNumber);
         ASSERT_TRUE(child.waitForFinished(60000)) << name;
         output += child.readAll();
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << name << output.toStdString();
         EXPECT_EQ(child.exitCode(), 0) << name << output.toStdString();
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << name << output.toStdString();
+        EXPECT_TRUE(output.contains(kSavedByQuitting)) << name << output.toStdString();
         EXPECT_EQ(savedNote(dir.path()), "Last words") << name;
     }
 }
 
-// Run only by the tests above, in a process of their own.
-TEST(NoteCompanionQuit, DISABLED_TypeThenQuit)
+// Run only by the tests above, in a process of their own (test discovery leaves out Child_).
+TEST(NoteCompanionQuit, Child_TypeThenQuit)
 {
     const QString folder = qEnvironmentVariable(kFolderVariable);
     if (folder.isEmpty())
@@ -157,20 +173,27 @@ TEST(NoteCompanionQuit, DISABLED_TypeThenQuit)
 
     // Quit before the pane's one-second timer: the save happens as the app quits, and its
     // write as the application object goes.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, qApp, [&child] {
+        child.quitBegins();
+        QCoreApplication::quit();
+    });
     QCoreApplication::exec();
     EXPECT_EQ(child.profiles().notes().size(), 1);
+    child.sayWhatSaved();
 }
 
-TEST(NoteCompanionQuit, DISABLED_TypeThenWaitForASignal)
+TEST(NoteCompanionQuit, Child_TypeThenWaitForASignal)
 {
     const QString folder = qEnvironmentVariable(kFolderVariable);
     if (folder.isEmpty())
         GTEST_SKIP() << "run by TheLastSecondOfTypingSurvivesEachQuitSignal";
     const QuitSignals quitSignals;
     int received = 0;
-    QObject::connect(&quitSignals, &QuitSignals::received, [&received](int number) { received = number; });
     TypingChild child(folder);
+    QObject::connect(&quitSignals, &QuitSignals::received, [&received, &child](int number) {
+        received = number;
+        child.quitBegins();
+    });
     child.type();
     std::printf("%s\n", kTyped);
     std::fflush(stdout);
@@ -180,4 +203,5 @@ TEST(NoteCompanionQuit, DISABLED_TypeThenWaitForASignal)
     EXPECT_NE(received, 0);
     EXPECT_FALSE(child.window().isVisible()); // closed as the user would close it
     EXPECT_EQ(child.profiles().notes().size(), 1);
+    child.sayWhatSaved();
 }
