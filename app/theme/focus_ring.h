@@ -4,7 +4,8 @@
 // a control's shape. It is not the hover shade (a light wash of the ink colour): a control can
 // show both at once and a keyboard user tells them apart. The primary colour stands out by at
 // least 3 : 1 against the surfaces controls stand on, in both themes (tested); on a control
-// filled with the primary colour itself the ring takes the colour drawn on it.
+// filled with the primary colour itself the ring takes the colour drawn on it, a little inside
+// the edge (kFocusRingInsetOnFill), so the fill frames it on both sides.
 
 #include "app/theme/app_theme.h"
 
@@ -16,6 +17,7 @@ class QPainter;
 namespace ostrel {
 
 inline constexpr double kFocusRingWidth = 2;
+inline constexpr double kFocusRingInsetOnFill = 3;
 
 QColor focusRingColor(const ThemeData &theme);
 // The ring for a control filled with the primary colour.

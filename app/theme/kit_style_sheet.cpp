@@ -81,6 +81,9 @@ private:
 void buttonRules(Sheet &s, const ThemeData &t)
 {
     const ColorSchemeData &c = t.colors;
+    // The base style's own focus mark (a tinted box after a Tab) is not the kit's: push buttons
+    // draw the shared ring themselves (kit_button.h), icon buttons and chips take it below.
+    s.rule(QStringList{QStringLiteral("QPushButton"), QStringLiteral("QToolButton")}, QStringLiteral("outline: none;"));
     // A plain push button is a text button. Role buttons restate every state they change,
     // since the plain button's state rules outrank a role's bare rule.
     const QString text = QStringLiteral(".QPushButton");

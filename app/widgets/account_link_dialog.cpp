@@ -8,6 +8,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/account_link_texts.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/link_account_form.h"
 #include "app/widgets/wrapped_label.h"
@@ -160,7 +161,7 @@ LinkAccountDialog::LinkAccountDialog(UserProfile profile, AuthService *auth, Pro
 
     auto *forgotRow = new QHBoxLayout;
     forgotRow->addStretch(1);
-    m_forgot = new QPushButton(content);
+    m_forgot = new PushButton(content);
     m_forgot->setObjectName(QStringLiteral("forgotPassword"));
     forgotRow->addWidget(m_forgot);
     column->addLayout(forgotRow);

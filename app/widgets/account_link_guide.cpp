@@ -5,6 +5,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/account_link_texts.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/wrap_layout.h"
 #include "app/widgets/wrapped_label.h"
 
@@ -53,14 +54,14 @@ AccountLinkGuide::AccountLinkGuide(Options options, QWidget *parent) : QFrame(pa
         auto *row = new WrapLayout(8, 8, buttons);
         row->setContentsMargins(0, 8, 0, 0);
         if (connects) {
-            m_connect = new QPushButton(buttons);
+            m_connect = new PushButton(buttons);
             m_connect->setObjectName(QStringLiteral("accountLinkConnect"));
             setThemeRole(m_connect, ThemeRole::filledButton);
             connect(m_connect, &QPushButton::clicked, this, [this] { m_options.onConnect(); });
             row->addWidget(m_connect);
         }
         if (m_options.onLater) {
-            m_later = new QPushButton(buttons);
+            m_later = new PushButton(buttons);
             m_later->setObjectName(QStringLiteral("accountLinkLater"));
             connect(m_later, &QPushButton::clicked, this, [this] { m_options.onLater(); });
             row->addWidget(m_later);

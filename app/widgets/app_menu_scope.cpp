@@ -2,6 +2,7 @@
 
 #include "app/l10n/app_copy_scope.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -33,7 +34,7 @@ QToolButton *appMenuButton(const QWidget *context)
     AppMenuScope::Holder *scope = AppMenuScope::maybeOf(context);
     if (!scope || !scope->value().showButton)
         return nullptr;
-    auto *button = new QToolButton;
+    auto *button = new ToolButton;
     button->setObjectName(QStringLiteral("app-menu-button"));
     button->setIcon(materialIcon(QStringLiteral("menu")));
     button->setIconSize(QSize(24, 24));

@@ -3,15 +3,16 @@
 #include "app/core/build_settings.h"
 #include "app/platform/url_launcher.h"
 #include "app/theme/app_theme.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/brand_logo.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/overlay_host.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -65,11 +66,11 @@ private:
 
 // The publisher's mail address as a link: weight 600, underlined, in the primary colour,
 // with 6 above and below. Click, Space or Return opens a new mail.
-class ContactLink : public QAbstractButton {
+class ContactLink : public KitButton {
 public:
     static constexpr int kPadding = 6;
 
-    ContactLink(const QString &address, QWidget *parent) : QAbstractButton(parent)
+    ContactLink(const QString &address, QWidget *parent) : KitButton(parent)
     {
         setObjectName(QStringLiteral("copyright-contact-email"));
         setText(address);
@@ -97,19 +98,8 @@ protected:
         painter.setFont(font());
         painter.setPen(argbColor(themeOf(this).colors.primary));
         painter.drawText(rect().adjusted(2, kPadding, -2, -kPadding), Qt::AlignLeft | Qt::AlignVCenter, text());
-        if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-            painter.drawRect(rect().adjusted(0, 2, -1, -3));
-        }
-    }
-
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
+        if (hasFocus())
+            drawFocusRing(&painter, QRectF(rect()).adjusted(0, 2, 0, -2), 4, focusRingColor(themeOf(this)));
     }
 
 private:

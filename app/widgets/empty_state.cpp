@@ -4,6 +4,7 @@
 #include "app/theme/text_style.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -73,7 +74,7 @@ QPushButton *EmptyState::setButton(const QString &key, const QString &icon, cons
 {
     if (!m_button) {
         auto *layout = static_cast<QVBoxLayout *>(m_column->layout());
-        m_button = new QPushButton(m_column);
+        m_button = new PushButton(m_column);
         setThemeRole(m_button, ThemeRole::filledButton);
         m_button->setIcon(materialIcon(icon, QPalette::HighlightedText));
         // Before the closing stretch.

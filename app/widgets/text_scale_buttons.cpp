@@ -1,3 +1,4 @@
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/text_scale_buttons.h"
 
 #include "app/core/async.h"
@@ -17,7 +18,7 @@ constexpr double kUpLabelSize = 18; // logical pixels, before the text scale
 
 QToolButton *makeButton(const QString &key, const QString &label, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new ToolButton(parent);
     button->setObjectName(key);
     button->setText(label);
     button->setToolTip(label);

@@ -4,6 +4,7 @@
 #include "app/screens/admin/admin_session.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/switch_row.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -117,7 +118,7 @@ QPlainTextEdit *addNotesField(QVBoxLayout *column, const QString &caption, const
 
 QPushButton *filledButton(const QString &text, const QString &key, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new PushButton(text, parent);
     button->setObjectName(key);
     setThemeRole(button, ThemeRole::filledButton);
     return button;
@@ -169,7 +170,7 @@ QWidget *AdminScreen::buildEditor()
     m_loadStatus = textLabel(QString(), QStringLiteral("admin-load-status"), editor);
     column->addSpacing(8);
     column->addWidget(m_loadStatus);
-    m_reload = new QPushButton(QStringLiteral("Load again"), editor);
+    m_reload = new PushButton(QStringLiteral("Load again"), editor);
     m_reload->setObjectName(QStringLiteral("admin-reload"));
     setThemeRole(m_reload, ThemeRole::outlinedButton);
     connect(m_reload, &QPushButton::clicked, this, [this] { fireAndForget(m_session->load(), VersionConfigStore::kReadLogPrefix); });

@@ -27,7 +27,7 @@ constexpr double kOrderSize = 12;
 } // namespace
 
 BookTile::BookTile(const BookMeta &book, const QString &chapterCountText, QWidget *parent)
-    : QAbstractButton(parent), m_book(book), m_chapterCount(chapterCountText)
+    : KitButton(parent), m_book(book), m_chapterCount(chapterCountText)
 {
     setObjectName(QStringLiteral("book-tile-") + book.id);
     setText(book.shortName);

@@ -5,12 +5,11 @@
 // muted) and a small forward arrow. Self-painted, so that 66 of them open fast.
 
 #include "app/models/bible_index.h"
-
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
-class BookTile : public QAbstractButton {
+class BookTile : public KitButton {
     Q_OBJECT
 public:
     BookTile(const BookMeta &book, const QString &chapterCountText, QWidget *parent = nullptr);

@@ -5,7 +5,6 @@
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/icons.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -34,7 +33,7 @@ QFont chapterFont(double scale)
 
 } // namespace
 
-ContinueReadingButton::ContinueReadingButton(QWidget *parent) : QAbstractButton(parent)
+ContinueReadingButton::ContinueReadingButton(QWidget *parent) : KitButton(parent)
 {
     setObjectName(QStringLiteral("continue-reading"));
     setFocusPolicy(Qt::TabFocus);
@@ -116,15 +115,6 @@ void ContinueReadingButton::paintEvent(QPaintEvent *)
     painter.setFont(chapter);
     painter.drawText(QRect(textLeft, textTop + labelMetrics.height(), textWidth, chapterMetrics.height()),
                      Qt::AlignHCenter | Qt::AlignVCenter, chapterLine);
-}
-
-void ContinueReadingButton::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace ostrel

@@ -4,11 +4,11 @@
 // the full width with an open-book icon, "Continue reading" and below it, on one line cut with
 // an ellipsis, the chapter to go back to.
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
-class ContinueReadingButton : public QAbstractButton {
+class ContinueReadingButton : public KitButton {
     Q_OBJECT
 public:
     explicit ContinueReadingButton(QWidget *parent = nullptr);
@@ -22,7 +22,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_chapter;

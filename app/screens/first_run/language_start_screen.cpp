@@ -5,6 +5,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/brand_logo.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/wrapped_label.h"
 
 #include <QPushButton>
@@ -16,11 +17,10 @@ namespace {
 
 QPushButton *languageButton(const QString &key, const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new PushButton(text, parent);
     button->setObjectName(key);
     setThemeRole(button, ThemeRole::filledButton);
     button->setMinimumHeight(48);
-    button->setAutoDefault(true);
     return button;
 }
 

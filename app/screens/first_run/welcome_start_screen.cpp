@@ -5,6 +5,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/brand_logo.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/wrapped_label.h"
 
 #include <QPushButton>
@@ -46,17 +47,15 @@ WelcomeStartScreen::WelcomeStartScreen(UiLanguage language, std::function<void()
     column->addWidget(offline);
     column->addSpacing(28);
 
-    m_create = new QPushButton(copy.createProfile(), holder);
+    m_create = new PushButton(copy.createProfile(), holder);
     m_create->setObjectName(QStringLiteral("welcome-create-profile"));
     setThemeRole(m_create, ThemeRole::filledButton);
     m_create->setMinimumHeight(48);
-    m_create->setAutoDefault(true);
     column->addWidget(m_create);
     column->addSpacing(8);
 
-    auto *skip = new QPushButton(copy.notNow(), holder);
+    auto *skip = new PushButton(copy.notNow(), holder);
     skip->setObjectName(QStringLiteral("welcome-skip"));
-    skip->setAutoDefault(true);
     column->addWidget(skip);
     column->addStretch(1);
 

@@ -5,7 +5,6 @@
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/icons.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -52,7 +51,7 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width, int 
 } // namespace
 
 NavDestinationButton::NavDestinationButton(const HomeDestination &destination, Mode mode, QWidget *parent)
-    : QAbstractButton(parent), m_destination(destination), m_mode(mode)
+    : KitButton(parent), m_destination(destination), m_mode(mode)
 {
     setObjectName(homeTabKey(destination.tab));
     setFocusPolicy(Qt::TabFocus);
@@ -192,7 +191,7 @@ void NavDestinationButton::paintEvent(QPaintEvent *)
         painter.setBrush(argbColor(indicator));
         painter.drawRoundedRect(pill, radius, radius);
     }
-    if (m_hovered || isDown()) {
+    if (hovered() || isDown()) {
         QColor wash = argbColor(theme.colors.onSurface);
         wash.setAlphaF(isDown() ? 0.12 : 0.08);
         painter.setPen(Qt::NoPen);
@@ -230,29 +229,6 @@ void NavDestinationButton::paintEvent(QPaintEvent *)
         painter.drawText(QRect(left, top, labelWidth, lineHeight), Qt::AlignHCenter | Qt::AlignTop, line);
         top += lineHeight;
     }
-}
-
-void NavDestinationButton::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void NavDestinationButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void NavDestinationButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 } // namespace ostrel

@@ -7,14 +7,13 @@
 // shows it with a ring; Space and Return press it.
 
 #include "app/screens/home/home_tab.h"
-
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
 struct ThemeData;
 
-class NavDestinationButton : public QAbstractButton {
+class NavDestinationButton : public KitButton {
     Q_OBJECT
 public:
     enum class Mode { rail, compact, bar };
@@ -38,9 +37,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QFont labelFont() const;
@@ -53,7 +49,6 @@ private:
     HomeDestination m_destination;
     Mode m_mode;
     bool m_selected = false;
-    bool m_hovered = false;
 };
 
 } // namespace ostrel

@@ -1,6 +1,7 @@
 #include "app/screens/my_page/link_button.h"
 
 #include "app/platform/url_launcher.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/overlay_host.h"
 
 #include <QPushButton>
@@ -9,7 +10,7 @@ namespace ostrel {
 
 QPushButton *makeLinkButton(const QString &key, const QString &label, const QString &address, QWidget *parent)
 {
-    auto *button = new QPushButton(label, parent);
+    auto *button = new PushButton(label, parent);
     button->setObjectName(key);
     button->setToolTip(address);
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

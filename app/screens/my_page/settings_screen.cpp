@@ -24,6 +24,7 @@
 #include "app/widgets/elided_label.h"
 #include "app/widgets/kit/alert_dialog.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/list_row.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_app_bar.h"
@@ -174,7 +175,7 @@ QWidget *SettingsScreen::buildProfileSection()
     m_guideSlot->setContentsMargins(0, 8, 0, 0);
     column->addLayout(m_guideSlot);
 
-    m_switchProfile = new QPushButton(m_profileCard);
+    m_switchProfile = new PushButton(m_profileCard);
     m_switchProfile->setObjectName(QStringLiteral("switch-profile"));
     setThemeRole(m_switchProfile, ThemeRole::outlinedButton);
     m_switchProfile->setMinimumHeight(40);
@@ -182,7 +183,7 @@ QWidget *SettingsScreen::buildProfileSection()
     column->addSpacing(4);
     column->addWidget(m_switchProfile, 0, Qt::AlignHCenter);
 
-    m_deleteAccount = new QPushButton(m_profileCard);
+    m_deleteAccount = new PushButton(m_profileCard);
     m_deleteAccount->setObjectName(QStringLiteral("delete-account"));
     setThemeRole(m_deleteAccount, ThemeRole::errorTextButton);
     connect(m_deleteAccount, &QPushButton::clicked, this,

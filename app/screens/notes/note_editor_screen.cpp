@@ -15,6 +15,7 @@
 #include "app/widgets/keyboard_scope.h"
 #include "app/widgets/kit/back_request.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_app_bar.h"
 #include "app/widgets/kit/page_stack.h"
@@ -70,7 +71,7 @@ NoteEditorScreen::NoteEditorScreen(NoteEditorInputs inputs, QWidget *parent)
                 [this] { fireAndForget(deleteNote(), QStringLiteral("Note editor: ")); });
         m_bar->addAction(m_delete);
     }
-    m_save = new QPushButton;
+    m_save = new PushButton;
     m_save->setObjectName(QStringLiteral("note-save"));
     m_save->setFocusPolicy(Qt::TabFocus);
     connect(m_save, &QPushButton::clicked, this, [this] { saveNote(); });

@@ -15,6 +15,7 @@
 #include "app/widgets/content_width.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/page_app_bar.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/kit/swipe_to_delete_row.h"
@@ -69,7 +70,7 @@ NotesScreen::NotesScreen(NotesInputs inputs, QWidget *parent)
     m_body->addWidget(m_empty);
     column->addWidget(new ContentWidth(m_body), 1);
 
-    m_create = new QPushButton(this);
+    m_create = new PushButton(this);
     m_create->setObjectName(QStringLiteral("notes-create"));
     setThemeRole(m_create, ThemeRole::fab);
     m_create->installEventFilter(this);

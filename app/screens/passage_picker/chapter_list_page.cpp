@@ -3,6 +3,7 @@
 #include "app/screens/passage_picker/picker_chapter_list.h"
 #include "app/widgets/kit/page_app_bar.h"
 
+#include <QFocusEvent>
 #include <QVBoxLayout>
 
 namespace ostrel {
@@ -24,8 +25,14 @@ ChapterListPage::ChapterListPage(BookMeta book, OnSelected onSelected, QWidget *
         },
         this);
     column->addWidget(m_chapters, 1);
-    setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(m_chapters);
+    // The page hands the focus it is given to the chapters; it is no Tab stop itself.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void ChapterListPage::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_chapters->setFocus(event->reason());
 }
 
 } // namespace ostrel

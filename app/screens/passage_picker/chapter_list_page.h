@@ -25,6 +25,9 @@ public:
     PageAppBar *appBar() const { return m_appBar; }
     PickerChapterList *chapterList() const { return m_chapters; }
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     BookMeta m_book;
     PageAppBar *m_appBar;

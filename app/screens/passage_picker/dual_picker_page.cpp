@@ -7,6 +7,7 @@
 #include "app/widgets/content_width.h"
 #include "app/widgets/kit/page_app_bar.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -49,8 +50,16 @@ DualPickerPage::DualPickerPage(QList<BookMeta> books, BookMeta book, OnSelected 
     m_columns->addWidget(divider);
 
     showBook(m_book);
-    // The page hands the focus to the chapters: Return picks the first one at once.
-    setFocusPolicy(Qt::StrongFocus);
+    // The page hands the focus it is given to the chapters (Return picks the first one at
+    // once). It is no Tab stop itself: as one, it led Tab from the controls around the page
+    // straight to the chapters, past the app bar and the books.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void DualPickerPage::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_chapters->setFocus(event->reason());
 }
 
 void DualPickerPage::showBook(const BookMeta &book)
@@ -78,7 +87,6 @@ void DualPickerPage::showBook(const BookMeta &book)
     }
     m_columns->setStretchFactor(next, kChapterParts);
     m_chapters = next;
-    setFocusProxy(m_chapters);
     if (focusInChapters)
         m_chapters->focusByKey();
 }

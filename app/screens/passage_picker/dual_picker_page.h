@@ -34,6 +34,7 @@ public:
     PickerChapterList *chapterList() const { return m_chapters; }
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -27,7 +27,7 @@ std::pair<QColor, QColor> markedColors(const ColorSchemeData &c)
 
 } // namespace
 
-PickerRow::PickerRow(const QString &key, const QString &text, QWidget *parent) : QAbstractButton(parent)
+PickerRow::PickerRow(const QString &key, const QString &text, QWidget *parent) : KitButton(parent)
 {
     setObjectName(key);
     setText(text);

@@ -3,11 +3,11 @@
 // One row of the picker's lists: 48 high, its text on one line with an ellipsis, in the list's
 // font (15 at the text scale). A marked row is bold on the primary-container colour.
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
-class PickerRow : public QAbstractButton {
+class PickerRow : public KitButton {
     Q_OBJECT
 public:
     static constexpr int kHeight = 48;

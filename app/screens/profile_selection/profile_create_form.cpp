@@ -7,6 +7,7 @@
 #include "app/screens/profile_selection/profile_swatch.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/wrap_layout.h"
 #include "app/widgets/profile_avatar.h"
 
@@ -34,7 +35,7 @@ ProfileCreateForm::ProfileCreateForm(ProfileSelectionSession *session, QWidget *
       m_nameLabel(new QLabel(this)),
       m_name(new QLineEdit(this)),
       m_colorLabel(new QLabel(this)),
-      m_create(new QPushButton(this))
+      m_create(new PushButton(this))
 {
     setObjectName(QStringLiteral("profile-create-form"));
     auto *column = new QVBoxLayout(this);
@@ -66,7 +67,9 @@ ProfileCreateForm::ProfileCreateForm(ProfileSelectionSession *session, QWidget *
     column->addSpacing(12);
     auto *swatches = new QWidget(this);
     swatches->setObjectName(QStringLiteral("profile-swatches"));
-    auto *wrap = new WrapLayout(12, 12, swatches);
+    // 12 between the circles: their focus margins take the rest.
+    const int gap = 12 - 2 * ProfileSwatch::kFocusMargin;
+    auto *wrap = new WrapLayout(gap, gap, swatches);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (const QString &color : ProfileSelectionSession::palette()) {
         auto *swatch = new ProfileSwatch(color, swatches);

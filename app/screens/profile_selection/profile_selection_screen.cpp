@@ -15,6 +15,7 @@
 #include "app/widgets/account_link_guide.h"
 #include "app/widgets/brand_logo.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
@@ -52,6 +53,8 @@ QWidget *centred(QWidget *content)
     page->setFrameShape(QFrame::NoFrame);
     page->setWidgetResizable(true);
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab visits the controls inside, which scroll into view; the area itself shows no focus.
+    page->setFocusPolicy(Qt::NoFocus);
     page->viewport()->setAutoFillBackground(false);
     page->setWidget(inner);
     return page;
@@ -130,6 +133,7 @@ QWidget *ProfileSelectionScreen::buildList()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *cards = new QWidget;
     cards->setAutoFillBackground(false);
@@ -145,7 +149,7 @@ QWidget *ProfileSelectionScreen::buildList()
     column->addWidget(m_listArea, 1);
     column->addSpacing(12);
 
-    m_create = new QPushButton(list);
+    m_create = new PushButton(list);
     m_create->setObjectName(QStringLiteral("profile-create"));
     m_create->setIcon(materialIcon(QStringLiteral("add"), QPalette::ButtonText));
     setThemeRole(m_create, ThemeRole::outlinedButton);

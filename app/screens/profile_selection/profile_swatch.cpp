@@ -1,19 +1,19 @@
 #include "app/screens/profile_selection/profile_swatch.h"
 
 #include "app/theme/app_theme.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/icons.h"
 #include "app/widgets/profile_avatar.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace ostrel {
 
-ProfileSwatch::ProfileSwatch(const QString &color, QWidget *parent) : QAbstractButton(parent), m_color(color)
+ProfileSwatch::ProfileSwatch(const QString &color, QWidget *parent) : KitButton(parent), m_color(color)
 {
     setObjectName(QStringLiteral("profile-swatch-") + color);
-    setFixedSize(kDiameter, kDiameter);
+    setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
     // By Tab only: a click leaves the focus (and its ring) where it is.
     setFocusPolicy(Qt::TabFocus);
@@ -38,7 +38,7 @@ void ProfileSwatch::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(avatarDisplayColor(m_color));
-    const QRectF circle(0, 0, kDiameter, kDiameter);
+    const QRectF circle(kFocusMargin, kFocusMargin, kDiameter, kDiameter);
     painter.drawEllipse(circle);
     if (m_chosen) {
         const double half = kRingWidth / 2;
@@ -49,20 +49,15 @@ void ProfileSwatch::paintEvent(QPaintEvent *)
         painter.setPen(Qt::white);
         painter.drawText(circle, Qt::AlignCenter, QStringLiteral("check"));
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(argbColor(theme.colors.primary), 2, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(circle.adjusted(6, 6, -6, -6));
-    }
+    if (hasFocus())
+        drawFocusRing(&painter, QRectF(rect()), kSide / 2.0, focusRingColor(theme));
 }
 
-void ProfileSwatch::keyPressEvent(QKeyEvent *event)
+bool ProfileSwatch::hitButton(const QPoint &pos) const
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    // The circle, not the ring's margin around it.
+    const QPointF offset = QPointF(pos) - QRectF(rect()).center();
+    return offset.x() * offset.x() + offset.y() * offset.y() <= (kDiameter / 2.0) * (kDiameter / 2.0);
 }
 
 } // namespace ostrel

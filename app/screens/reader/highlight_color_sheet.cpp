@@ -3,6 +3,7 @@
 #include "app/l10n/app_copy_scope.h"
 #include "app/theme/theme_roles.h"
 #include "app/theme/theme_applier.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/modal_overlay.h"
 
 #include <QAbstractButton>
@@ -23,9 +24,9 @@ constexpr qint64 kLightRing = 0xFFE6DDCB;
 constexpr HighlightColor kColors[] = {HighlightColor::yellow, HighlightColor::green, HighlightColor::blue,
                                       HighlightColor::pink, HighlightColor::orange};
 
-class ColorCircle : public QAbstractButton {
+class ColorCircle : public KitButton {
 public:
-    ColorCircle(HighlightColor color, QWidget *parent) : QAbstractButton(parent), m_color(color)
+    ColorCircle(HighlightColor color, QWidget *parent) : KitButton(parent), m_color(color)
     {
         setObjectName(QStringLiteral("verse-color-") + highlightColorName(color));
         setFixedSize(kCircle, kCircle);
@@ -85,7 +86,7 @@ HighlightColorSheet::HighlightColorSheet(QWidget *parent) : QWidget(parent)
     column->addLayout(circles);
     column->addSpacing(16);
 
-    auto *clear = new QPushButton(copy.clearColor(), this);
+    auto *clear = new PushButton(copy.clearColor(), this);
     clear->setObjectName(QStringLiteral("verse-color-clear"));
     clear->setFocusPolicy(Qt::TabFocus);
     connect(clear, &QPushButton::clicked, this, [this] { closeOverlay(this, HighlightChoice{}); });

@@ -30,7 +30,7 @@ QColor withAlpha(qint64 argb, double opacity)
 
 } // namespace
 
-PassageButton::PassageButton(QWidget *parent) : QAbstractButton(parent)
+PassageButton::PassageButton(QWidget *parent) : KitButton(parent)
 {
     setObjectName(QStringLiteral("reader-passage"));
     setFocusPolicy(Qt::TabFocus);
@@ -74,7 +74,7 @@ void PassageButton::paintEvent(QPaintEvent *)
 }
 
 ToggleIconButton::ToggleIconButton(const QString &key, const QString &icon, QWidget *parent)
-    : QAbstractButton(parent), m_icon(icon)
+    : KitButton(parent), m_icon(icon)
 {
     setObjectName(key);
     setFocusPolicy(Qt::TabFocus);

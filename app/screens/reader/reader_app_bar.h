@@ -7,7 +7,8 @@
 // ("reader-home"), the note button ("reader-open-note", marked while the note pane is open)
 // and the menu ("reader-menu"), whose entries are asked for each time it opens.
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +22,7 @@ namespace ostrel {
 class TranslationButton;
 
 // The passage: the book's name and the chapter, size 20, weight 600, and a drop-down arrow.
-class PassageButton : public QAbstractButton {
+class PassageButton : public KitButton {
     Q_OBJECT
 public:
     explicit PassageButton(QWidget *parent = nullptr);
@@ -34,7 +35,7 @@ protected:
 };
 
 // An icon button that can show itself as selected, on the primary container.
-class ToggleIconButton : public QAbstractButton {
+class ToggleIconButton : public KitButton {
     Q_OBJECT
 public:
     ToggleIconButton(const QString &key, const QString &icon, QWidget *parent = nullptr);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace ostrel {
 
@@ -38,14 +39,32 @@ void ReaderKeys::takeFocusBackFrom(QWidget *part)
     part->installEventFilter(this);
 }
 
-void ReaderKeys::focusChanged(QWidget *, QWidget *now)
+void ReaderKeys::focusChanged(QWidget *old, QWidget *now)
 {
     // The control with the focus is watched for the keys the reader keeps for itself.
     if (m_watched && !m_parts.contains(m_watched))
         m_watched->removeEventFilter(this);
     m_watched = nullptr;
-    if (now && now != this && isAncestorOf(now)) {
+    if (m_outside)
+        m_outside->removeEventFilter(this);
+    m_outside = nullptr;
+    const bool inside = now && (now == this || isAncestorOf(now));
+    const TabMove move = std::exchange(m_tabMove, TabMove::none);
+    if (inside && move != TabMove::none && old && old != this && !isAncestorOf(old)) {
+        // Tab from the controls around: into the page at its first part, Shift+Tab at its last.
+        const QList<QWidget *> chain = tabChain();
+        QWidget *entry = chain.isEmpty() ? nullptr : (move == TabMove::forward ? chain.first() : chain.last());
+        if (entry && entry != now) {
+            entry->setFocus(move == TabMove::forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return; // the move to the entry watched what it had to
+        }
+    }
+    if (inside && now != this) {
         m_watched = now;
+        now->installEventFilter(this);
+    } else if (now && !inside) {
+        // Outside the page only a Tab is listened for, to tell where it enters.
+        m_outside = now;
         now->installEventFilter(this);
     }
 }
@@ -59,6 +78,19 @@ bool ReaderKeys::eventFilter(QObject *watched, QEvent *event)
         QWidget *focus = QApplication::focusWidget();
         if (focus && (focus == part || part->isAncestorOf(focus)))
             setFocus(Qt::OtherFocusReason);
+    }
+    if (event->type() == QEvent::KeyPress && watched == m_outside) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers() & Qt::ShiftModifier))
+                m_tabMove = TabMove::backward;
+            else if (key->key() == Qt::Key_Tab)
+                m_tabMove = TabMove::forward;
+            // Heard only while this key moves the focus.
+            if (m_tabMove != TabMove::none)
+                QMetaObject::invokeMethod(this, [this] { m_tabMove = TabMove::none; }, Qt::QueuedConnection);
+        }
+        return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress && watched == m_watched && watched == QApplication::focusWidget()) {
         if (controlKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event)))
@@ -165,8 +197,7 @@ QList<QWidget *> ReaderKeys::tabChain() const
     QWidget *widget = const_cast<ReaderKeys *>(this);
     do {
         const bool here = widget == this || isAncestorOf(widget);
-        if (here && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
-            !widget->focusProxy())
+        if (here && isTabStop(widget))
             stops.append({widget, widget == this ? -1 : regionOf(widget)});
         widget = widget->nextInFocusChain();
     } while (widget && widget != this);
@@ -177,14 +208,40 @@ QList<QWidget *> ReaderKeys::tabChain() const
     return out;
 }
 
+bool ReaderKeys::isTabStop(const QWidget *widget)
+{
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+           !widget->focusProxy();
+}
+
+QWidget *ReaderKeys::stopOutside(bool next) const
+{
+    QWidget *widget = const_cast<ReaderKeys *>(this);
+    for (;;) {
+        widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (!widget || widget == this)
+            return nullptr;
+        if (!isAncestorOf(widget) && widget->window() == window() && isTabStop(widget))
+            return widget;
+    }
+}
+
 bool ReaderKeys::focusNextPrevChild(bool next)
 {
     const QList<QWidget *> chain = tabChain();
     const qsizetype at = chain.indexOf(QApplication::focusWidget());
     if (chain.isEmpty() || at < 0)
         return QWidget::focusNextPrevChild(next);
-    QWidget *target = chain[(at + (next ? 1 : chain.size() - 1)) % chain.size()];
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const qsizetype to = at + (next ? 1 : -1);
+    if (to < 0 || to >= chain.size()) {
+        // Past the page's ends: on to the controls around it, or round the page when none.
+        if (QWidget *outside = stopOutside(next)) {
+            outside->setFocus(reason);
+            return true;
+        }
+    }
+    chain[(to + chain.size()) % chain.size()]->setFocus(reason);
     return true;
 }
 

@@ -15,7 +15,10 @@
 // While a control inside the page has the focus, the left and right arrows still turn chapters
 // unless the control uses the arrows itself (a text field, the chapter grid, the book list), and
 // Esc gives the keys back to the reader. Tab visits the page's parts in the order they stand:
-// the app bar, the side panel, the Bible pane, the note pane, the bottom bars.
+// the app bar, the side panel, the Bible pane, the note pane, the bottom bars; past the last one
+// (or before the first with Shift+Tab) it goes on to the controls around the page (the home
+// screen's rail with its menu button, or its bottom bar), and coming back it enters the page at
+// its first part (or its last).
 
 #include <QAbstractSlider>
 #include <QList>
@@ -58,11 +61,17 @@ private:
     void focusChanged(QWidget *old, QWidget *now);
     bool controlKey(QWidget *control, QKeyEvent *event);
     QList<QWidget *> tabChain() const;
+    // The nearest tab stop outside the page, in the window's focus order.
+    QWidget *stopOutside(bool next) const;
+    static bool isTabStop(const QWidget *widget);
 
     Actions m_actions;
     QMetaObject::Connection m_focusConnection;
     QList<QPointer<QWidget>> m_parts;
     QPointer<QWidget> m_watched; // the control inside the page that has the focus
+    QPointer<QWidget> m_outside; // the control outside the page that has the focus
+    enum class TabMove { none, forward, backward };
+    TabMove m_tabMove = TabMove::none; // a Tab pressed outside, while it moves the focus
 };
 
 } // namespace ostrel

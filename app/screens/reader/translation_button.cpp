@@ -22,7 +22,7 @@ constexpr int kArrowGap = 2;
 constexpr double kFocusRing = 2;
 } // namespace
 
-TranslationButton::TranslationButton(QWidget *parent) : QAbstractButton(parent)
+TranslationButton::TranslationButton(QWidget *parent) : KitButton(parent)
 {
     setObjectName(QStringLiteral("translation-accordion"));
     setFocusPolicy(Qt::TabFocus);

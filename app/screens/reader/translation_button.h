@@ -6,14 +6,13 @@
 // while it is closed. At most 150 wide; its text is not scaled by the user's text size.
 
 #include "app/screens/reader/translation_list.h"
-
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
 class ElidedLabel;
 
-class TranslationButton : public QAbstractButton {
+class TranslationButton : public KitButton {
     Q_OBJECT
 public:
     static constexpr int kMaxWidth = 150;

@@ -6,7 +6,6 @@
 #include "app/theme/theme_applier.h"
 #include "app/widgets/kit/icons.h"
 
-#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -37,7 +36,7 @@ QColor actionWithAlpha(qint64 argb, double opacity)
 } // namespace
 
 VerseActionButton::VerseActionButton(const QString &key, const QString &icon, QWidget *parent)
-    : QAbstractButton(parent), m_icon(icon)
+    : KitButton(parent), m_icon(icon)
 {
     setObjectName(key);
     setFocusPolicy(Qt::TabFocus);
@@ -67,27 +66,13 @@ QSize VerseActionButton::minimumSizeHint() const
     return {32, sizeHint().height()};
 }
 
-void VerseActionButton::enterEvent(QEnterEvent *event)
-{
-    QAbstractButton::enterEvent(event);
-    m_hovered = true;
-    update();
-}
-
-void VerseActionButton::leaveEvent(QEvent *event)
-{
-    QAbstractButton::leaveEvent(event);
-    m_hovered = false;
-    update();
-}
-
 void VerseActionButton::paintEvent(QPaintEvent *)
 {
     const ThemeData &theme = themeOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
-    if (isDown() || m_hovered) {
+    if (isDown() || hovered()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(actionWithAlpha(theme.colors.onSurface, isDown() ? 0.12 : 0.08));
         painter.drawRoundedRect(area, kActionRadius, kActionRadius);

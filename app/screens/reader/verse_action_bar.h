@@ -6,7 +6,8 @@
 // ("verse-color") and add to the note ("verse-add-note"). Its texts follow the user's text
 // size up to 1.3 times.
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -17,7 +18,7 @@ class QToolButton;
 namespace ostrel {
 
 // One action: an icon in the primary colour over a one-line label, cut with an ellipsis.
-class VerseActionButton : public QAbstractButton {
+class VerseActionButton : public KitButton {
     Q_OBJECT
 public:
     VerseActionButton(const QString &key, const QString &icon, QWidget *parent = nullptr);
@@ -30,12 +31,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QString m_icon;
-    bool m_hovered = false;
 };
 
 class VerseActionBar : public QWidget {

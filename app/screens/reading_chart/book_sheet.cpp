@@ -7,6 +7,7 @@
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/modal_overlay.h"
 #include "app/widgets/kit/wrap_layout.h"
 
@@ -101,14 +102,14 @@ BookSheet::BookSheet(ReadingChartSession *session, BookMeta book, QWidget *paren
     auto *buttons = new QWidget(this);
     auto *wrap = new WrapLayout(8, 8, buttons);
     wrap->setContentsMargins(0, 4, 0, 8);
-    m_readNext = new QPushButton(buttons);
+    m_readNext = new PushButton(buttons);
     m_readNext->setObjectName(QStringLiteral("chart-read-next"));
     setThemeRole(m_readNext, ThemeRole::filledButton);
     m_readNext->setIcon(materialIcon(QStringLiteral("menu_book"), QPalette::HighlightedText));
-    m_markAll = new QPushButton(buttons);
+    m_markAll = new PushButton(buttons);
     m_markAll->setObjectName(QStringLiteral("chart-mark-all"));
     setThemeRole(m_markAll, ThemeRole::outlinedButton);
-    m_clear = new QPushButton(buttons);
+    m_clear = new PushButton(buttons);
     m_clear->setObjectName(QStringLiteral("chart-clear"));
     for (QPushButton *button : {m_readNext, m_markAll, m_clear})
         wrap->addWidget(button);

@@ -1,5 +1,6 @@
 #include "app/screens/reading_chart/chart_chapter_cell.h"
 
+#include "app/theme/focus_ring.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/text_style.h"
 #include "app/theme/theme_applier.h"
@@ -24,7 +25,7 @@ constexpr int kCheckEdge = 4;
 } // namespace
 
 ChartChapterCell::ChartChapterCell(int chapter, QWidget *parent)
-    : QAbstractButton(parent), m_chapter(chapter), m_checkFont(materialIconFont(kCellCheckSize))
+    : KitButton(parent), m_chapter(chapter), m_checkFont(materialIconFont(kCellCheckSize))
 {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -64,9 +65,12 @@ void ChartChapterCell::paintEvent(QPaintEvent *)
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
     if (hasFocus()) {
-        painter.setPen(QPen(argbColor(read ? theme.colors.onSurface : theme.colors.primary), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius, kRadius);
+        if (read) {
+            const double in = kFocusRingInsetOnFill;
+            drawFocusRing(&painter, QRectF(rect()).adjusted(in, in, -in, -in), kRadius - in, focusRingOnPrimary(theme));
+        } else {
+            drawFocusRing(&painter, QRectF(rect()), kRadius, focusRingColor(theme));
+        }
     }
 
     // The number, shrunk when the cell is too small for it.
@@ -100,7 +104,7 @@ const QFont &ChartChapterCell::numberFont() const
 void ChartChapterCell::mousePressEvent(QMouseEvent *event)
 {
     m_held = false;
-    QAbstractButton::mousePressEvent(event);
+    KitButton::mousePressEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
     // Made on the first press: a sheet holds up to 150 cells, most never pressed.
@@ -122,17 +126,19 @@ void ChartChapterCell::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_hold)
         m_hold->stop();
-    QAbstractButton::mouseReleaseEvent(event);
+    KitButton::mouseReleaseEvent(event);
     m_held = false;
 }
 
 void ChartChapterCell::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        emit tapped();
+    if (event->key() == Qt::Key_Insert && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit longPressed();
         return;
     }
-    QAbstractButton::keyPressEvent(event);
+    KitButton::keyPressEvent(event);
 }
 
 void ChartChapterCell::contextMenuEvent(QContextMenuEvent *event)

@@ -4,16 +4,18 @@
 // the theme's primary colour and a small check when the chapter is read. It is a checkable
 // button whose checked state is the read mark, but pressing it never toggles the mark: a tap
 // (click, Return, Enter, Space) says tapped(); a long press (a press held for the platform's
-// hold interval), a right click or the menu key say longPressed().
+// hold interval), a right click, the menu key or Insert say longPressed(). Insert is the plain
+// key for it, as file lists mark their items with it.
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
+
 #include <QFont>
 
 class QTimer;
 
 namespace ostrel {
 
-class ChartChapterCell : public QAbstractButton {
+class ChartChapterCell : public KitButton {
     Q_OBJECT
 public:
     static constexpr int kMaxSize = 64;

@@ -4,6 +4,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_roles.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/wrapped_label.h"
 
 #include <QLabel>
@@ -45,11 +46,10 @@ StartErrorPage::StartErrorPage(const QString &error, std::function<void()> onRet
     column->addWidget(message);
     column->addSpacing(24);
 
-    m_retry = new QPushButton(english.retry(), this);
+    m_retry = new PushButton(english.retry(), this);
     m_retry->setObjectName(QStringLiteral("start-error-retry"));
     setThemeRole(m_retry, ThemeRole::filledButton);
     m_retry->setMinimumHeight(48);
-    m_retry->setAutoDefault(true);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
 

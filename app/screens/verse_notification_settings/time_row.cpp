@@ -5,14 +5,13 @@
 #include "app/widgets/kit/icons.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 
 namespace ostrel {
 
-TimeRow::TimeRow(QWidget *parent) : QAbstractButton(parent)
+TimeRow::TimeRow(QWidget *parent) : KitButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -56,32 +55,9 @@ QSize TimeRow::sizeHint() const
     return {240, 52};
 }
 
-void TimeRow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void TimeRow::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TimeRow::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void TimeRow::paintEvent(QPaintEvent *)
 {
-    if (!m_hovered && !isDown() && !hasFocus())
+    if (!hovered() && !isDown() && !hasFocus())
         return;
     QPainter painter(this);
     QColor wash = argbColor(themeOf(this).colors.onSurface);

@@ -3,14 +3,14 @@
 // One reminder time on the daily-verse settings page: the time as HH:MM, which edits it when
 // clicked (or Space/Return while focused), and a close button at its end that removes it.
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 class QLabel;
 class QToolButton;
 
 namespace ostrel {
 
-class TimeRow : public QAbstractButton {
+class TimeRow : public KitButton {
     Q_OBJECT
 public:
     explicit TimeRow(QWidget *parent = nullptr);
@@ -30,14 +30,10 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QLabel *m_time;
     QToolButton *m_remove;
-    bool m_hovered = false;
 };
 
 } // namespace ostrel

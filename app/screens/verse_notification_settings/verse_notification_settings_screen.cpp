@@ -8,6 +8,7 @@
 #include "app/widget_tree/alive.h"
 #include "app/widgets/content_width.h"
 #include "app/widgets/kit/icons.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/page_app_bar.h"
 #include "app/widgets/kit/progress_spinner.h"
 #include "app/widgets/kit/switch_row.h"
@@ -116,11 +117,11 @@ QWidget *VerseNotificationSettingsScreen::buildList()
     auto *actions = new QVBoxLayout;
     actions->setContentsMargins(8, 8, 16, 0);
     actions->setSpacing(4);
-    m_add = new QPushButton(materialIcon(QStringLiteral("add"), QPalette::ButtonText), m_copy.add(), list);
+    m_add = new PushButton(materialIcon(QStringLiteral("add"), QPalette::ButtonText), m_copy.add(), list);
     m_add->setObjectName(QStringLiteral("verse-add"));
     connect(m_add, &QPushButton::clicked, this, [this] { fireAndForget(addTime(), kNotSavedPrefix); });
     actions->addWidget(m_add, 0, Qt::AlignLeft);
-    m_useUsual = new QPushButton(m_copy.useUsual(), list);
+    m_useUsual = new PushButton(m_copy.useUsual(), list);
     m_useUsual->setObjectName(QStringLiteral("verse-use-usual"));
     connect(m_useUsual, &QPushButton::clicked, this,
             [this] { fireAndForget(m_session->useUsualTimes(), kNotSavedPrefix); });

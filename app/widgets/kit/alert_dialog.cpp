@@ -1,6 +1,7 @@
 #include "app/widgets/kit/alert_dialog.h"
 
 #include "app/theme/theme_roles.h"
+#include "app/widgets/kit/kit_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +53,7 @@ void AlertDialog::addBodyWidget(QWidget *widget)
 QPushButton *AlertDialog::addAction(const QString &text, const QString &key, ActionKind kind,
                                     std::function<void()> onPressed)
 {
-    auto *button = new QPushButton(text, this);
+    auto *button = new PushButton(text, this);
     button->setObjectName(key);
     if (kind == ActionKind::filled)
         setThemeRole(button, ThemeRole::filledButton);

@@ -5,7 +5,7 @@
 
 namespace ostrel {
 
-Chip::Chip(const QString &label, const QString &key, QWidget *parent) : QPushButton(label, parent)
+Chip::Chip(const QString &label, const QString &key, QWidget *parent) : KitButtonBase<QPushButton>(label, parent)
 {
     setObjectName(key);
     setCheckable(true);

@@ -7,13 +7,13 @@
 // - FilterChip: an on/off filter. Pressing it toggles it; a selected one shows a check mark.
 // Both emit clicked() on every press and toggled(bool) when their state changes, and take
 // their key as objectName. They do not take the focus on a click (so the reader keeps its
-// keys), only by Tab.
+// keys), only by Tab; Return, Enter and Space press a focused chip.
 
-#include <QPushButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
-class Chip : public QPushButton {
+class Chip : public KitButtonBase<QPushButton> {
     Q_OBJECT
 public:
     Chip(const QString &label, const QString &key, QWidget *parent = nullptr);

@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include "app/theme/app_fonts.h"
+#include "app/widgets/kit/kit_button.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -116,7 +117,7 @@ QLabel *makeIconLabel(const QString &nameOrGlyph, double pixelSize, QWidget *par
 
 QToolButton *makeIconButton(const QString &key, const QString &nameOrGlyph, QWidget *parent, int iconSize)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new ToolButton(parent);
     button->setObjectName(key);
     button->setIcon(materialIcon(nameOrGlyph, QPalette::WindowText));
     button->setIconSize(QSize(iconSize, iconSize));

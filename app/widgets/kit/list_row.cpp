@@ -7,7 +7,6 @@
 #include "app/widgets/kit/icons.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -34,7 +33,7 @@ QLabel *makeText(const QString &key, const QString &text, QWidget *parent)
 
 ListRow::ListRow(const QString &key, const QString &icon, const QString &title, const QString &subtitle,
                  QWidget *parent)
-    : QAbstractButton(parent),
+    : KitButton(parent),
       m_title(makeText(QStringLiteral("list-row-title"), title, this)),
       m_subtitle(makeText(QStringLiteral("list-row-subtitle"), subtitle, this))
 {
@@ -145,38 +144,13 @@ bool ListRow::hitButton(const QPoint &pos) const
     return m_interactive && rect().contains(pos);
 }
 
-void ListRow::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void ListRow::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
-void ListRow::keyPressEvent(QKeyEvent *event)
-{
-    // Return acts as Space does on a focused button.
-    if (m_interactive && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !(event->modifiers() & ~Qt::KeypadModifier)) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
 void ListRow::paintEvent(QPaintEvent *)
 {
-    if (!m_interactive || !(m_hovered || isDown() || hasFocus()))
+    if (!m_interactive || !(hovered() || isDown() || hasFocus()))
         return;
     QPainter painter(this);
     const ThemeData &theme = themeOf(this);
-    if (m_hovered || isDown()) {
+    if (hovered() || isDown()) {
         QColor wash = argbColor(theme.colors.onSurface);
         wash.setAlphaF(isDown() ? 0.12 : 0.08);
         painter.fillRect(rect(), wash);

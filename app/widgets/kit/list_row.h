@@ -11,14 +11,14 @@
 //
 // Keys of its parts: "list-row-title", "list-row-subtitle", "list-row-icon".
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 class QHBoxLayout;
 class QLabel;
 
 namespace ostrel {
 
-class ListRow : public QAbstractButton {
+class ListRow : public KitButton {
     Q_OBJECT
 public:
     // `icon` names a Material icon; empty for none.
@@ -47,9 +47,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QHBoxLayout *m_row = nullptr;
@@ -58,7 +55,6 @@ private:
     QLabel *m_subtitle;
     QWidget *m_trailing = nullptr;
     bool m_interactive = true;
-    bool m_hovered = false;
 };
 
 } // namespace ostrel

@@ -3,6 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_applier.h"
 #include "app/theme/theme_roles.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/modal_overlay.h"
 #include "app/widgets/kit/overlay_host.h"
 
@@ -20,9 +21,9 @@ constexpr int kRowHeight = 48;
 constexpr int kSide = 24;
 constexpr int kMark = 20;
 
-class RadioRow : public QAbstractButton {
+class RadioRow : public KitButton {
 public:
-    RadioRow(const RadioChoice &choice, bool selected, QWidget *parent) : QAbstractButton(parent), m_value(choice.value)
+    RadioRow(const RadioChoice &choice, bool selected, QWidget *parent) : KitButton(parent), m_value(choice.value)
     {
         setObjectName(choice.key);
         setText(choice.label);
@@ -48,15 +49,11 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            click();
-            return;
-        }
         if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
             focusNextPrevChild(event->key() == Qt::Key_Down);
             return;
         }
-        QAbstractButton::keyPressEvent(event);
+        KitButton::keyPressEvent(event);
     }
 
     void paintEvent(QPaintEvent *) override

@@ -31,7 +31,7 @@ QPainterPath pillIn(const QWidget *segment, double inset)
 } // namespace
 
 SegmentButton::SegmentButton(const QString &value, const QString &text, QWidget *parent)
-    : QAbstractButton(parent), m_value(value)
+    : KitButton(parent), m_value(value)
 {
     setText(text);
     setCheckable(true);
@@ -64,7 +64,7 @@ void SegmentButton::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    QAbstractButton::keyPressEvent(event);
+    KitButton::keyPressEvent(event);
 }
 
 void SegmentButton::paintEvent(QPaintEvent *)

@@ -10,7 +10,8 @@
 //   theme->setSelected(QStringLiteral("system"));
 //   connect(theme, &SegmentedControl::chosen, this, [](const QString &value) { ... });
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -18,7 +19,7 @@ class QHBoxLayout;
 
 namespace ostrel {
 
-class SegmentButton : public QAbstractButton {
+class SegmentButton : public KitButton {
     Q_OBJECT
 public:
     SegmentButton(const QString &value, const QString &text, QWidget *parent = nullptr);

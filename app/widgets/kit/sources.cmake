@@ -11,6 +11,8 @@ ostrel_sources(app
   focus_trap.h
   icons.cpp
   icons.h
+  kit_button.cpp
+  kit_button.h
   list_row.cpp
   list_row.h
   modal_overlay.cpp

@@ -18,7 +18,7 @@ constexpr int kSwitchSlot = ToggleSwitch::kTrackWidth + 4;
 constexpr int kSwitchMinHeight = 56;
 } // namespace
 
-SwitchRow::SwitchRow(const QString &title, const QString &subtitle, QWidget *parent) : QAbstractButton(parent)
+SwitchRow::SwitchRow(const QString &title, const QString &subtitle, QWidget *parent) : KitButton(parent)
 {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -85,25 +85,11 @@ int SwitchRow::heightForWidth(int width) const
     return std::max(kSwitchMinHeight, layout()->totalHeightForWidth(width));
 }
 
-void SwitchRow::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SwitchRow::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void SwitchRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const ThemeData &theme = themeOf(this);
-    if (m_hovered || isDown() || hasFocus()) {
+    if (hovered() || isDown() || hasFocus()) {
         QColor wash = argbColor(theme.colors.onSurface);
         wash.setAlphaF(isDown() ? 0.12 : 0.08);
         painter.fillRect(rect(), wash);

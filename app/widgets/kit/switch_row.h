@@ -8,13 +8,13 @@
 //   row->setObjectName(QStringLiteral("verse-enabled"));
 //   connect(row, &SwitchRow::clicked, this, [this](bool on) { session->setEnabled(on); });
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 class QLabel;
 
 namespace ostrel {
 
-class SwitchRow : public QAbstractButton {
+class SwitchRow : public KitButton {
     Q_OBJECT
 public:
     explicit SwitchRow(const QString &title, const QString &subtitle = {}, QWidget *parent = nullptr);
@@ -35,14 +35,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QLabel *m_title;
     QLabel *m_subtitle;
     int m_padding = 16;
-    bool m_hovered = false;
 };
 
 } // namespace ostrel

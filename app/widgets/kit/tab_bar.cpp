@@ -4,6 +4,7 @@
 #include "app/theme/text_style.h"
 #include "app/theme/theme_roles.h"
 #include "app/theme/theme_applier.h"
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/kit/sideways_wheel.h"
 #include "app/widgets/text_scale.h"
 
@@ -21,9 +22,9 @@ constexpr double kLabelSize = 14;
 constexpr int kLabelWeight = 500;
 
 // One tab: its label, and the indicator beneath it while selected.
-class TabButton : public QAbstractButton {
+class TabButton : public KitButton {
 public:
-    explicit TabButton(QWidget *parent) : QAbstractButton(parent)
+    explicit TabButton(QWidget *parent) : KitButton(parent)
     {
         setCheckable(true);
         setAutoExclusive(false);

@@ -20,7 +20,7 @@ QColor withOpacity(qint64 argb, double opacity)
 
 } // namespace
 
-ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent)
+ToggleSwitch::ToggleSwitch(QWidget *parent) : KitButton(parent)
 {
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);

@@ -8,11 +8,11 @@
 //   force->setObjectName(QStringLiteral("force-windows"));
 //   connect(force, &ToggleSwitch::toggled, this, [](bool on) { ... });
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
-class ToggleSwitch : public QAbstractButton {
+class ToggleSwitch : public KitButton {
     Q_OBJECT
 public:
     explicit ToggleSwitch(QWidget *parent = nullptr);

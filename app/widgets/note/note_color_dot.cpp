@@ -7,7 +7,7 @@
 namespace ostrel {
 
 NoteColorDot::NoteColorDot(qint64 colorValue, bool selected, QWidget *parent)
-    : QAbstractButton(parent), m_colorValue(colorValue), m_selected(selected)
+    : KitButton(parent), m_colorValue(colorValue), m_selected(selected)
 {
     setObjectName(QStringLiteral("note-color-%1").arg(colorValue & 0xFFFFFFFF, 8, 16, QChar(u'0')));
     setFixedSize(kCell, kCell);

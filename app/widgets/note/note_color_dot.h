@@ -4,11 +4,11 @@
 // ringed 2 wide in blue when it is the selected colour and in white otherwise, in a 44 x 44
 // cell. Clicking it emits clicked().
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
-class NoteColorDot : public QAbstractButton {
+class NoteColorDot : public KitButton {
     Q_OBJECT
 public:
     static constexpr int kCell = 44;

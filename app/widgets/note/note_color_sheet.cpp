@@ -1,3 +1,4 @@
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/note/note_color_sheet.h"
 
 #include "app/l10n/app_copy_scope.h"
@@ -21,7 +22,7 @@ NoteColorSheet::NoteColorSheet(std::optional<qint64> selected, QWidget *parent) 
         connect(dot, &QAbstractButton::clicked, this, [this, color] { closeOverlay(this, NoteColorChoice{color}); });
         row->addWidget(dot);
     }
-    auto *clear = new QPushButton(this);
+    auto *clear = new PushButton(this);
     clear->setObjectName(QStringLiteral("note-color-clear"));
     clear->setIconSize(QSize(18, 18));
     clear->setMinimumHeight(NoteColorDot::kCell);

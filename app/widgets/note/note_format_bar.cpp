@@ -1,3 +1,4 @@
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/note/note_format_bar.h"
 
 #include "app/core/async.h"
@@ -93,7 +94,7 @@ NoteFormatBar::NoteFormatBar(const NoteStyle &style, NoteTool tool, bool compact
 
 QToolButton *NoteFormatBar::addButton(const QString &key, const QString &icon, std::function<void()> action)
 {
-    auto *button = new QToolButton;
+    auto *button = new ToolButton;
     button->setObjectName(key);
     button->setProperty(kIconProperty, icon);
     button->setCheckable(true);

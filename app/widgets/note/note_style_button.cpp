@@ -7,7 +7,7 @@
 
 namespace ostrel {
 
-NoteStyleButton::NoteStyleButton(QWidget *parent) : QAbstractButton(parent)
+NoteStyleButton::NoteStyleButton(QWidget *parent) : KitButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

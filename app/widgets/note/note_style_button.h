@@ -4,13 +4,13 @@
 // outline colour, filled with the typing colour as stored, or empty with a small palette
 // icon when there is none. It opens the colour sheet; it is never shown selected.
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 #include <optional>
 
 namespace ostrel {
 
-class NoteStyleButton : public QAbstractButton {
+class NoteStyleButton : public KitButton {
     Q_OBJECT
 public:
     static constexpr int kCellWidth = 44;

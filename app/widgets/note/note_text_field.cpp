@@ -29,6 +29,10 @@ NoteTextField::NoteTextField(NoteTextController *controller, const TextStyle &ba
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Tab moves on to the next control, Shift+Tab back, as in a form's text box: a tab character
+    // has no use in a note (nothing lines up by it) and would trap a keyboard user in the field.
+    // Ctrl+Tab is left to the pages around, which switch their tabs with it.
+    setTabChangesFocus(true);
     document()->setDocumentMargin(kPadding);
 
     connect(this, &QTextEdit::cursorPositionChanged, this, &NoteTextField::pushSelection);

@@ -2,7 +2,8 @@
 
 // The text field of a note: a plain-text QTextEdit on a NoteTextController's document, in a
 // base text style, with the controller's spans drawn over it. The caret and selection the
-// user makes go to the controller; a selection a host sets comes back to the caret.
+// user makes go to the controller; a selection a host sets comes back to the caret. Tab and
+// Shift+Tab move the focus on and back; they type nothing.
 
 #include "app/theme/text_style.h"
 

@@ -23,7 +23,7 @@ constexpr int kInset = 8;       // between the list's edge and a row's shape
 constexpr int kTextPadding = 12; // between a row's shape and its text
 } // namespace
 
-BookRow::BookRow(const BookMeta &book, QWidget *parent) : QAbstractButton(parent), m_book(book)
+BookRow::BookRow(const BookMeta &book, QWidget *parent) : KitButton(parent), m_book(book)
 {
     setObjectName(QStringLiteral("panel-book-") + book.id);
     setText(book.shortName);

@@ -11,8 +11,8 @@
 // typing, go back to the search (onLeave).
 
 #include "app/models/bible_index.h"
+#include "app/widgets/kit/kit_button.h"
 
-#include <QAbstractButton>
 #include <QHash>
 #include <QList>
 #include <QScrollArea>
@@ -23,7 +23,7 @@ class QVBoxLayout;
 
 namespace ostrel {
 
-class BookRow : public QAbstractButton {
+class BookRow : public KitButton {
     Q_OBJECT
 public:
     BookRow(const BookMeta &book, QWidget *parent = nullptr);

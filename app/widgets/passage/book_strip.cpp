@@ -15,7 +15,7 @@ constexpr int kIconTop = 8;
 constexpr int kIconSize = 24;
 } // namespace
 
-BookStrip::BookStrip(QWidget *parent) : QAbstractButton(parent)
+BookStrip::BookStrip(QWidget *parent) : KitButton(parent)
 {
     setObjectName(QStringLiteral("panel-book-strip"));
     setFocusPolicy(Qt::TabFocus);

@@ -7,11 +7,11 @@
 // stands under the app bar's back button and beside the side-panel toggle, which lead
 // elsewhere.
 
-#include <QAbstractButton>
+#include "app/widgets/kit/kit_button.h"
 
 namespace ostrel {
 
-class BookStrip : public QAbstractButton {
+class BookStrip : public KitButton {
     Q_OBJECT
 public:
     static constexpr int kWidth = 44;

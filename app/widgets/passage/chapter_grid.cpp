@@ -43,7 +43,7 @@ private:
 
 } // namespace
 
-ChapterCell::ChapterCell(int chapter, QWidget *parent) : QAbstractButton(parent), m_chapter(chapter)
+ChapterCell::ChapterCell(int chapter, QWidget *parent) : KitButton(parent), m_chapter(chapter)
 {
     installPassageAccessibility();
     setObjectName(QStringLiteral("panel-chapter-") + QString::number(chapter));

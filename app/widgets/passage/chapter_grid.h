@@ -9,8 +9,8 @@
 // or Space opens the focused chapter.
 
 #include "app/models/bible_index.h"
+#include "app/widgets/kit/kit_button.h"
 
-#include <QAbstractButton>
 #include <QList>
 #include <QScrollArea>
 
@@ -19,7 +19,7 @@
 
 namespace ostrel {
 
-class ChapterCell : public QAbstractButton {
+class ChapterCell : public KitButton {
     Q_OBJECT
 public:
     ChapterCell(int chapter, QWidget *parent = nullptr);

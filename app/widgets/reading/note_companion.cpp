@@ -127,7 +127,7 @@ NoteCompanion::~NoteCompanion()
     disconnect(qApp, nullptr, this, nullptr);
     m_saveTimer->stop();
     if (m_dirty)
-        save(false);
+        save(SaveFrom::teardown);
     // The page first: it listens to the controller.
     delete m_page;
     delete m_controller;
@@ -148,10 +148,10 @@ void NoteCompanion::scheduleSave()
 
 void NoteCompanion::persist()
 {
-    save(true);
+    save(SaveFrom::pane);
 }
 
-void NoteCompanion::save(bool watch)
+void NoteCompanion::save(SaveFrom from)
 {
     m_saveTimer->stop();
     const NotePaneContent content{m_controller->text(), m_controller->spans(), m_ink, m_linked};
@@ -162,12 +162,15 @@ void NoteCompanion::save(bool watch)
         return;
     m_note = next->note;
     m_linked = m_linkedBase = next->note.linkedVerses.value_or(QList<VerseReference>{});
-    m_chips->setReferences(m_linked);
-    relayout();
+    // A pane going with its page builds no chips: the widgets around it may be half gone.
+    if (from == SaveFrom::pane) {
+        m_chips->setReferences(m_linked);
+        relayout();
+    }
     if (!m_profiles)
         return;
     auto task = next->isNew ? m_profiles->addNote(next->note) : m_profiles->updateNote(next->note);
-    if (watch)
+    if (from == SaveFrom::pane)
         fireAndForget(watchSave(std::move(task)), QStringLiteral("Note pane: "));
     else
         fireAndForget(std::move(task), QStringLiteral("Note pane: "));

@@ -88,7 +88,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void save(bool watch);
+    // From the pane: the chips follow and a failure shows. At teardown: the data alone.
+    enum class SaveFrom { pane, teardown };
+    void save(SaveFrom from);
     QCoro::Task<> watchSave(QCoro::Task<SaveResult> save);
     void showSaveFailure(const QString &reason);
     void scheduleSave();

@@ -1,3 +1,4 @@
+#include "app/widgets/kit/kit_button.h"
 #include "app/widgets/reading/reading_workspace_bar.h"
 
 #include "app/theme/theme_applier.h"
@@ -40,7 +41,7 @@ ReadingWorkspaceBar::ReadingWorkspaceBar(Labels labels, std::function<void()> on
 
 QToolButton *ReadingWorkspaceBar::makeButton(const QString &key, std::function<void()> action)
 {
-    auto *button = new QToolButton;
+    auto *button = new ToolButton;
     button->setObjectName(key);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);

@@ -16,6 +16,7 @@
 #include "app/widgets/launch_prompts/launch_prompts.h"
 #include "app/widgets/theme_fade.h"
 #include "tests/app/ostrel_app/ostrel_app_fixture.h"
+#include "tests/support/keyboard_checks.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
@@ -87,6 +88,56 @@ protected:
     }
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void showActive()
+    {
+        root->window()->show();
+        QApplication::setActiveWindow(root->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(root->window()));
+    }
+
+    // Walks the page's Tab order from nothing focused, as a user who starts pressing Tab: every
+    // control that takes the focus is reached, and each shows a ring at least 3:1 against what
+    // it is drawn on. Returns the keys in Tab order.
+    QStringList checkFocusRings(const QString &name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        drainEvents(10);
+        QWidget *page = root->page();
+        QList<QWidget *> stops;
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+                stops << w;
+        }
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        drainEvents();
+        QHash<QWidget *, QImage> rest;
+        for (QWidget *stop : std::as_const(stops))
+            rest.insert(stop, lookOf(stop));
+
+        QTest::keyClick(root->window(), Qt::Key_Tab);
+        drainEvents();
+        QList<QWidget *> walked{QApplication::focusWidget()};
+        walked += walkTab(int(stops.size()));
+        const QStringList keys = keysOf(walked);
+        for (QWidget *stop : std::as_const(stops))
+            EXPECT_TRUE(walked.contains(stop)) << qPrintable(keysOf({stop}).join(""));
+        // Only the page's controls: no stop where nothing shows.
+        for (QWidget *w : std::as_const(walked))
+            EXPECT_TRUE(stops.contains(w)) << qPrintable(keys.join(" > "));
+        for (QWidget *stop : std::as_const(stops)) {
+            const QString key = keysOf({stop}).join("");
+            SCOPED_TRACE(key.toStdString());
+            stop->setFocus(Qt::TabFocusReason);
+            drainEvents();
+            saveScreenshot(root->window(), name + "_" + key);
+            const RingCheck ring = findRing(rest.value(stop), lookOf(stop));
+            EXPECT_TRUE(ring.drawn) << qPrintable(ring.why);
+            EXPECT_GE(ring.contrast, 3.0) << qPrintable(ring.color.name() + " on " + ring.under.name());
+        }
+        return keys;
+    }
 
     VerseOpenBus bus;
     std::unique_ptr<OstrelApp> root;
@@ -232,6 +283,46 @@ TEST_F(RootWindow, AReminderThatStartedTheAppOpensItsVerseWhateverTheNotificatio
         EXPECT_EQ(root->reader()->session()->focusVerse(), QString("2"));
         EXPECT_EQ(bus.pending(), std::nullopt);
         EXPECT_FALSE(reminders.notifications->isInitialized());
+        settle(root->state());
+        root.reset();
+    }
+}
+
+TEST_F(RootWindow, EveryFirstRunPageShowsWhereTheKeyboardIs)
+{
+    for (const bool dark : {false, true}) {
+        const QString theme = dark ? "dark" : "light";
+        SCOPED_TRACE(theme.toStdString());
+        if (dark) {
+            newStore();
+            AppSettings settings(folder());
+            runTask(settings.load());
+            runTask(settings.setThemeMode(ThemeMode::dark));
+        }
+        start();
+        showActive();
+        ASSERT_TRUE(waitForScreen(RootScreen::language));
+        EXPECT_TRUE(waitUntil([&] { flushDeletes(); return !ThemeFade::running(root->window()); }, 3000));
+        EXPECT_EQ(checkFocusRings("focus_language_" + theme), QStringList({"choose-english", "choose-norvan", "choose-english"}));
+        // Return presses the focused button.
+        shown("choose-english")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(waitForScreen(RootScreen::welcome));
+        EXPECT_EQ(checkFocusRings("focus_welcome_" + theme),
+                  QStringList({"welcome-create-profile", "welcome-skip", "welcome-create-profile"}));
+        shown("welcome-create-profile")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(waitForScreen(RootScreen::profileSelection));
+        checkFocusRings("focus_profiles_" + theme);
+        // The create form, and the list with a profile in it.
+        QTest::keyClick(shown("profile-create"), Qt::Key_Return);
+        ASSERT_NE(shown("profile-name-field"), nullptr);
+        checkFocusRings("focus_profile_form_" + theme);
+        runTask(root->profiles().createProfile("Ann"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        drainEvents(10);
+        ASSERT_EQ(shown("profile-name-field"), nullptr);
+        checkFocusRings("focus_profile_list_" + theme);
         settle(root->state());
         root.reset();
     }

@@ -5,9 +5,11 @@
 #include "app/screens/home/app_nav_rail.h"
 #include "app/screens/home/nav_destination_button.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/widgets/app_menu_scope.h"
 #include "app/widgets/kit/back_request.h"
 #include "tests/app/screens/home/home_fixture.h"
+#include "tests/support/keyboard_checks.h"
 #include "tests/support/log_capture.h"
 
 #include <QSignalSpy>
@@ -327,3 +329,40 @@ TEST_F(HomeTest, RailLabelsWrapBetweenWordsAtEveryTextSize)
 }
 
 } // namespace
+
+// Tab from the reader's last control goes on to the rail (its menu button opens the side
+// menu) or the bottom bar, and from there back into the reader at its start; Shift+Tab walks
+// the same round backwards.
+TEST_F(HomeTest, TheReadersTabCycleTakesInTheRailAndTheBottomBar)
+{
+    const QStringList destinations{"nav-notes", "nav-bible", "nav-bookmarks", "nav-readingChart", "nav-myPage"};
+    for (const QSize size : {QSize(1280, 800), QSize(500, 800)}) {
+        SCOPED_TRACE(size.width());
+        bus.open({"hlv", "jhn", "jhn", 3, "16", ""});
+        open(size);
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<ReaderScreen *>(stack(HomeTab::bible)->top()); }));
+        auto *reader = qobject_cast<ReaderScreen *>(stack(HomeTab::bible)->top());
+        ASSERT_TRUE(waitUntil([&] { return !reader->session()->isLoading(); }));
+        QWidget *keys = reader->findChild<QWidget *>("reader-keys");
+        keys->setFocus(Qt::TabFocusReason);
+        drainEvents();
+
+        QStringList round = keysOf(walkTab(40));
+        ASSERT_TRUE(round.contains("reader-keys")) << qPrintable(round.join(" > "));
+        round = round.mid(0, round.indexOf("reader-keys") + 1);
+        const QStringList around = size.width() >= 600 ? QStringList{"rail-menu-button"} + destinations : destinations;
+        EXPECT_EQ(round.first(), "reader-back");
+        EXPECT_EQ(round.mid(round.size() - 1 - around.size()).join(" > ").toStdString(),
+                  (around + QStringList{"reader-keys"}).join(" > ").toStdString());
+        EXPECT_EQ(round.at(round.size() - 2 - around.size()), "textScaleUp");
+
+        keys->setFocus(Qt::TabFocusReason);
+        QStringList back = keysOf(walkTab(int(round.size()), false));
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back.join(" > ").toStdString(),
+                  (QStringList{"reader-keys"} + round.mid(0, round.size() - 1)).join(" > ").toStdString());
+        delete home;
+        home = nullptr;
+        drainEvents();
+    }
+}

@@ -659,3 +659,15 @@ TEST_F(NoteEditorTest, LeavingTheStackAnyWayKeepsTheTyping)
     ASSERT_EQ(profiles.notes().size(), 1);
     EXPECT_EQ(profiles.notes().first().content, "Kept");
 }
+
+TEST_F(NoteEditorTest, TabLeavesTheNoteAndTypesNothing)
+{
+    openEditor();
+    type("Hello");
+    QTest::keyClick(field(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), field());
+    EXPECT_EQ(field()->controller()->text(), "Hello");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field());
+    EXPECT_EQ(field()->controller()->text(), "Hello");
+}

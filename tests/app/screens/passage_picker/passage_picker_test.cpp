@@ -1,8 +1,10 @@
 #include "app/screens/passage_picker/chapter_list_page.h"
 #include "app/widgets/kit/page_app_bar.h"
 #include "tests/app/screens/passage_picker/picker_fixture.h"
+#include "tests/support/keyboard_checks.h"
 #include "tests/support/memory_asset_source.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 
 using namespace ostrel;
@@ -202,6 +204,36 @@ TEST_F(PickerTest, KeysMoveWithinAListAndEnterPicks)
     EXPECT_EQ(choices[0].bookId, "1sa");
     EXPECT_EQ(choices[0].chapter, 31);
     EXPECT_EQ(stack->top(), home);
+}
+
+// Tab from a control around the picker (the home screen's rail) enters the page at its app
+// bar and goes on through the books to the chapters, whichever page shows.
+TEST_F(PickerTest, TabWalksTheAppBarTheBooksAndTheChaptersInOrder)
+{
+    struct Case {
+        const char *name;
+        QSize size;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"two columns", {1000, 700}, {"around", "app-bar-back", "picker-book-rut", "chapter-button-1", "around"}},
+        {"one column", {500, 700}, {"around", "app-bar-back", "chapter-button-1", "around"}},
+    };
+    auto *around = new QPushButton("around", window);
+    around->setObjectName("around");
+    window->layout()->addWidget(around);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(book("rut"), c.size);
+        ASSERT_EQ(QApplication::focusWidget(), key<QWidget>("chapter-button-1"));
+        EXPECT_EQ(keysOf(walkTab(int(c.order.size()))).join(" > ").toStdString(), c.order.join(" > ").toStdString());
+        // Shift+Tab from where the forward walk ended runs the same ring the other way.
+        QStringList back(c.order.rbegin() + 1, c.order.rend());
+        back.append(back.first());
+        EXPECT_EQ(keysOf(walkTab(int(back.size()), false)).join(" > ").toStdString(), back.join(" > ").toStdString());
+        stack->popUntil(home);
+        drainEvents();
+    }
 }
 
 TEST_F(PickerTest, NarrowPageReportsTheBookItWasOpenedFor)

@@ -14,6 +14,7 @@
 #include "app/widgets/passage/chapter_grid.h"
 #include "app/widgets/passage/reader_passage_panel.h"
 #include "app/widgets/reading/note_companion.h"
+#include "tests/support/keyboard_checks.h"
 
 #include <QClipboard>
 #include <QEnterEvent>
@@ -97,6 +98,31 @@ TEST_F(ReaderKeyboardTest, TypingGoesIntoTheNoteAsTheNotePaneOpens)
         delete stack;
         stack = nullptr;
     }
+}
+
+TEST_F(ReaderKeyboardTest, TabLeavesTheNotePaneAndTypesNothing)
+{
+    ReaderScreen *reader = open("gen", 1, {1280, 800});
+    click(key("reader-open-note"));
+    ASSERT_NE(reader->notePane(), nullptr);
+    type("Light");
+    QWidget *field = focus();
+    ASSERT_EQ(field->objectName(), "note-body");
+    press(Qt::Key_Tab);
+    EXPECT_NE(focus(), field);
+    EXPECT_EQ(reader->notePane()->controller()->text(), "Light");
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), field);
+    EXPECT_EQ(reader->notePane()->controller()->text(), "Light");
+
+    // Gone with the window before the pane's save came: the note is stored all the same (the
+    // pane used to build its chips in a window half taken down, and crashed).
+    delete window;
+    window = nullptr;
+    stack = nullptr;
+    drainEvents(20);
+    ASSERT_EQ(profiles.notes().size(), 1);
+    EXPECT_EQ(profiles.notes().first().content, "Light");
 }
 
 TEST_F(ReaderKeyboardTest, TheArrowsTurnChaptersWhereverTheFocusLeavesThemFree)
@@ -353,6 +379,34 @@ TEST_F(ReaderKeyboardTest, BooksAreSearchedAndOpenedByKeys)
         stack = nullptr;
         flushDeletes();
     }
+}
+
+TEST_F(ReaderKeyboardTest, ReturnPressesEveryButtonAsSpaceDoes)
+{
+    ReaderScreen *reader = open("gen", 1, {1280, 800});
+    click(key("translation-accordion"));
+    tapVerse("2");
+    EXPECT_EQ(buttonsDeafToReturn(reader), "");
+
+    // The colour action opens its sheet, whose circles and clear button take Return too.
+    key("verse-color")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    drainEvents(20);
+    QWidget *sheet = shown("verse-color-sheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(buttonsDeafToReturn(sheet), "");
+    shown("verse-color-green")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    drainEvents(20);
+    ASSERT_EQ(profiles.underlines().size(), 1);
+    EXPECT_EQ(profiles.underlines().first().color, HighlightColor::green);
+
+    tapVerse("3");
+    key("verse-copy")->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->clear();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith("\u2014 Genesis 1:3"))
+        << QGuiApplication::clipboard()->text().toStdString();
 }
 
 TEST_F(ReaderKeyboardTest, MessagesStandAboveTheBars)

@@ -13,6 +13,7 @@
 #include "app/widgets/kit/progress_spinner.h"
 #include "tests/app/screens/screen_fixture.h"
 #include "tests/support/bible_fixtures.h"
+#include "tests/support/keyboard_checks.h"
 #include "tests/support/memory_asset_source.h"
 
 #include <QContextMenuEvent>
@@ -196,6 +197,50 @@ TEST_F(ChartTest, ATapOpensAChapterAndOnlyALongPressMarksIt)
     ASSERT_TRUE(reader());
     EXPECT_EQ(reader()->session()->inputs().chapter, 3);
     ASSERT_TRUE(waitUntil([this] { return !reader()->session()->isLoading(); }));
+}
+
+TEST_F(ChartTest, TheKeyboardMarksWithInsertAndOpensWithReturnOrSpace)
+{
+    open();
+    BookSheet *sheet = openSheet("jon");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(buttonsDeafToReturn(sheet), "");
+
+    // Insert marks the focused chapter and marks it unread again; a held key toggles once.
+    ChartChapterCell *second = cell("jon", 2);
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Insert);
+    settle();
+    EXPECT_TRUE(profiles.isChapterRead("jon", 2));
+    EXPECT_TRUE(sheetOpen());
+    QTest::keyPress(second, Qt::Key_Insert);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(second, &repeat);
+    QTest::keyRelease(second, Qt::Key_Insert);
+    settle();
+    EXPECT_FALSE(profiles.isChapterRead("jon", 2));
+
+    // "Mark all read" by Return, then Return and Space open a chapter as a tap does.
+    button("chart-mark-all")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button("chart-mark-all"), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return chart->session()->readInBook(*chart->session()->book("jon")) == 4; }));
+    settle();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Space");
+        if (!sheetOpen())
+            openSheet("jon");
+        ChartChapterCell *third = cell("jon", 3);
+        third->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(third, key);
+        drainEvents();
+        EXPECT_FALSE(sheetOpen());
+        ASSERT_TRUE(reader());
+        EXPECT_EQ(reader()->session()->inputs().chapter, 3);
+        EXPECT_TRUE(profiles.isChapterRead("jon", 3)) << "opening changes no mark";
+        ASSERT_TRUE(waitUntil([this] { return !reader()->session()->isLoading(); }));
+        stack->pop();
+        drainEvents();
+    }
 }
 
 TEST_F(ChartTest, MarkAllWritesOnlyTheUnreadChaptersOneAfterAnother)

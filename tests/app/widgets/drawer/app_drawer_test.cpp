@@ -6,6 +6,7 @@
 #include "app/widgets/kit/page_app_bar.h"
 #include "app/widgets/kit/segmented_control.h"
 #include "tests/app/widgets/drawer/shell_fixture.h"
+#include "tests/support/keyboard_checks.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -309,4 +310,21 @@ TEST_F(DrawerTest, KeyboardAloneWalksTheMenuOpensADialogAndClosesStepByStep)
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(sideMenu(), nullptr) << "the next Esc closes the menu";
+}
+
+TEST_F(DrawerTest, ReturnPressesEveryEntryAndTheThemeChoices)
+{
+    startShell(false);
+    activate("Ann");
+    openDrawer();
+    EXPECT_EQ(buttonsDeafToReturn(drawer), "");
+    for (const auto &[key, mode] : {std::pair{"drawer-theme-dark", ThemeMode::dark},
+                                    std::pair{"drawer-theme-light", ThemeMode::light}}) {
+        SCOPED_TRACE(key);
+        find<QWidget>(key)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(find<QWidget>(key), Qt::Key_Return);
+        drainEvents();
+        EXPECT_EQ(settings->themeMode(), mode);
+    }
+    EXPECT_NE(sideMenu(), nullptr);
 }

@@ -384,6 +384,27 @@ TEST_F(Prompts, ANewLanguageReschedulesInIt)
     EXPECT_EQ(prompts->language(), UiLanguage::nw);
 }
 
+// Each answer of both prompts is pressed by Return as by Space: "Later" of the update, then
+// "Not now" of the question.
+TEST_F(Prompts, ReturnAnswersTheFocusedButton)
+{
+    cloud.putDocument(kPath, releaseDoc("windows", {{"latest", "1.0.4"}, {"storeUrl", kLink}}, {{"en", "Faster search."}}));
+    reminders.save(VerseNotificationPrefs());
+    open();
+    for (const char *key : {"upgrade-later", "verse-permission-not-now"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(waitFor(key));
+        auto *button = find<QPushButton>(key);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitFinished());
+    EXPECT_EQ(dismissed(), "1.0.4");
+    EXPECT_FALSE(reminders.prefs().enabled);
+    EXPECT_TRUE(reminders.prefs().permissionAsked);
+    EXPECT_TRUE(launcher.opened.isEmpty());
+}
+
 // The dialogs as a user sees them, in each theme and in Korean, at two window sizes.
 TEST_F(Prompts, Screenshots)
 {
