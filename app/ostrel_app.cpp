@@ -4,6 +4,7 @@
 #include "app/core/debug_log.h"
 #include "app/core/pending_work.h"
 #include "app/l10n/app_copy_scope.h"
+#include "app/l10n/kept_aside_copy.h"
 #include "app/platform/cloud/cloud_app.h"
 #include "app/platform/desktop_identity.h"
 #include "app/platform/display_check.h"
@@ -31,6 +32,8 @@
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/theme_applier.h"
+#include "app/widget_tree/paint_watch.h"
+#include "app/widgets/kit/alert_dialog.h"
 #include "app/widgets/kit/back_request.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
@@ -39,6 +42,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -55,42 +59,6 @@ namespace {
 
 // How long --quit-after-first-chapter waits for something to report.
 constexpr std::chrono::seconds kQuitFlagLimit{15};
-
-// Calls `onPainted` once, after the widget or any widget inside it has been painted. The
-// page itself may never get a paint event of its own when opaque children cover all of it, so
-// the watcher listens to the whole application until the first paint inside the page.
-class PaintWatcher : public QObject {
-public:
-    PaintWatcher(QWidget *widget, std::function<void()> onPainted)
-        : QObject(widget), m_widget(widget), m_onPainted(std::move(onPainted))
-    {
-        qApp->installEventFilter(this);
-        widget->update();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || m_done || !watched->isWidgetType())
-            return false;
-        auto *painted = static_cast<QWidget *>(watched);
-        if (painted != m_widget && !m_widget->isAncestorOf(painted))
-            return false;
-        m_done = true;
-        qApp->removeEventFilter(this);
-        // After the paint itself: the frame is drawn.
-        QTimer::singleShot(0, this, [this] {
-            m_onPainted();
-            deleteLater();
-        });
-        return false;
-    }
-
-private:
-    QWidget *m_widget;
-    std::function<void()> m_onPainted;
-    bool m_done = false;
-};
 
 // While the application object is made: Qt ends the process with an abort when its platform
 // cannot start (a display that is named but cannot be reached). That end says so, and ends the
@@ -223,6 +191,10 @@ void OstrelApp::rebuild()
     m_stack->replacePage(page);
     m_page = page;
     watchDrawn(page, screen);
+    if (screen != RootScreen::splash && !m_keptAsideTold) {
+        m_keptAsideTold = true;
+        tellKeptAside();
+    }
     if (screen != RootScreen::splash && screen != RootScreen::error)
         tellUnreadableTranslation();
     if (screen == RootScreen::home && !m_notificationsPrepared) {
@@ -233,6 +205,21 @@ void OstrelApp::rebuild()
             m_options.notifications ? *m_options.notifications : VerseNotifications::instance();
         fireAndForget(notifications.prepare(), QStringLiteral("Notifications unavailable: "));
     }
+}
+
+void OstrelApp::tellKeptAside()
+{
+    const QString keptAs = m_state->settings().storeKeptAside();
+    if (keptAs.isEmpty())
+        return;
+    OverlayHost *host = OverlayHost::of(m_window);
+    if (!host)
+        return;
+    const KeptAsideCopy copy(m_state->language());
+    auto *notice = new AlertDialog(copy.title(), copy.body(QDir::toNativeSeparators(keptAs)));
+    notice->setObjectName(QStringLiteral("stored-data-kept-aside"));
+    notice->addAnswer(copy.ok(), QStringLiteral("stored-data-kept-aside-ok"), true, AlertDialog::ActionKind::filled);
+    host->openDialog(notice);
 }
 
 QWidget *OstrelApp::buildPage(RootScreen screen)
@@ -355,7 +342,7 @@ void OstrelApp::watchFirstChapter()
         if (m_chapterReported || bible->top() != reader)
             return;
         const bool shown = reader->chapter().has_value();
-        new PaintWatcher(reader, [this, shown] {
+        afterPainted(reader, [this, shown] {
             if (m_chapterReported)
                 return;
             m_chapterReported = true;
@@ -391,7 +378,7 @@ void OstrelApp::tellUnreadableTranslation()
 
 void OstrelApp::watchDrawn(QWidget *page, RootScreen screen)
 {
-    new PaintWatcher(page, [this, screen] { emit screenDrawn(screen, millisecondsSinceProcessStart()); });
+    afterPainted(page, [this, screen] { emit screenDrawn(screen, millisecondsSinceProcessStart()); });
 }
 
 bool OstrelApp::eventFilter(QObject *watched, QEvent *event)
@@ -443,8 +430,6 @@ int ostrelMain(int argc, char **argv)
     SingleInstance instance(SingleInstance::socketPathFor(PreferencesStore::defaultFolder()));
     switch (instance.claim(handedArguments)) {
     case SingleInstance::Claim::primary:
-        // Ours alone now: the stored data is read while the toolkit starts.
-        PreferencesStore::prefetch(PreferencesStore::defaultFolder(), &ProfileService::readAhead);
         break;
     case SingleInstance::Claim::handedOver:
         return 0;

@@ -108,6 +108,9 @@ private:
     QWidget *buildHome();
     void watchFirstChapter();
     void watchDrawn(QWidget *page, RootScreen screen);
+    // Says, once, over the first page after the splash, where stored data that could not be read
+    // was kept aside.
+    void tellKeptAside();
     // A stored translation that could not be read at start: said once, in a snack bar.
     void tellUnreadableTranslation();
     // Every reminder's verse among the arguments goes to the verse-open bus.
@@ -127,6 +130,7 @@ private:
     std::optional<UiLanguage> m_language;
     bool m_systemDark = false;
     bool m_reducedMotion = false;
+    bool m_keptAsideTold = false;
     bool m_notificationsPrepared = false;
     bool m_chapterReported = false; // the first chapter of this home screen was reported
 };

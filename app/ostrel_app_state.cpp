@@ -201,6 +201,10 @@ QCoro::Task<> OstrelAppState::initialize()
             if (!alive)
                 co_return;
         }
+        auto readingAhead = readAheadLastPlace();
+        co_await readingAhead;
+        if (!alive)
+            co_return;
     } catch (...) {
         failure = errorText(std::current_exception());
     }
@@ -213,6 +217,21 @@ QCoro::Task<> OstrelAppState::initialize()
     emit changed();
     if (!failure)
         recordUsage();
+}
+
+QCoro::Task<> OstrelAppState::readAheadLastPlace()
+{
+    if (startStep() != StartStep::ready)
+        co_return;
+    const std::shared_ptr<const ProfileData> data = m_profiles.activeData();
+    if (!data || !data->lastPosition || !bible().getBookById(data->lastPosition->bookId))
+        co_return;
+    try {
+        auto reading = bible().loadChapter(data->lastPosition->bookId, data->lastPosition->chapter);
+        co_await reading;
+    } catch (...) {
+        // The reader tries again and says so itself.
+    }
 }
 
 QCoro::Task<> OstrelAppState::startCloudServices()

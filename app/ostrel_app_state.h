@@ -8,8 +8,9 @@
 // administrator access, then sync. start() runs the sequence without waiting:
 //   1. profiles, 2. settings, 3. the saved translation (translation_choice.h: the primary
 //   text when it does not ship or cannot be read, which the window then tells once), 4. with the cloud, once per process: accounts (anonymous sign-in), sync, the
-//   administrator check and its listener, 5. the Bible index if still missing, 6. initialised,
-//   7. the usage ping.
+//   administrator check and its listener, 5. the Bible index if still missing, then the chapter
+//   home will reopen is read ahead (its failure left to the reader), 6. initialised, 7. the
+//   usage ping.
 // A failure of step 4 is logged ("Firebase services initialization skipped: ") and the start
 // goes on; step 4 holds the start at most cloudStartLimit (a keychain that never answers)
 // and then finishes on its own. Any other failure ends in the error screen; retry() runs the
@@ -119,6 +120,9 @@ private:
     QCoro::Task<> startCloudServices();
     // The stored choice's translation, or the primary text, noting a text that could not be read.
     QCoro::Task<> openReadingTranslation();
+    // The chapter home reopens goes into the Bible text's cache, so the reader shows it in its
+    // very first frame instead of a frame of its own loading.
+    QCoro::Task<> readAheadLastPlace();
 
     StartOptions m_options;
     std::unique_ptr<UsagePing> m_ownUsage; // over storeFolder, when one is given

@@ -1,11 +1,14 @@
-// Cold starts of the program to its first chapter on screen: a first start, the large profile
-// (a year of use), and each stored bundle translation (the first run makes its decoded cache,
-// later runs read it). Each is run offscreen and, when a display can be had, with a real window
-// on an X server (DISPLAY, or an Xvfb this program starts when it is installed:
-// scripts/setup --bench). Prints medians and spreads of the time the program reports, the
-// whole process and its peak resident memory.
+// Cold starts of the program, each against a first start to its language page, timed in
+// alternating pairs (a first start, then a returning user's start, then a first start, ...) so
+// that both meet the same load: a returning user's start to the reopened Genesis 1 with the
+// primary text, the large profile (a year of use), and each stored bundle translation (the
+// first run makes its decoded cache, later runs read it). Each is run offscreen and, when a
+// display can be had, with a real window on an X server (DISPLAY, or an Xvfb this program
+// starts when it is installed: scripts/setup --bench). Prints medians and spreads of the time
+// the program reports, its processor time and its peak resident memory, and the median of the
+// pairs' ratios (target: a returning start within 1.15 times a first start).
 //
-//   build/bench/bench_cold_start [path of build/ostrel] [runs]
+//   build/bench/bench_cold_start [path of build/ostrel] [pairs per scenario] [offscreen|x]
 //   build/bench/bench_cold_start --prepare <folder>   (only writes the stores, to profile by hand)
 
 #include "bench/bench_support.h"
@@ -41,13 +44,17 @@ namespace {
 constexpr int kRunLimitMs = 20000;
 
 struct RunResult {
-    bool drawn = false;
-    double reportedMs = 0; // the program's own: process start to the first chapter drawn
-    double wallMs = 0;     // from spawning to its end
-    double peakMiB = 0;    // the most it held resident
-    double cpuMs = 0;      // processor time of the whole run (user and system), less load-bound
+    bool drawn = false;     // the screen the run was for was drawn
+    double reportedMs = 0;  // the program's own: process start to that screen drawn
+    double homeMs = -1;     // the program's own: process start to home drawn (returning starts)
+    double wallMs = 0;      // from spawning to its end
+    double peakMiB = 0;     // the most it held resident
+    double cpuMs = 0;       // processor time of the whole run (user and system), less load-bound
     QString output;
 };
+
+// What a run waits for: the first chapter of a returning user, or a first start's language page.
+enum class Target { chapter, languagePage };
 
 // The most the process has held resident so far (VmHWM), in KiB; 0 once it has ended.
 qint64 highWaterKiB(pid_t pid)
@@ -64,7 +71,8 @@ qint64 highWaterKiB(pid_t pid)
 }
 
 // Runs the program with extra environment, reading its output; killed at the limit.
-RunResult runOnce(const QString &program, const QStringList &args, const QHash<QString, QString> &extraEnv)
+RunResult runOnce(const QString &program, const QStringList &args, const QHash<QString, QString> &extraEnv,
+                  Target target)
 {
     RunResult result;
     QStringList env;
@@ -142,10 +150,16 @@ RunResult runOnce(const QString &program, const QStringList &args, const QHash<Q
     result.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     result.output = QString::fromLocal8Bit(output);
-    const auto match = QRegularExpression(QStringLiteral("First chapter drawn after (\\d+) ms")).match(result.output);
+    const QString drawnPattern = target == Target::chapter
+                                     ? QStringLiteral("First chapter drawn after (\\d+) ms")
+                                     : QStringLiteral("the first screen after the splash is language, drawn after (\\d+) ms");
+    const auto match = QRegularExpression(drawnPattern).match(result.output);
     result.drawn = match.hasMatch();
     if (result.drawn)
         result.reportedMs = match.captured(1).toDouble();
+    const auto home = QRegularExpression(QStringLiteral("Home drawn after (\\d+) ms")).match(result.output);
+    if (home.hasMatch())
+        result.homeMs = home.captured(1).toDouble();
     return result;
 }
 
@@ -158,62 +172,81 @@ void printSpread(const char *what, std::vector<double> values, const char *unit)
                 values.front(), values.back(), values.size());
 }
 
-void copyFolder(const QString &from, const QString &to)
-{
-    const QDir source(from);
-    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir()) {
-            QDir().mkpath(target);
-            copyFolder(entry.filePath(), target);
-        } else {
-            QFile::copy(entry.filePath(), target);
-        }
-    }
-}
-
 struct Scenario {
     QString name;
     QString prefsDir;
-    bool freshPrefs = false; // a fresh copy of the folder for every run: files not in the system's cache
+    bool large = false; // its peak memory has a budget
 };
 
-// The medians of one scenario on one platform; the first run (which fills the system's file
-// cache, and the translation's decoded cache) is printed on its own.
-double runScenario(const QString &program, const Scenario &scenario, const QHash<QString, QString> &platformEnv,
-                   const QString &cacheDir, int runs)
+// One run of the program for the target, over `prefsDir` (a fresh empty folder when none).
+RunResult runStart(const QString &program, const QHash<QString, QString> &platformEnv, const QString &cacheDir,
+                   const QString &prefsDir, Target target)
 {
-    std::vector<double> reported, wall, cpu, peak;
+    QTemporaryDir fresh;
+    QHash<QString, QString> env = platformEnv;
+    env.insert(QStringLiteral("OSTREL_PREFS_DIR"), prefsDir.isEmpty() ? fresh.path() : prefsDir);
+    env.insert(QStringLiteral("OSTREL_CACHE_DIR"), cacheDir);
+    return runOnce(program, {QStringLiteral("--quit-after-first-chapter")}, env, target);
+}
+
+double ratioOf(double value, double base)
+{
+    return base > 0 ? value / base : 0;
+}
+
+// A scenario in alternating pairs, each a first start to the language page and then the
+// scenario's start to its chapter; the first pair (which fills the system's file cache, and
+// the translation's decoded cache) is printed on its own. Gives the median of the pairs' ratios.
+double runPairs(const QString &program, const Scenario &scenario, const QHash<QString, QString> &platformEnv,
+                const QString &cacheDir, int pairs)
+{
+    std::vector<double> language, chapter, home, ratio, languageCpu, chapterCpu, cpuRatio, languagePeak, chapterPeak;
     std::printf("  %s\n", qPrintable(scenario.name));
-    for (int run = 0; run <= runs; ++run) {
-        QTemporaryDir fresh;
-        QHash<QString, QString> env = platformEnv;
-        if (scenario.freshPrefs)
-            copyFolder(scenario.prefsDir, fresh.path());
-        env.insert(QStringLiteral("OSTREL_PREFS_DIR"), scenario.freshPrefs ? fresh.path() : scenario.prefsDir);
-        env.insert(QStringLiteral("OSTREL_CACHE_DIR"), cacheDir);
-        const RunResult r = runOnce(program, {QStringLiteral("--quit-after-first-chapter")}, env);
-        if (!r.drawn) {
-            std::printf("    run %d did not report its first chapter (%.0f ms): %s\n", run, r.wallMs,
-                        qPrintable(r.output.trimmed().right(300)));
-            continue;
+    for (int pair = 0; pair <= pairs; ++pair) {
+        const RunResult first = runStart(program, platformEnv, cacheDir, {}, Target::languagePage);
+        const RunResult returning = runStart(program, platformEnv, cacheDir, scenario.prefsDir, Target::chapter);
+        bool failed = false;
+        for (const RunResult *r : {&first, &returning}) {
+            if (!r->drawn) {
+                std::printf("    pair %d: a run did not report its screen (%.0f ms): %s\n", pair, r->wallMs,
+                            qPrintable(r->output.trimmed().right(300)));
+                failed = true;
+            }
         }
-        if (run == 0) {
-            std::printf("    first run (fills the file cache%s): %.0f ms to the chapter, %.0f ms in all, %.1f MiB\n",
+        if (failed)
+            continue;
+        if (pair == 0) {
+            std::printf("    first pair (fills the file cache%s): language page %.0f ms, chapter %.0f ms\n",
                         scenario.name.contains(u"stored") ? " and makes the decoded translation" : "",
-                        r.reportedMs, r.wallMs, r.peakMiB);
+                        first.reportedMs, returning.reportedMs);
             continue;
         }
-        reported.push_back(r.reportedMs);
-        wall.push_back(r.wallMs);
-        cpu.push_back(r.cpuMs);
-        peak.push_back(r.peakMiB);
+        language.push_back(first.reportedMs);
+        chapter.push_back(returning.reportedMs);
+        if (returning.homeMs >= 0)
+            home.push_back(returning.homeMs);
+        ratio.push_back(ratioOf(returning.reportedMs, first.reportedMs));
+        languageCpu.push_back(first.cpuMs);
+        chapterCpu.push_back(returning.cpuMs);
+        cpuRatio.push_back(ratioOf(returning.cpuMs, first.cpuMs));
+        languagePeak.push_back(first.peakMiB);
+        chapterPeak.push_back(returning.peakMiB);
     }
-    printSpread("to the first chapter:", reported, "ms");
-    printSpread("whole process:", wall, "ms");
-    printSpread("its processor time:", cpu, "ms");
-    printSpread("peak resident memory:", peak, "MiB");
-    return bench::median(reported);
+    printSpread("first start, language page:", language, "ms");
+    printSpread("returning, home drawn:", home, "ms");
+    printSpread("returning, chapter drawn:", chapter, "ms");
+    printSpread("ratio of each pair:", ratio, "x");
+    printSpread("processor, first start:", languageCpu, "ms");
+    printSpread("processor, returning:", chapterCpu, "ms");
+    printSpread("processor ratio of a pair:", cpuRatio, "x");
+    printSpread("peak memory, first start:", languagePeak, "MiB");
+    printSpread("peak memory, returning:", chapterPeak, "MiB");
+    const double medianRatio = ratio.empty() ? 0 : bench::median(ratio);
+    std::printf("    returning / first start: %.2f x (target: at most 1.15 x)%s\n", medianRatio,
+                scenario.large ? qPrintable(QStringLiteral("; peak memory %1 MiB (budget: under 100 MiB)")
+                                                .arg(chapterPeak.empty() ? 0 : bench::median(chapterPeak), 0, 'f', 1))
+                               : "");
+    return medianRatio;
 }
 
 // A store as a user leaves it: English chosen, the welcome seen, one profile reading
@@ -315,7 +348,7 @@ int main(int argc, char **argv)
     }
     const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                      : QStringLiteral(OSTREL_BINARY_DIR "/ostrel");
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+    const int pairs = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
     if (!QFile::exists(program)) {
         std::printf("give the path of build/ostrel (not found: %s)\n", qPrintable(program));
         return 1;
@@ -328,25 +361,29 @@ int main(int argc, char **argv)
     writePrefs(web.path(), false, QStringLiteral("web"));
     bench::run(nextTurn());
     const QList<Scenario> scenarios = {
-        {QStringLiteral("first start (a new profile reading Genesis 1, the primary text)"), primary.path(), true},
-        {QStringLiteral("large profile (a year of use, 13.7 MB preferences)"), large.path(), false},
-        {QStringLiteral("stored translation: the primary text (a profile made before)"), primary.path(), false},
-        {QStringLiteral("stored translation KJV"), kjv.path(), false},
-        {QStringLiteral("stored translation WEB"), web.path(), false},
+        {QStringLiteral("returning user, the primary text (a profile reading Genesis 1)"), primary.path(), false},
+        {QStringLiteral("returning user, large profile (a year of use, 13.7 MB of stored data)"), large.path(), true},
+        {QStringLiteral("returning user, stored translation KJV"), kjv.path(), false},
+        {QStringLiteral("returning user, stored translation WEB"), web.path(), false},
     };
 
+    // A third argument runs one platform only: "offscreen" or "x".
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     Display display;
-    openDisplay(display);
+    if (only != u"offscreen")
+        openDisplay(display);
     struct Platform {
         const char *name;
         QHash<QString, QString> env;
     };
-    QList<Platform> platforms = {{"offscreen", {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}}}};
-    if (!display.name.isEmpty()) {
+    QList<Platform> platforms;
+    if (only != u"x")
+        platforms.append({"offscreen", {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}}});
+    if (only != u"offscreen" && !display.name.isEmpty()) {
         platforms.append({"a real window on an X server",
                           {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
                            {QStringLiteral("DISPLAY"), display.name}}});
-    } else {
+    } else if (only != u"offscreen") {
         std::printf("(no display and no Xvfb: real-window runs left out; scripts/setup --bench installs Xvfb)\n");
     }
 
@@ -354,20 +391,11 @@ int main(int argc, char **argv)
         std::printf("\n%s%s%s:\n", platform.name, display.xvfb && platform.env.contains(QStringLiteral("DISPLAY")) ? ", Xvfb " : "",
                     display.xvfb && platform.env.contains(QStringLiteral("DISPLAY")) ? qPrintable(display.name) : "");
         QTemporaryDir platformCache;
-        double first = 0;
-        double primaryText = 0;
-        for (const Scenario &scenario : scenarios) {
-            const double median = runScenario(program, scenario, platform.env, platformCache.path(), runs);
-            if (scenario.freshPrefs) {
-                first = median;
-            } else if (scenario.prefsDir == primary.path()) {
-                primaryText = median;
-            } else if (scenario.prefsDir == large.path() && first > 0 && median > 0) {
-                std::printf("    %.0f%% of a first start (target: within 120%%, under 300 ms)\n", 100.0 * median / first);
-            } else if (primaryText > 0 && median > 0) {
-                std::printf("    %.0f%% of the primary text's start (target: within 110%%)\n", 100.0 * median / primaryText);
-            }
-        }
+        std::vector<double> ratios;
+        for (const Scenario &scenario : scenarios)
+            ratios.push_back(runPairs(program, scenario, platform.env, platformCache.path(), pairs));
+        std::printf("  worst returning / first start: %.2f x (target: at most 1.15 x)\n",
+                    *std::max_element(ratios.begin(), ratios.end()));
     }
     return 0;
 }

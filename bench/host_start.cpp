@@ -81,7 +81,7 @@ int main(int argc, char **argv)
     QElapsedTimer waiting;
     waiting.start();
     while (QDir(runtime.path()).entryList({"*.instance"}, QDir::System).isEmpty() ||
-           !QFile::exists(QDir(prefs.path()).filePath("preferences.json"))) {
+           !QFile::exists(QDir(prefs.path()).filePath("preferences.db"))) {
         if (waiting.elapsed() > 30000 || running.state() != QProcess::Running) {
             std::printf("the running program did not start: %s\n", running.readAllStandardError().constData());
             return 1;

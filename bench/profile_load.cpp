@@ -1,22 +1,20 @@
-// Reading a profile: the preferences file and the profile's data inside it, at 1, 4 and 16
-// times a year of use. The old way (the JSON library's whole documents, then every note encoded
-// again before the first frame) is measured beside the ways tried for the new one, and the
-// new one as the service runs it. Then one highlight's UI time on each, and reading a
-// preferences file of many keys.
+// Reading a profile at 1, 4 and 16 times a year of use: the service's own start (the store opened,
+// the profile's rows read, ink and photos left for their first use), one note's ink read when
+// first used, one highlight's UI time; then the one-time move of the same data from the one-file
+// form of earlier versions, and stores of many keys.
 
 #include "bench/bench_support.h"
 #include "bench/ui_thread_time.h"
 
 #include "app/core/async.h"
-#include "app/core/fast_json.h"
 #include "app/core/json.h"
-#include "app/models/profile_data_encoder.h"
 #include "app/platform/preferences_store.h"
 #include "app/services/profiles/profile_service.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -43,36 +41,18 @@ double medianMs(int runs, Work work)
     return bench::median(times);
 }
 
-// Lexes JSON with the library's event interface and keeps nothing: the least any reader built
-// on that interface can cost.
-struct NoSax : nlohmann::json_sax<PlainJson> {
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t &) override { return true; }
-    bool string(string_t &) override { return true; }
-    bool binary(binary_t &) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t &) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override { return false; }
-};
-
-QByteArray readFile(const QString &path)
+double megabytes(const QString &path)
 {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return double(QFileInfo(path).size()) / 1048576.0;
 }
 
-void waitForSaveCache(const ProfileService &service)
+// Lets the last writes end and the store let its files go.
+void settle()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!service.saveCacheReady() && waited.elapsed() < 120000)
+    bench::run(nextTurn());
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
@@ -86,66 +66,22 @@ int main(int argc, char **argv)
 
     for (const int times : {1, 4, 16}) {
         QTemporaryDir dir;
+        const ProfileData data = bench::yearOfUseProfile(times);
         QString profileId;
         {
             ProfileService writer(dir.path());
             bench::run(writer.initialize());
             profileId = bench::run(writer.createProfile(QStringLiteral("Bench"))).profile.id;
             bench::run(writer.selectProfile(profileId));
-            bench::run(writer.applyMergedData(bench::yearOfUseProfile(times)));
+            bench::run(writer.applyMergedData(data));
         }
-        bench::run(nextTurn());
+        settle();
         const QString path = QDir(dir.path()).filePath(PreferencesStore::fileName);
-        const QByteArray file = readFile(path);
-        const QString key = ProfileService::kDataKeyPrefix + profileId;
-        std::printf("\n%dx a year of use: preferences file %.1f MB\n", times, file.size() / 1048576.0);
-        const int runs = times == 1 ? 3 : 1;
+        std::printf("\n%dx a year of use: store %.1f MB\n", times, megabytes(path));
+        const int runs = times == 1 ? 5 : 3;
 
-        // Before: two whole documents, then the records, then every note encoded again (at 16x
-        // it takes longer than this benchmark may: the figure before is 7.4 s of loading alone).
-        const double old = times == 16 ? 0 : medianMs(runs, [&] {
-            const Json outer = json::parse(readFile(path));
-            const std::string &text = outer.at(ss(key)).get_ref<const std::string &>();
-            const ProfileData data = ProfileData::fromJson(json::parse(QByteArray::fromStdString(text)));
-            ProfileDataEncoder encoder;
-            encoder.encode(data);
-        });
-        if (times != 16)
-            std::printf("  before, whole documents (ordered) + records + save cache: %.0f ms\n", old);
-
-        // The candidates, both layers each.
-        std::string inner = PlainJson::parse(readFile(path).toStdString()).at(ss(key)).get<std::string>();
-        if (times != 16) {
-            const double plain = medianMs(runs, [&] {
-                const PlainJson outer = json::parsePlain(readFile(path));
-                const PlainJson value = json::parsePlain(QByteArray::fromStdString(outer.at(ss(key)).get<std::string>()));
-            });
-            std::printf("  library, whole documents (unordered), both layers, no records: %.0f ms\n", plain);
-        }
-        const double sax = medianMs(runs, [&] {
-            NoSax handler;
-            const QByteArray bytes = readFile(path);
-            PlainJson::sax_parse(bytes.constBegin(), bytes.constEnd(), &handler);
-            PlainJson::sax_parse(inner.begin(), inner.end(), &handler);
-        });
-        std::printf("  library, event interface lexing only, both layers: %.0f ms\n", sax);
-        const double simd = medianMs(runs, [&] {
-            const std::shared_ptr<PreferencesStore> store = bench::run(PreferencesStore::open(dir.path()));
-            const FastJsonDocument document(*store->getUtf8(key), key);
-            const ProfileData data = ProfileData::fromJson(document.root());
-        });
-        std::printf("  simdjson, both layers + records: %.0f ms\n", simd);
-        const double slices = medianMs(runs, [&] {
-            const std::shared_ptr<PreferencesStore> store = bench::run(PreferencesStore::open(dir.path()));
-            const TextPieces text = *store->getUtf8Pieces(key);
-            const std::optional<ProfileData> data = ProfileData::readStored(std::get<EscapedSpan>(text.pieces().first()));
-        });
-        std::printf("  slices of the file, text left in it, ink and photos unread (the new way): %.0f ms\n", slices);
-
-        // After: the service's own start (the save cache follows off the start path).
         std::vector<double> loads;
         std::vector<double> highlights;
-        std::vector<double> firstHighlights;
         for (int i = 0; i < runs; ++i) {
             ProfileService service(dir.path());
             QElapsedTimer timer;
@@ -161,28 +97,49 @@ int main(int argc, char **argv)
                     points += stroke.points.size();
                 std::printf("  one note's ink read on first use (%lld points): %.2f ms\n", qlonglong(points),
                             millis(inkTimer));
-                const VerseReference ref{QStringLiteral("gen"), 1, QStringLiteral("1")};
-                firstHighlights.push_back(
-                    uiTime.measure([&] { return service.addUnderline(ref, HighlightColor::green); }).uiMs);
+                // What reading every note's ink and photos with the rest would add to the start.
+                QElapsedTimer allTimer;
+                allTimer.start();
+                qsizetype strokes = 0;
+                for (const Note &note : notes)
+                    strokes += (note.ink ? note.ink->strokes.size() : 0) + note.photos.size();
+                std::printf("  every other note's ink and photos read as well (%lld strokes and photos): %.0f ms\n",
+                            qlonglong(strokes), millis(allTimer));
             }
-            waitForSaveCache(service);
             for (int v = 0; v < 5; ++v) {
                 const VerseReference ref{QStringLiteral("psa"), 1 + v, QString::number(1 + v)};
                 highlights.push_back(uiTime.measure([&] { return service.addUnderline(ref, HighlightColor::blue); }).uiMs);
             }
-            QElapsedTimer settle; // the last writes end and the store lets the file go
-            settle.start();
-            while (settle.elapsed() < 300)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            settle();
         }
-        std::printf("  after, ProfileService::initialize: median %.0f ms (target: 4x < 400 ms, 16x < 1500 ms)\n",
+        std::printf("  ProfileService::initialize: median %.0f ms (target: 4x < 400 ms, 16x < 1500 ms)\n",
                     bench::median(loads));
-        std::printf("  addUnderline UI time: median %.2f ms (target at 16x < 4 ms); the first one before the save "
-                    "cache is made: %.1f ms\n",
-                    bench::median(highlights), bench::median(firstHighlights));
+        std::printf("  addUnderline UI time: median %.2f ms (target at 16x < 4 ms)\n", bench::median(highlights));
+
+        // The same data as earlier versions stored it, moved into the store once.
+        QTemporaryDir legacy;
+        {
+            const UserProfile profile = UserProfile::create(QStringLiteral("Bench"));
+            Json file = Json::object();
+            file["user_profiles"] = json::dumpString(Json::array({profile.toJson()})).toStdString();
+            file["active_profile_id"] = ss(profile.id);
+            file[ss(ProfileService::kDataKeyPrefix + profile.id)] = json::dump(data.toJson()).toStdString();
+            QFile out(QDir(legacy.path()).filePath(PreferencesStore::legacyFileName));
+            out.open(QIODevice::WriteOnly);
+            out.write(json::dump(file));
+        }
+        const double moved = medianMs(1, [&] { bench::run(PreferencesStore::open(legacy.path())); });
+        settle();
+        std::printf("  the one-file form (%.1f MB) moved into the store at its first open: %.0f ms\n",
+                    megabytes(QDir(legacy.path()).filePath(PreferencesStore::legacyFileName + ".migrated")), moved);
+        const double reopened = medianMs(1, [&] {
+            ProfileService service(legacy.path());
+            bench::run(service.initialize());
+        });
+        std::printf("  its profile's first start after the move: %.0f ms\n", reopened);
     }
 
-    // A preferences file of many keys.
+    // Stores of many keys, moved from the one-file form and then opened.
     std::printf("\n");
     for (const int keys : {10000, 100000, 1000000}) {
         QTemporaryDir dir;
@@ -190,16 +147,14 @@ int main(int argc, char **argv)
         for (int i = 0; i < keys; ++i)
             text += (i ? "," : "") + QStringLiteral("\"key.%1\":\"value %1\"").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
         text += "}";
-        QFile file(QDir(dir.path()).filePath(PreferencesStore::fileName));
+        QFile file(QDir(dir.path()).filePath(PreferencesStore::legacyFileName));
         file.open(QIODevice::WriteOnly);
         file.write(text);
         file.close();
+        const double moved = medianMs(1, [&] { bench::run(PreferencesStore::open(dir.path())); });
+        settle();
         const double open = medianMs(3, [&] { bench::run(PreferencesStore::open(dir.path())); });
-        std::printf("preferences file of %d keys: open %.0f ms", keys, open);
-        if (keys <= 10000)
-            std::printf(", the library's ordered document (the old reader) %.0f ms",
-                        medianMs(1, [&] { json::parse(text); }));
-        std::printf("\n");
+        std::printf("store of %d keys: moved from the one-file form %.0f ms, then opened in %.0f ms\n", keys, moved, open);
     }
     return 0;
 }

@@ -109,7 +109,7 @@ int main(int argc, char **argv)
         rest.start();
         while (rest.elapsed() < 2 * ProfileService::kPositionQuietTime.count())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::printf("scrolling Psalm 119 for 5 s (%d positions): %d preferences-file write(s) while scrolling, %d "
+        std::printf("scrolling Psalm 119 for 5 s (%d positions): %d store write(s) while scrolling, %d "
                     "once it rested (at most one per %lld ms quiet period; before: one after another the whole time)\n",
                     positions, whileScrolling, store->writeCount() - writesBefore - whileScrolling,
                     qlonglong(ProfileService::kPositionQuietTime.count()));

@@ -1,8 +1,21 @@
 #include "app/core/fast_json.h"
 
+#include "app/core/json.h"
 #include "app/core/stored_data_error.h"
 
 namespace ostrel {
+
+namespace {
+
+// A parser that refuses text nested deeper than every other reader takes (json.h).
+void limitDepth(simdjson::dom::parser &parser)
+{
+    // Should this fail for want of memory, the parse that follows fails the same way.
+    [[maybe_unused]] const simdjson::error_code allocated =
+        parser.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, size_t(json::kMaxDepth));
+}
+
+} // namespace
 
 QString FastJson::text() const
 {
@@ -61,6 +74,11 @@ FastJson::Iterator FastJson::end() const
     return Iterator(simdjson::dom::array(m_element).end());
 }
 
+FastJsonReader::FastJsonReader()
+{
+    limitDepth(m_parser);
+}
+
 FastJson FastJsonReader::read(const QByteArray &utf8, const QString &source)
 {
     const bool padded = utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
@@ -73,6 +91,7 @@ FastJson FastJsonReader::read(const QByteArray &utf8, const QString &source)
 
 FastJsonDocument::FastJsonDocument(const QByteArray &utf8, const QString &source)
 {
+    limitDepth(m_parser);
     const bool padded = utf8.capacity() - utf8.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
     const simdjson::error_code error =
         m_parser.parse(utf8.constData(), size_t(utf8.size()), !padded).get(m_root);

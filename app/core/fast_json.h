@@ -7,6 +7,7 @@
 //   FastJsonDocument doc(bytes, key);     // throws JsonSyntaxError on text the parser refuses
 //   ProfileData data = ProfileData::fromJson(doc.root());
 //
+// Like every reader, it refuses text nested deeper than json::kMaxDepth.
 // The parser refuses a little that the careful reader takes (integers beyond 64 bits):
 // callers that must give the careful reader's verdict fall back to it on a JsonSyntaxError.
 
@@ -80,6 +81,7 @@ private:
 // Reads many small texts one after the other with one parser, whose memory is used again.
 class FastJsonReader {
 public:
+    FastJsonReader();
     // `utf8` must have simdjson::SIMDJSON_PADDING bytes of room after its end (reserve them).
     // Throws JsonSyntaxError naming `source` when the parser refuses it. The view is valid until
     // the next read.

@@ -13,6 +13,9 @@ namespace {
 template <class J>
 J parseAs(const QByteArray &utf8, const QString &source)
 {
+    if (nestsDeeperThan(std::string_view(utf8.constData(), size_t(utf8.size()))))
+        throw JsonSyntaxError("arrays and objects nested deeper than " + std::to_string(kMaxDepth) + " levels",
+                              source.toStdString());
     try {
         return J::parse(utf8.constBegin(), utf8.constEnd());
     } catch (const nlohmann::json::parse_error &e) {
@@ -20,6 +23,29 @@ J parseAs(const QByteArray &utf8, const QString &source)
     }
 }
 } // namespace
+
+bool nestsDeeperThan(std::string_view utf8, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (inString) {
+            if (c == '\\')
+                ++i; // the escaped character, whatever it is
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 Json parse(const QByteArray &utf8, const QString &source)
 {

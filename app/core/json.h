@@ -250,8 +250,16 @@ QList<T> parseList(const J &array, std::string_view key, Parse parse)
 // Null for an absent value, the text otherwise.
 inline Json orNull(const std::optional<QString> &v) { return v ? Json(ss(*v)) : Json(nullptr); }
 
-// Decodes JSON text; malformed input throws JsonSyntaxError naming `source` (the file, asset
-// or preferences key the text came from).
+// The deepest nesting of arrays and objects that any reader takes. Deeper text is refused like
+// malformed text: code that walks a document (writing it out, freeing it) recurses per level.
+inline constexpr int kMaxDepth = 512;
+
+// Whether arrays and objects in the text nest deeper than `limit` levels. One pass over the bytes
+// without recursion; the text need not be valid JSON.
+bool nestsDeeperThan(std::string_view utf8, int limit = kMaxDepth);
+
+// Decodes JSON text; malformed input, or input nested deeper than kMaxDepth, throws
+// JsonSyntaxError naming `source` (the file, asset or preferences key the text came from).
 Json parse(const QByteArray &utf8, const QString &source = {});
 Json parse(const QString &text, const QString &source = {});
 PlainJson parsePlain(const QByteArray &utf8, const QString &source = {});

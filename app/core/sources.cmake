@@ -24,9 +24,9 @@ ostrel_sources(app
   pending_work.cpp
   pending_work.h
   random_source.h
+  read_only_file.cpp
+  read_only_file.h
   serial_queue.h
   single_flight.h
-  text_pieces.cpp
-  text_pieces.h
   time_limit.h
 )

@@ -15,6 +15,8 @@ ostrel_sources(app
   dotted_date.h
   drawer_copy.cpp
   drawer_copy.h
+  kept_aside_copy.cpp
+  kept_aside_copy.h
   languages.cpp
   languages.h
   my_page_copy.cpp

@@ -1,11 +1,12 @@
 #pragma once
 
 // A value read from its stored text only when first used. A profile's note ink and photos are
-// most of its stored text and none of its first screen: they stay in the preferences file until
+// most of its stored data and none of its first screen: they stay in the preferences store until
 // someone looks at them. Copies share the stored text and the read; changing a copy gives it a
-// value of its own. While a value is not changed, its stored text is written back as it is.
+// value of its own. While a value is not changed, what is stored for it stays as it is.
 
-#include "app/core/text_pieces.h"
+#include <QByteArray>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,7 @@
 
 namespace ostrel {
 
-// Logs that a stored part could not be read; its stored text is kept and written back as is.
+// Logs that a stored part could not be read; what is stored for it stays as it is.
 void logUnreadableStoredPart(const QString &what, const std::exception &error);
 
 template <class T>
@@ -22,16 +23,19 @@ class Deferred {
 public:
     // Reads the value from its JSON text (UTF-8); throws on text that does not fit.
     using Read = std::function<T(const QByteArray &)>;
+    // Gives the stored JSON text; throws when it cannot be had.
+    using Fetch = std::function<QByteArray()>;
 
     Deferred() = default;
     Deferred(T value) : m_state(std::make_shared<State>()) { m_state->value = std::move(value); } // NOLINT
 
     // A value left in its stored text, read on first use; `what` names it in the log.
-    static Deferred stored(EscapedSpan text, Read read, QString what)
+    static Deferred stored(Fetch fetch, Read read, QString what)
     {
         Deferred out;
         out.m_state = std::make_shared<State>();
-        out.m_state->text = std::move(text);
+        out.m_state->stored = true;
+        out.m_state->fetch = std::move(fetch);
         out.m_state->read = std::move(read);
         out.m_state->what = std::move(what);
         return out;
@@ -46,13 +50,14 @@ public:
             if (state.value)
                 return;
             try {
-                state.value = state.read(readUnescaped(*state.text));
+                state.value = state.read(state.fetch());
             } catch (const std::exception &error) {
-                // Shown as empty; the stored text is still what is written back.
+                // Shown as empty; what is stored for it stays as it is.
                 logUnreadableStoredPart(state.what, error);
                 state.value = T{};
             }
             state.read = nullptr;
+            state.fetch = nullptr;
         });
         return *state.value;
     }
@@ -60,7 +65,7 @@ public:
     // The value to change in place: from now on this copy has a value of its own.
     T &edit()
     {
-        if (m_state && m_state.use_count() == 1 && !m_state->text) {
+        if (m_state && m_state.use_count() == 1 && !m_state->stored) {
             get();
             return *m_state->value; // its own already
         }
@@ -76,9 +81,9 @@ public:
         m_state->value = std::move(value);
     }
 
-    // The stored text this value still stands for, or none once it was changed (or was never
-    // stored).
-    const EscapedSpan *storedText() const { return m_state && m_state->text ? &*m_state->text : nullptr; }
+    // Whether this still stands for what is stored (read or not); false once it was changed, or
+    // when it was never stored.
+    bool isStored() const { return m_state && m_state->stored; }
     // Whether both are the same value without reading it.
     bool sameAs(const Deferred &other) const { return m_state == other.m_state; }
 
@@ -88,7 +93,8 @@ private:
     struct State {
         std::once_flag once;
         std::optional<T> value;
-        std::optional<EscapedSpan> text;
+        bool stored = false;
+        Fetch fetch;
         Read read;
         QString what;
     };

@@ -92,4 +92,17 @@ Json Note::toJson() const
     return out;
 }
 
+Json Note::toJsonWithoutInkAndPhotos() const
+{
+    Json out = Json::object();
+    out["id"] = ss(id);
+    out["title"] = ss(title);
+    out["content"] = ss(content);
+    out["linkedVerses"] = linkedVerses ? json::listJson(*linkedVerses) : Json(nullptr);
+    out["spans"] = json::listJson(spans);
+    out["createdAt"] = json::timeJson(createdAt);
+    out["updatedAt"] = json::timeJson(updatedAt);
+    return out;
+}
+
 } // namespace ostrel

@@ -61,6 +61,8 @@ struct Note {
     template <std::same_as<FastJson> J>
     static Note fromJson(const J &json);
     Json toJson() const;
+    // The same without "ink" and "photos", which the store keeps apart from the rest.
+    Json toJsonWithoutInkAndPhotos() const;
 
     bool operator==(const Note &) const = default;
 };

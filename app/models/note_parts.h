@@ -24,10 +24,10 @@ public:
     NoteInk(Value ink) : m_ink(std::move(ink)) {}                       // NOLINT: as a std::optional
     NoteInk(Handwriting ink) : m_ink(Value(std::move(ink))) {}          // NOLINT
     NoteInk(std::nullopt_t) {}                                          // NOLINT
-    static NoteInk stored(EscapedSpan text, Deferred<Value>::Read read)
+    static NoteInk stored(Deferred<Value>::Fetch fetch, Deferred<Value>::Read read)
     {
         NoteInk out;
-        out.m_ink = Deferred<Value>::stored(std::move(text), std::move(read), QStringLiteral("A note's ink"));
+        out.m_ink = Deferred<Value>::stored(std::move(fetch), std::move(read), QStringLiteral("A note's ink"));
         return out;
     }
 
@@ -58,8 +58,10 @@ public:
         return m_ink.edit().emplace(std::forward<Args>(args)...);
     }
 
-    // The stored text this ink still stands for (not read, or read and unchanged).
-    const EscapedSpan *storedText() const { return m_ink.storedText(); }
+    // Whether this ink still stands for what is stored (not read, or read and unchanged).
+    bool isStored() const { return m_ink.isStored(); }
+    // Whether both are the same stored or given value, without reading it.
+    bool sameAs(const NoteInk &other) const { return m_ink.sameAs(other.m_ink); }
 
     bool operator==(const NoteInk &other) const { return m_ink == other.m_ink; }
     bool operator==(const Value &other) const { return get() == other; }
@@ -79,10 +81,10 @@ public:
     NotePhotos() = default;
     NotePhotos(Value photos) : m_photos(std::move(photos)) {}                          // NOLINT: as a QList
     NotePhotos(std::initializer_list<NotePhoto> photos) : m_photos(Value(photos)) {}   // NOLINT
-    static NotePhotos stored(EscapedSpan text, Deferred<Value>::Read read)
+    static NotePhotos stored(Deferred<Value>::Fetch fetch, Deferred<Value>::Read read)
     {
         NotePhotos out;
-        out.m_photos = Deferred<Value>::stored(std::move(text), std::move(read), QStringLiteral("A note's photos"));
+        out.m_photos = Deferred<Value>::stored(std::move(fetch), std::move(read), QStringLiteral("A note's photos"));
         return out;
     }
 
@@ -141,8 +143,10 @@ public:
     void reserve(qsizetype n) { m_photos.edit().reserve(n); }
     void clear() { m_photos.set(Value()); }
 
-    // The stored text these photos still stand for (not read, or read and unchanged).
-    const EscapedSpan *storedText() const { return m_photos.storedText(); }
+    // Whether these photos still stand for what is stored (not read, or read and unchanged).
+    bool isStored() const { return m_photos.isStored(); }
+    // Whether both are the same stored or given value, without reading it.
+    bool sameAs(const NotePhotos &other) const { return m_photos.sameAs(other.m_photos); }
 
     bool operator==(const NotePhotos &other) const { return m_photos == other.m_photos; }
     bool operator==(const Value &other) const { return get() == other; }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/core/json_types.h"
-#include "app/core/text_pieces.h"
 #include "app/models/bookmark.h"
 #include "app/models/deletion_record.h"
 #include "app/models/note.h"
@@ -53,12 +52,6 @@ struct ProfileData {
     // The data stored as JSON text, in one pass of the fast parser (the careful one gives its
     // verdict on text the fast one refuses). Fails as fromJson(json::parse(utf8)) would.
     static ProfileData parse(const QByteArray &utf8, const QString &source = {});
-    // The data stored as the inside of a JSON string in a file (the preferences file), read a
-    // slice at a time; the notes' ink and photos stay in the file until first used and are
-    // checked then (an unreadable one shows as none and is written back as it was stored).
-    // None when the text is not one this reader takes or does not parse: parse() the whole
-    // text then, which gives the careful reader's verdict.
-    static std::optional<ProfileData> readStored(const EscapedSpan &text);
     Json toJson() const;
 
     bool operator==(const ProfileData &) const = default;

@@ -33,9 +33,6 @@ ostrel_sources(app
   note_parts.h
   profile_data.cpp
   profile_data.h
-  profile_data_encoder.cpp
-  profile_data_encoder.h
-  profile_data_stream.cpp
   reading_mark.cpp
   reading_mark.h
   reading_position.cpp

@@ -1,59 +1,64 @@
 #pragma once
 
-// The app's key-value preferences: texts, booleans, integers, floating numbers and text
-// lists, kept in memory and in one JSON file.
+// The app's key-value preferences: texts, booleans, integers, floating numbers and text lists,
+// kept in memory and on disk, and record sets (record_set.h), kept on disk only.
 //
-// The file is "preferences.json" in a folder chosen, first match wins, by the argument of
-// `open`, the OSTREL_PREFS_DIR environment variable, or the user's roaming application-data
-// folder under "Ostrel/Ostrel". Each value is stored as its JSON kind (a text list as an
-// array of texts; a floating number always with a decimal point), so its type survives.
+// Files in the folder chosen, first match wins, by the argument of `open`, the OSTREL_PREFS_DIR
+// environment variable, or the user's roaming application-data folder under "Ostrel/Ostrel":
+// - "preferences.db", an SQLite database (preferences_database.h), with "preferences.db-wal"
+//   and "preferences.db-shm" beside it while it is open;
+// - "preferences.db.lock", held by the process whose store is open;
+// - "preferences.json", the one file earlier versions kept everything in. When there is no
+//   database yet, it is read once (preferences_migration.h), the database is made from it as
+//   "preferences.db.new", synced and renamed into place, and only then is the old file renamed
+//   "preferences.json.migrated" (and left there).
+// A file that cannot be read (not JSON, nested too deep, not a database) is kept aside under a
+// new name ("preferences.json.invalid-<time>", "preferences.db.invalid-<time>"), the store starts
+// empty, and keptAside() names where it went. Everything is its owner's only (0600 in a 0700
+// folder).
 //
-// Reads answer from memory at once. A setter changes memory at once, before it suspends,
-// then waits for the write that holds the change. A write that fails fails every call
-// waiting on it with the reason; memory keeps the new values and the next write tries again.
-// A waiting call resumes on a later turn of the event loop, never inside the code that ended
-// the write (completion.h).
+// Each value keeps its kind, so its type survives. A stored value of a kind the store does not
+// hold (an object, say) is neither read nor lost: it stays as its original JSON bytes until the
+// app sets or removes its key (see `storedJson`).
 //
-// A stored value of a kind the store does not hold (an object, say) is neither read nor lost:
-// it stays in the file as it was, until the app sets or removes its key (see `storedJson`).
+// Reads answer from memory at once, except a record set, which is read from disk on the store's
+// thread (`readRecords`). A setter changes memory at once, before it suspends, then waits for the
+// write that holds the change. A write that fails fails every call waiting on it with the reason;
+// memory keeps the new values, and the next write carries the changes again. A waiting call
+// resumes on a later turn of the event loop, never inside the code that ended the write
+// (completion.h).
 //
 // Writing, threads and durability:
-// - The UI thread only changes memory and hands a copy of the values (shared, so nothing is
-//   copied or encoded there) to a thread of Qt's shared pool, which encodes and writes the
-//   file. Large texts can be given in pieces (setUtf8Pieces) that are joined only there.
-// - One write of a file at a time, in order: changes made while a write runs wait for the
-//   next one, which starts when it ends and holds everything changed until then. All changes
-//   of one event-loop turn go into one write. The application waits for a write under way
-//   before it ends.
-// - A write goes to a temporary copy that is renamed over the file only once every byte is
-//   written and synced, then the folder is synced: a crash or a kill mid-write leaves the
-//   previous file whole, and a waiting call resumes, on the UI thread, only once its change
-//   and the file's new name are on disk.
-// - The process whose store is open holds "preferences.json.lock". Another running process
-//   that opens the file meanwhile writes nothing: each of its writes fails with the reason, so
-//   neither undoes the other's saves; it takes the lock over once the holder has ended. The
-//   file is its owner's only (0600, in a 0700 folder). On opening,
-//   while no other process holds it, the temporary copies that a killed write left behind
-//   ("preferences.json." and six letters) are removed, and nothing else.
+// - The UI thread only changes memory and queues the change; records are encoded and everything
+//   is written on the store's own thread, one write at a time, in order. All changes of one
+//   event-loop turn go into one write; changes made while a write runs go into the next one,
+//   which holds everything changed until then. A write is one transaction of the rows it
+//   changes, synced before its callers resume: then it survives a crash or a power cut.
+// - The application writes what is still waiting as it ends, and the store, as it goes, waits
+//   for its writes.
+// - The process whose store is open holds the lock. Another running process that opens the
+//   store meanwhile reads it but writes nothing: each of its writes fails with the reason, so
+//   neither undoes the other's saves; it takes the lock over once the holder has ended. On
+//   opening, while no other process holds it, what a killed write left behind (a half-made
+//   "preferences.db.new", copies "preferences.json." and six letters from earlier versions) is
+//   removed, and nothing else.
 
-#include "app/platform/preferences_file.h"
+#include "app/platform/preferences_values.h"
 
 #include "app/core/completion.h"
 #include "app/core/stored_data_error.h"
 
 #include <QCoroTask>
 #include <QByteArray>
-#include <QByteArrayList>
-#include <QMap>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <coroutine>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
-#include <variant>
 #include <vector>
 
 namespace ostrel {
@@ -68,39 +73,37 @@ class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
     struct PassKey {};
 
 public:
-    static inline const QString fileName = QStringLiteral("preferences.json");
+    static inline const QString fileName = QStringLiteral("preferences.db");
+    static inline const QString legacyFileName = QStringLiteral("preferences.json");
+    // Keys whose text in the legacy file becomes a record set when it is a JSON object (a
+    // profile's data).
+    static inline const QString recordSetPrefix = QStringLiteral("profile_data_");
 
-    // The store of the file in the folder (see above for the default). Really suspends.
-    // Every open of the same file while a store of it is alive gives that same store; the
-    // first one removes what killed writes left behind.
-    // Fails with PreferencesError when the folder cannot be made or the file cannot be read.
+    // The store of the folder (see above for the default). Really suspends. Every open of the
+    // same folder while a store of it is alive gives that same store.
+    // Fails with PreferencesError when the folder cannot be made or the store cannot be read.
     static QCoro::Task<std::shared_ptr<PreferencesStore>> open(QString folder = {});
     // The folder used when `open` is given none.
     static QString defaultFolder();
-    // Starts reading the folder's file on the shared pool, so that the read overlaps the
-    // start of the toolkit; the first `open` of that file takes what it read. `alsoThere`
-    // runs on the pool with what was read, before `open` gets it. Does nothing when the
-    // folder does not exist yet. Only while nothing else can write the file.
-    static void prefetch(const QString &folder, std::function<void(const PreferenceValues &)> alsoThere = {});
 
     PreferencesStore(PassKey, QString filePath);
+    ~PreferencesStore();
     PreferencesStore(const PreferencesStore &) = delete;
     PreferencesStore &operator=(const PreferencesStore &) = delete;
 
-    const QString &filePath() const { return m_file->path(); }
+    const QString &filePath() const { return m_path; }
+    // Where an unreadable file was kept aside as this store opened; empty when none was.
+    const QString &keptAside() const { return m_keptAside; }
 
-    // Absent keys give std::nullopt; a key of another type throws PreferencesTypeError.
+    // Absent keys give std::nullopt; a key of another type throws PreferencesTypeError. A key
+    // that holds a record set reads as its JSON text (record_set.h), read from disk.
     std::optional<QString> getString(const QString &key) const;
-    // A text as UTF-8, for large JSON texts: no conversion when it is held as UTF-8.
-    std::optional<QByteArray> getUtf8(const QString &key) const;
-    // A text as the store holds it, in pieces: a long text read from the file is a span of it,
-    // read only when the caller reads it.
-    std::optional<TextPieces> getUtf8Pieces(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
     std::optional<qint64> getInt(const QString &key) const;
     std::optional<double> getDouble(const QString &key) const;
     std::optional<QStringList> getStringList(const QString &key) const;
-    // The values the store holds; a value of a kind it does not hold is not listed.
+    // The keys of the values and record sets the store holds; a value of a kind it does not
+    // hold is not listed.
     bool containsKey(const QString &key) const;
     QStringList keys() const;
     // The JSON text of whatever is stored under the key, of any kind: what an unreadable value
@@ -110,62 +113,72 @@ public:
     // Each completes once a write holding the change is on disk, or fails with
     // PreferencesError when that write failed. A key may change its type.
     QCoro::Task<> setString(QString key, QString value);
-    // The same for a text already encoded as UTF-8 (large JSON texts): nothing is converted
-    // until the value is read back as a QString.
-    QCoro::Task<> setUtf8String(QString key, QByteArray utf8);
-    // The same for a UTF-8 text given as pieces to be joined: the store keeps the pieces as
-    // they are, and only the write joins them, on its own thread.
-    QCoro::Task<> setUtf8Pieces(QString key, QByteArrayList pieces);
-    // The same with pieces that may be spans of the file read at opening (texts not read since)
-    // or groups shared with earlier values: nothing is copied.
-    QCoro::Task<> setTextPieces(QString key, TextPieces pieces);
     QCoro::Task<> setBool(QString key, bool value);
     QCoro::Task<> setInt(QString key, qint64 value);
     // Throws std::invalid_argument at once for NaN and infinities, which JSON cannot hold.
     QCoro::Task<> setDouble(QString key, double value);
     QCoro::Task<> setStringList(QString key, QStringList value);
+    // Removes a value or a record set.
     QCoro::Task<> remove(QString key);
-    // setTextPieces for code that cannot wait (a destructor): the same change and write, with
-    // no coroutine left behind should the write never end. The outcome (empty, or the reason
-    // the write failed) completes the value returned.
-    Completion<QString> setTextPiecesNoWait(QString key, TextPieces pieces);
 
-    // How many times the file has been written; lets tests see that writes coalesce.
+    // Whether the key holds a record set.
+    bool holdsRecords(const QString &key) const { return m_recordKeys.contains(key); }
+    // Changes the key's record set (made by its first change; a value under the key goes). The
+    // change's texts are made on the store's thread.
+    QCoro::Task<> changeRecords(QString key, RecordChange change);
+    // The same for code that cannot wait (a destructor): the outcome (empty, or the reason the
+    // write failed) completes the value returned, and no coroutine is left behind.
+    Completion<QString> changeRecordsNoWait(QString key, RecordChange change);
+    // Reads the key's record set on the store's thread, handing each row to `visit` there, in
+    // order of part and position, with every change asked for so far applied. Completes once
+    // every row is handed; an exception from `visit` or from reading fails it. A change of the
+    // same set asked for while this runs may or may not show.
+    QCoro::Task<> readRecords(QString key, std::function<void(StoredRecord)> visit);
+
+    // How many writes have reached the disk; lets tests see that writes coalesce.
     int writeCount() const { return m_writeCount; }
 
-    // Writes the changes still waiting for a write at once, on this thread, after the write
-    // under way. With `resumeWaiters` the calls waiting for them have resumed when this returns:
-    // the caller asked to see the outcome now, when the event loop may not turn again. The
-    // application object runs this for every open store as it is destroyed, without resuming
+    // Writes the changes still waiting at once, after the write under way, and returns when they
+    // are on disk. With `resumeWaiters` the calls waiting for them have resumed when this
+    // returns: the caller asked to see the outcome now, when the event loop may not turn again.
+    // The application object runs this for every open store as it is destroyed, without resuming
     // anyone (their objects may be gone by then): a change made while the app quits, when its
     // event loop no longer runs (a note saved as the app closes), still reaches the disk.
     void writePendingNow(bool resumeWaiters = true);
 
 private:
-    using Value = PreferenceValue;
-
-    // The changes that go to disk in one write: its outcome (empty or the reason it failed)
-    // completes once it has run.
-    struct WriteBatch {
-        Completion<QString> done;
+    class Worker;
+    class Reader;
+    class Members;
+    struct Batch {
+        std::vector<PreferencesOp> ops;
+        Completion<QString> done; // empty, or the reason the write failed
     };
+    struct Opened;
 
-    QCoro::Task<> change(QString key, std::optional<Value> value);
-    Completion<QString> apply(QString key, std::optional<Value> value);
-    std::shared_ptr<WriteBatch> scheduleWrite();
+    QCoro::Task<> changeValue(QString key, std::optional<PreferenceValue> value);
+    Completion<QString> queue(PreferencesOp op);
     void startWriteSoon();
     void startWrite();
-    void finishWrite(QString error);
-    void complete(const std::shared_ptr<WriteBatch> &batch, QString error);
-    static void writeEveryPendingNow();
+    void send(std::shared_ptr<Batch> batch);
+    void finishWrite(const std::shared_ptr<Batch> &batch, QString error);
+    // Every change asked for and not yet known to be on disk, of the key's record set, in order.
+    std::vector<RecordChange::Op> unwritten(const QString &key) const;
+    std::optional<QByteArray> recordsAsJson(const QString &key) const;
     template <class T>
     std::optional<T> get(const QString &key, const char *expected) const;
+    static void writeEveryPendingNow();
 
-    // Used by one write at a time, on a pool thread.
-    std::shared_ptr<PreferencesFile> m_file;
+    QString m_path;
+    QString m_keptAside;
+    std::shared_ptr<Worker> m_worker;
+    std::shared_ptr<Reader> m_reader;
+    std::shared_ptr<Members> m_members;
     PreferenceValues m_values;
-    std::shared_ptr<WriteBatch> m_pending; // the changes waiting for the next write, if any
-    std::shared_ptr<WriteBatch> m_running; // the write under way, if any
+    QSet<QString> m_recordKeys;
+    std::shared_ptr<Batch> m_pending;               // the changes waiting for the next write
+    std::deque<std::shared_ptr<Batch>> m_inFlight;  // handed to the store's thread, oldest first
+    std::vector<PreferencesOp> m_failed;            // changes of writes that failed, written again next
     bool m_startScheduled = false;
     int m_writeCount = 0;
 };

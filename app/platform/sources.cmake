@@ -7,10 +7,15 @@ ostrel_sources(app
   display_check.h
   local_line_server.cpp
   local_line_server.h
-  preferences_file.cpp
-  preferences_file.h
+  preferences_database.cpp
+  preferences_database.h
+  preferences_migration.cpp
+  preferences_migration.h
   preferences_store.cpp
   preferences_store.h
+  preferences_values.h
+  record_set.cpp
+  record_set.h
   private_file.cpp
   private_file.h
   platform_parts.cpp

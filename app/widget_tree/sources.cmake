@@ -5,6 +5,8 @@ ostrel_sources(app
   brightness.h
   focused_wheel.cpp
   focused_wheel.h
+  paint_watch.cpp
+  paint_watch.h
   retire.h
   scope.cpp
   scope.h

@@ -8,7 +8,9 @@
 #include "app/screens/bible_books/testament_list.h"
 #include "app/screens/passage_picker/show_passage_picker.h"
 #include "app/screens/reader/reader_screen.h"
+#include "app/screens/reader/reader_session.h"
 #include "app/services/profiles/profile_service.h"
+#include "app/widget_tree/paint_watch.h"
 #include "app/widgets/account_link_dialog.h"
 #include "app/widgets/account_link_guide.h"
 #include "app/widgets/content_width.h"
@@ -139,17 +141,54 @@ void BibleBooksScreen::buildContent()
 
 void BibleBooksScreen::loaded()
 {
+    // Reopen the last chapter once, right after loading. The reader covers this page before
+    // its first frame, so the page is made without its book tiles, which come once that
+    // reader's chapter is on screen, or when this page shows, whichever is first: they never
+    // hold up the chapter.
+    const auto place = m_session->takeResume();
+    m_tilesDeferred = place.has_value();
     buildContent();
     retranslate();
     refresh();
     m_states->setCurrentWidget(m_content);
-    // Reopen the last chapter once, after the page has had its first frame.
-    if (const auto place = m_session->takeResume()) {
-        QTimer::singleShot(0, this, [this, place = *place] {
-            if (isVisible())
-                openReader(place.bookId, place.chapter);
-        });
+    if (!place)
+        return;
+    m_reopening = true;
+    QTimer::singleShot(0, this, [this, place = *place] {
+        m_reopening = false;
+        ReaderScreen *reader = isVisible() ? openReader(place.bookId, place.chapter) : nullptr;
+        if (reader)
+            makeTilesBehind(reader);
+        else
+            makeTiles();
+    });
+}
+
+void BibleBooksScreen::makeTiles()
+{
+    if (!m_tilesDeferred || m_reopening)
+        return;
+    m_tilesDeferred = false;
+    const AppCopy copy = AppCopyScope::of(this);
+    m_oldBooks->setBooks(m_session->oldTestamentBooks(), copy);
+    m_newBooks->setBooks(m_session->newTestamentBooks(), copy);
+}
+
+void BibleBooksScreen::makeTilesBehind(ReaderScreen *reader)
+{
+    const QPointer<BibleBooksScreen> self(this);
+    // A turn after the frame, so that whatever waits for that frame goes first.
+    auto make = [self] {
+        if (self)
+            QTimer::singleShot(0, self.data(), [self] { self->makeTiles(); });
+    };
+    if (!reader->session()->isLoading()) {
+        afterPainted(reader, make);
+        return;
     }
+    connect(
+        reader, &ReaderScreen::loadFinished, this, [reader, make] { afterPainted(reader, make); },
+        Qt::SingleShotConnection);
 }
 
 void BibleBooksScreen::retranslate()
@@ -168,8 +207,10 @@ void BibleBooksScreen::refresh()
     const QList<BookMeta> newBooks = m_session->newTestamentBooks();
     m_tabs->setTabText(0, copy.oldTestament(int(oldBooks.size())));
     m_tabs->setTabText(1, copy.newTestament(int(newBooks.size())));
-    m_oldBooks->setBooks(oldBooks, copy);
-    m_newBooks->setBooks(newBooks, copy);
+    if (!m_tilesDeferred) {
+        m_oldBooks->setBooks(oldBooks, copy);
+        m_newBooks->setBooks(newBooks, copy);
+    }
 
     refreshBanner();
     m_copyright->setText(m_session->copyright());
@@ -190,6 +231,7 @@ void BibleBooksScreen::refreshBanner()
 void BibleBooksScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    makeTiles();
     // Keeping the reading position tells nobody (scrolling must not rebuild pages): the place
     // is read again whenever the page shows, as when the reader on top of it closes.
     refreshBanner();
@@ -268,11 +310,11 @@ void BibleBooksScreen::showPicker(const BookMeta &book, QWidget *tile)
                   kPickerFailed);
 }
 
-void BibleBooksScreen::openReader(const QString &bookId, int chapter)
+ReaderScreen *BibleBooksScreen::openReader(const QString &bookId, int chapter)
 {
     PageStack *stack = PageStack::of(this);
     if (!stack)
-        return;
+        return nullptr;
     ReaderInputs reader;
     reader.bookId = bookId;
     reader.chapter = chapter;
@@ -284,6 +326,7 @@ void BibleBooksScreen::openReader(const QString &bookId, int chapter)
     auto *screen = new ReaderScreen(std::move(reader));
     stack->pushPage(screen);
     emit readerOpened(screen);
+    return screen;
 }
 
 } // namespace ostrel

@@ -5,7 +5,9 @@
 // and New Testament (n); under it, at most 840 wide, the account prompt, the continue-reading
 // banner, the books of the selected testament and the translation's copyright line. A book
 // opens the passage picker; the chosen chapter opens the reader on the page stack that holds
-// this page. Once per page, right after loading, the reader reopens the last chapter read.
+// this page. Once per page, right after loading, the reader reopens the last chapter read;
+// the page, which that reader covers before its first frame, then makes its book tiles only
+// once the chapter is on screen (or when the page shows first), so they never hold it up.
 // The continue-reading banner reads the last place again each time the page shows.
 //
 //   auto *books = new BibleBooksScreen({profiles, auth, sync, settings, isAdmin});
@@ -36,6 +38,7 @@ class CopyrightLine;
 class FirestoreSyncService;
 class PageAppBar;
 class ProfileService;
+class ReaderScreen;
 class TabBar;
 class TabPages;
 class TestamentList;
@@ -66,7 +69,7 @@ public:
 
     // Opens the reader at the chapter on the page stack that holds this page (nothing when
     // there is none); the banner, the automatic reopening and a picked chapter come here.
-    void openReader(const QString &bookId, int chapter);
+    ReaderScreen *openReader(const QString &bookId, int chapter);
 
 signals:
     // A reader was pushed onto this page's stack (by a book, the banner or the reopening).
@@ -78,6 +81,10 @@ protected:
 private:
     void buildContent();
     void loaded();
+    // The book tiles held back while the reopened reader covers the page.
+    void makeTiles();
+    // Makes them once the reader on top has shown its first chapter.
+    void makeTilesBehind(ReaderScreen *reader);
     void refresh();
     void refreshBanner();
     void refreshPrompt();
@@ -91,6 +98,10 @@ private:
     BibleBooksSession *m_session;
     QStackedLayout *m_states;
     QWidget *m_content = nullptr;
+    // The reader reopening the last chapter covers the page: its tiles are not made yet.
+    bool m_tilesDeferred = false;
+    // Until that reader opens on the next turn: showing the page then does not make them.
+    bool m_reopening = false;
     PageAppBar *m_bar = nullptr;
     TabBar *m_tabs = nullptr;
     TabPages *m_pages = nullptr;

@@ -11,7 +11,7 @@
 // part), then the chapters' parts, each the JSON text of a bundle holding that chapter alone.
 
 #include "app/core/json_types.h"
-#include "app/core/text_pieces.h"
+#include "app/core/read_only_file.h"
 #include "app/models/bible_index.h"
 
 #include <QHash>

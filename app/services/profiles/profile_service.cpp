@@ -11,9 +11,6 @@
 #include "app/widget_tree/alive.h"
 
 #include <QGuiApplication>
-#include <QTimer>
-
-#include <mutex>
 
 namespace ostrel {
 
@@ -23,29 +20,6 @@ const QStringList ProfileService::kAvatarColors = {
 };
 
 namespace {
-
-// How long loading waits before it makes the save cache, and the work of one step of it, so
-// that the first frame comes first and no step holds the UI thread long.
-constexpr int kPrimeDelayMs = 500;
-constexpr double kPrimeStepMs = 4;
-
-// A profile's data read ahead on another thread, with the stored text it was read from.
-struct ReadAhead {
-    std::mutex mutex;
-    std::optional<EscapedSpan> span;
-    std::optional<ProfileData> data;
-};
-
-ReadAhead &readAheadSlot()
-{
-    static ReadAhead slot;
-    return slot;
-}
-
-const EscapedSpan *onlySpan(const TextPieces &text)
-{
-    return text.pieces().size() == 1 ? std::get_if<EscapedSpan>(&text.pieces().first()) : nullptr;
-}
 
 QString chapterId(const QString &bookId, int chapter)
 {
@@ -88,7 +62,7 @@ ProfileService::~ProfileService()
         return;
     if (m_store && m_activeProfile && m_activeData) {
         const Completion<QString> written =
-            m_store->setTextPiecesNoWait(kDataKeyPrefix + m_activeProfile->id, m_encoder.encode(*m_activeData));
+            m_store->changeRecordsNoWait(kDataKeyPrefix + m_activeProfile->id, takeRowChanges(true));
         written.onComplete([waiting = *m_positionWaiting](const QString &error) mutable {
             if (!error.isEmpty())
                 debugLog(QStringLiteral("Reading position not saved: ") + error);
@@ -163,15 +137,19 @@ QCoro::Task<> ProfileService::loadActiveProfile()
             }
         }
         if (profile) {
+            const Alive alive(this);
             try {
-                loaded = loadProfileData(profile->id);
-            } catch (const StoredDataError &e) {
+                loaded = co_await loadProfileData(profile->id);
+            } catch (const std::exception &e) {
                 debugLog(QStringLiteral("Profile data unreadable: ") + QString::fromUtf8(e.what()));
                 profile.reset();
             }
+            if (!alive)
+                co_return;
         }
     }
-    setActive(profile, profile ? std::make_shared<ProfileData>(std::move(loaded.data)) : nullptr);
+    setActive(profile, profile ? std::make_shared<ProfileData>(std::move(loaded.data)) : nullptr,
+              std::move(loaded.rows));
     if (profile && loaded.migrated) {
         const Alive alive(this);
         co_await saveActiveProfileData(QStringLiteral("Notes made from old memos"));
@@ -181,50 +159,40 @@ QCoro::Task<> ProfileService::loadActiveProfile()
     notify(Change::profile | kAllData);
 }
 
-void ProfileService::readAhead(const PreferenceValues &values)
+QCoro::Task<ProfileService::LoadedData> ProfileService::loadProfileData(QString id)
 {
-    const auto active = values.constFind(kActiveProfileKey);
-    if (active == values.constEnd() || !std::holds_alternative<QString>(*active))
-        return;
-    const auto stored = values.constFind(kDataKeyPrefix + std::get<QString>(*active));
-    if (stored == values.constEnd() || !std::holds_alternative<Utf8Text>(*stored))
-        return;
-    const EscapedSpan *span = onlySpan(std::get<Utf8Text>(*stored).pieces);
-    if (!span)
-        return;
-    std::optional<ProfileData> data = ProfileData::readStored(*span);
-    ReadAhead &slot = readAheadSlot();
-    const std::lock_guard lock(slot.mutex);
-    slot.span = *span;
-    slot.data = std::move(data);
-}
-
-ProfileService::LoadedData ProfileService::loadProfileData(const QString &id) const
-{
-    const QString key = kDataKeyPrefix + id;
-    const std::optional<TextPieces> text = m_store ? m_store->getUtf8Pieces(key) : std::nullopt;
-    if (!text)
-        return {};
-    // Still in the preferences file: read from there a slice at a time, ink and photos left for
-    // their first use. Anything that reader does not take is read whole, the careful way.
-    std::optional<ProfileData> stored;
-    if (const EscapedSpan *span = onlySpan(*text)) {
-        // What was read ahead serves the first load only: later ones may follow a change.
-        ReadAhead &slot = readAheadSlot();
-        std::unique_lock lock(slot.mutex);
-        const bool same = slot.span && *slot.span == *span;
-        std::optional<ProfileData> ahead = std::exchange(slot.data, std::nullopt);
-        slot.span.reset();
-        lock.unlock();
-        if (same)
-            stored = std::move(ahead);
-        if (!stored)
-            stored = ProfileData::readStored(*span);
+    LoadedData out;
+    if (m_activeProfile && m_activeProfile->id == id && m_activeData) {
+        // Memory holds all that is stored and what is still on its way to disk.
+        out.data = *m_activeData;
+        out.rows = m_rows;
+        co_return out;
     }
-    ProfileData data = stored ? std::move(*stored) : ProfileData::parse(text->join(), key);
-    if (std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker()))
-        return {std::move(*migrated), true};
-    return {std::move(data), false};
+    const QString key = kDataKeyPrefix + id;
+    if (!m_store)
+        co_return out;
+    const Alive alive(this);
+    if (m_store->holdsRecords(key)) {
+        // Built on the store's thread as its rows are read; ink and photos are left for later.
+        auto reader = std::make_shared<ProfileRowsReader>();
+        auto read = m_store->readRecords(key, [reader](StoredRecord record) { reader->add(record); });
+        co_await read;
+        if (!alive)
+            co_return out;
+        out.data = reader->takeData();
+        out.rows = ProfileRows(reader->takePositions());
+    } else if (const std::optional<QString> text = m_store->getString(key)) {
+        // A plain text (not made into rows when it was moved into the store): its next change
+        // stores it as rows.
+        out.data = ProfileData::parse(text->toUtf8(), key);
+        out.rows = ProfileRows::wholeNext();
+    }
+    if (std::optional<ProfileData> migrated = migrateMemosToNotes(out.data, noteTitleMaker())) {
+        out.rows.listReplaced(out.data.notes, migrated->notes);
+        out.data = std::move(*migrated);
+        out.migrated = true;
+    }
+    co_return out;
 }
 
 std::function<QString(const VerseReference &)> ProfileService::noteTitleMaker() const
@@ -287,11 +255,19 @@ QCoro::Task<SaveResult> ProfileService::saveActiveProfileData(QString what)
         // Profile and data are read together, before any wait, so one profile's data can never
         // go under another profile's key.
         const QString key = kDataKeyPrefix + m_activeProfile->id;
-        result = co_await save(m_store->setTextPieces(key, m_encoder.encode(*m_activeData)), std::move(what));
+        auto write = m_store->changeRecords(key, takeRowChanges(position.has_value()));
+        result = co_await save(std::move(write), std::move(what));
     }
     if (position)
         position->complete(result);
     co_return result;
+}
+
+RecordChange ProfileService::takeRowChanges(bool withPosition)
+{
+    if (withPosition)
+        m_rows.positionChanged(m_activeData->lastPosition);
+    return m_rows.take(*m_activeData);
 }
 
 void ProfileService::writeWaitingPosition()
@@ -307,41 +283,13 @@ QCoro::Task<SaveResult> ProfileService::flush()
     co_return co_await saveActiveProfileData(QStringLiteral("Reading position"));
 }
 
-void ProfileService::primeEncoderSoon()
-{
-    const quint64 generation = ++m_primeGeneration;
-    m_saveCacheReady = false;
-    if (!m_activeData)
-        return;
-    QTimer::singleShot(kPrimeDelayMs, this, [this, generation] {
-        if (generation == m_primeGeneration)
-            primeEncoderStep();
-    });
-}
-
-void ProfileService::primeEncoderStep()
-{
-    if (!m_activeData || m_encoder.prime(*m_activeData, kPrimeStepMs)) {
-        m_saveCacheReady = true;
-        return;
-    }
-    const quint64 generation = m_primeGeneration;
-    QTimer::singleShot(0, this, [this, generation] {
-        if (generation == m_primeGeneration)
-            primeEncoderStep();
-    });
-}
-
-void ProfileService::setActive(std::optional<UserProfile> profile, std::shared_ptr<const ProfileData> data)
+void ProfileService::setActive(std::optional<UserProfile> profile, std::shared_ptr<const ProfileData> data,
+                               ProfileRows rows)
 {
     writeWaitingPosition(); // under the key of the profile it belongs to
-    if (!m_activeProfile || !profile || m_activeProfile->id != profile->id)
-        m_encoder.clear();
     m_activeProfile = std::move(profile);
     setActiveData(m_activeProfile ? std::move(data) : nullptr, kAllData);
-    // The save cache is made after the first frame, a step at a time, so that the first change
-    // (often a pen stroke) still encodes only itself.
-    primeEncoderSoon();
+    m_rows = m_activeProfile ? std::move(rows) : ProfileRows();
 }
 
 void ProfileService::setActiveData(std::shared_ptr<const ProfileData> data, Changes parts)
@@ -396,25 +344,43 @@ QCoro::Task<SelectResult> ProfileService::selectProfile(QString id)
     }
     // Read before anything is written, so a profile whose data does not parse changes nothing.
     LoadedData loaded;
+    const Alive alive(this);
+    QString unreadable;
     try {
-        loaded = loadProfileData(id);
-    } catch (const StoredDataError &e) {
-        const QString reason = QString::fromUtf8(e.what());
-        debugLog(QStringLiteral("Profile not found: ") + id + QStringLiteral(" (its data is unreadable: ") + reason + u')');
-        co_return SelectResult{SelectResult::Status::unreadable, reason};
+        loaded = co_await loadProfileData(id);
+    } catch (const std::exception &e) {
+        unreadable = QString::fromUtf8(e.what());
+    }
+    if (!alive)
+        co_return SelectResult{SelectResult::Status::notSaved, QStringLiteral("The profiles were closed")};
+    if (!unreadable.isEmpty()) {
+        debugLog(QStringLiteral("Profile not found: ") + id + QStringLiteral(" (its data is unreadable: ") + unreadable +
+                 u')');
+        co_return SelectResult{SelectResult::Status::unreadable, unreadable};
+    }
+    // The list may have changed while the data was read.
+    position = -1;
+    for (qsizetype i = 0; i < m_profiles.size(); ++i) {
+        if (m_profiles[i].id == id) {
+            position = i;
+            break;
+        }
+    }
+    if (position < 0) {
+        debugLog(QStringLiteral("Profile not found: ") + id);
+        co_return SelectResult{SelectResult::Status::notFound, QStringLiteral("No profile has the id ") + id};
     }
 
     // Profile and data change together before the first wait, so no save in between can write
     // one profile's data under the other's key; the writes below go to disk in one write.
     const UserProfile stamped = m_profiles[position].copyWith({.lastUsedAt = Timestamp::now()});
     m_profiles[position] = stamped;
-    setActive(stamped, std::make_shared<ProfileData>(std::move(loaded.data)));
+    setActive(stamped, std::make_shared<ProfileData>(std::move(loaded.data)), std::move(loaded.rows));
     auto saveChoice = save(m_store->setString(kActiveProfileKey, id), QStringLiteral("Profile choice"));
     auto saveList = saveProfiles();
     std::optional<QCoro::Task<SaveResult>> saveData;
     if (loaded.migrated)
         saveData = saveActiveProfileData(QStringLiteral("Notes made from old memos"));
-    const Alive alive(this);
     SaveResult saved = co_await saveChoice;
     if (const SaveResult list = co_await saveList; saved.saved())
         saved = list;
@@ -543,30 +509,22 @@ bool ProfileService::isChapterRead(const QString &bookId, int chapter) const
     return m_activeData && m_readByChapter.value(chapterId(bookId, chapter), false);
 }
 
-QList<DeletionRecord> ProfileService::rememberDeletion(QList<DeletionRecord> records, const QString &collection,
-                                                       const QString &itemId) const
-{
-    // Compared field by field: no text is made per record of a long list.
-    records.removeIf([&](const DeletionRecord &r) { return r.itemId == itemId && r.collection == collection; });
-    records.append(DeletionRecord{collection, itemId, Timestamp::now()});
-    return records;
-}
-
 void ProfileService::rememberDeletionIn(ProfileData &data, const QString &collection, const QString &itemId)
 {
-    m_encoder.letGo<DeletionRecord>();
+    // One record per collection and item: the old one goes, the new one comes last. Compared
+    // field by field, so no text is made per record of a long list.
     QList<DeletionRecord> &records = data.deletedItems;
-    ProfileDataEncoder::ListEdit edit;
+    QList<qsizetype> removed;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const DeletionRecord &r = std::as_const(records)[i];
         if (r.itemId == itemId && r.collection == collection)
-            edit.removed.append(i);
+            removed.append(i);
     }
-    if (!edit.removed.isEmpty())
+    if (!removed.isEmpty())
         records.removeIf([&](const DeletionRecord &r) { return r.itemId == itemId && r.collection == collection; });
+    m_rows.removed(ProfileRows::List::deletedItems, removed);
     records.append(DeletionRecord{collection, itemId, Timestamp::now()});
-    edit.appended = 1;
-    m_encoder.edited(records, edit);
+    m_rows.appended(std::as_const(records).last());
 }
 
 ProfileData ProfileService::takeActiveData()
@@ -583,12 +541,9 @@ QCoro::Task<SaveResult> ProfileService::addBookmark(VerseReference reference)
     if (!m_activeData)
         co_return SaveResult{};
     const Bookmark made = Bookmark::create(reference);
-    m_encoder.letGo<Bookmark>();
     ProfileData next = takeActiveData();
     next.bookmarks.append(made);
-    ProfileDataEncoder::ListEdit edit;
-    edit.appended = 1;
-    m_encoder.edited(next.bookmarks, edit);
+    m_rows.appended(made);
     m_bookmarksByVerse.append(made);
     co_return co_await commit(std::move(next), Change::bookmarks, QStringLiteral("Bookmark"), true, true);
 }
@@ -597,20 +552,19 @@ QCoro::Task<SaveResult> ProfileService::removeBookmark(QString bookmarkId)
 {
     if (!m_activeData)
         co_return SaveResult{};
-    m_encoder.letGo<Bookmark>();
     ProfileData next = takeActiveData();
     QList<VerseReference> verses;
-    ProfileDataEncoder::ListEdit edit;
+    QList<qsizetype> removed;
     for (qsizetype i = 0; i < next.bookmarks.size(); ++i) {
         const Bookmark &b = std::as_const(next.bookmarks)[i];
         if (b.id == bookmarkId) {
-            edit.removed.append(i);
+            removed.append(i);
             verses.append(b.reference);
         }
     }
-    if (!edit.removed.isEmpty())
+    if (!removed.isEmpty())
         next.bookmarks.removeIf([&](const Bookmark &b) { return b.id == bookmarkId; });
-    m_encoder.edited(next.bookmarks, edit);
+    m_rows.removed(ProfileRows::List::bookmarks, removed);
     rememberDeletionIn(next, QStringLiteral("bookmarks"), bookmarkId);
     for (const VerseReference &verse : std::as_const(verses))
         m_bookmarksByVerse.removeIf(verse, [&bookmarkId](const Bookmark &b) { return b.id == bookmarkId; });
@@ -623,24 +577,21 @@ QCoro::Task<SaveResult> ProfileService::addUnderline(VerseReference reference, H
         co_return SaveResult{};
     const Underline fresh = Underline::create(reference, color);
     const std::optional<Underline> existing = m_underlinesByVerse.first(reference);
-    m_encoder.letGo<Underline>();
     ProfileData next = takeActiveData();
     QList<Underline> &underlines = next.underlines;
-    ProfileDataEncoder::ListEdit edit;
     const auto at = existing ? std::find_if(underlines.cbegin(), underlines.cend(),
                                             [&](const Underline &u) { return u.id == existing->id; })
                              : underlines.cend();
     if (at != underlines.cend()) {
         // The verse's first highlight is replaced at its place in the list.
-        edit.replaced = at - underlines.cbegin();
-        underlines[edit.replaced] = fresh;
-        m_encoder.edited(underlines, edit);
+        const qsizetype index = at - underlines.cbegin();
+        m_rows.replaced(index, *existing, fresh);
+        underlines[index] = fresh;
         rememberDeletionIn(next, QStringLiteral("underlines"), existing->id);
         m_underlinesByVerse.replaceFirst(fresh);
     } else {
         underlines.append(fresh);
-        edit.appended = 1;
-        m_encoder.edited(underlines, edit);
+        m_rows.appended(fresh);
         m_underlinesByVerse.append(fresh);
     }
     co_return co_await commit(std::move(next), Change::highlights, QStringLiteral("Highlight"), true, true);
@@ -650,20 +601,19 @@ QCoro::Task<SaveResult> ProfileService::removeUnderline(VerseReference reference
 {
     if (!m_activeData)
         co_return SaveResult{};
-    m_encoder.letGo<Underline>();
     ProfileData next = takeActiveData();
     QStringList removed;
-    ProfileDataEncoder::ListEdit edit;
+    QList<qsizetype> indices;
     for (qsizetype i = 0; i < next.underlines.size(); ++i) {
         const Underline &u = std::as_const(next.underlines)[i];
         if (u.reference == reference) {
-            edit.removed.append(i);
+            indices.append(i);
             removed.append(u.id);
         }
     }
     if (!removed.isEmpty())
         next.underlines.removeIf([&](const Underline &u) { return u.reference == reference; });
-    m_encoder.edited(next.underlines, edit);
+    m_rows.removed(ProfileRows::List::underlines, indices);
     for (const QString &id : std::as_const(removed))
         rememberDeletionIn(next, QStringLiteral("underlines"), id);
     m_underlinesByVerse.removeVerse(reference);
@@ -674,9 +624,9 @@ QCoro::Task<SaveResult> ProfileService::addNote(Note note)
 {
     if (!m_activeData)
         co_return SaveResult{};
-    QList<Note> notes = m_activeData->notes;
-    notes.append(note);
-    ProfileData next = m_activeData->copyWith({.notes = notes});
+    ProfileData next = takeActiveData();
+    next.notes.append(note);
+    m_rows.appended(note);
     co_return co_await commit(std::move(next), Change::notes, QStringLiteral("Note"));
 }
 
@@ -684,12 +634,14 @@ QCoro::Task<SaveResult> ProfileService::updateNote(Note note)
 {
     if (!m_activeData)
         co_return SaveResult{};
-    QList<Note> notes = m_activeData->notes;
-    auto it = std::find_if(notes.begin(), notes.end(), [&note](const Note &n) { return n.id == note.id; });
-    if (it == notes.end())
+    const QList<Note> &notes = m_activeData->notes;
+    const auto it = std::find_if(notes.cbegin(), notes.cend(), [&note](const Note &n) { return n.id == note.id; });
+    if (it == notes.cend())
         co_return SaveResult{};
-    *it = note;
-    ProfileData next = m_activeData->copyWith({.notes = notes});
+    const qsizetype index = it - notes.cbegin();
+    m_rows.replaced(index, *it, note);
+    ProfileData next = takeActiveData();
+    next.notes[index] = note;
     co_return co_await commit(std::move(next), Change::notes, QStringLiteral("Note"));
 }
 
@@ -697,10 +649,16 @@ QCoro::Task<SaveResult> ProfileService::deleteNote(QString noteId)
 {
     if (!m_activeData)
         co_return SaveResult{};
-    QList<Note> notes = m_activeData->notes;
-    notes.removeIf([&noteId](const Note &n) { return n.id == noteId; });
-    const auto deletions = rememberDeletion(m_activeData->deletedItems, QStringLiteral("notes"), noteId);
-    ProfileData next = m_activeData->copyWith({.notes = notes, .deletedItems = deletions});
+    ProfileData next = takeActiveData();
+    QList<qsizetype> removed;
+    for (qsizetype i = 0; i < next.notes.size(); ++i) {
+        if (std::as_const(next.notes)[i].id == noteId)
+            removed.append(i);
+    }
+    if (!removed.isEmpty())
+        next.notes.removeIf([&noteId](const Note &n) { return n.id == noteId; });
+    m_rows.removed(ProfileRows::List::notes, removed);
+    rememberDeletionIn(next, QStringLiteral("notes"), noteId);
     co_return co_await commit(std::move(next), Change::notes, QStringLiteral("Note"));
 }
 
@@ -715,19 +673,18 @@ QCoro::Task<SaveResult> ProfileService::setChapterRead(QString bookId, int chapt
     const auto isChapters = [&](const ReadingMark &m) {
         return plainId ? m.chapter == chapter && m.bookId == bookId : m.id() == id;
     };
-    m_encoder.letGo<ReadingMark>();
     ProfileData next = takeActiveData();
     QList<ReadingMark> &marks = next.readingMarks;
-    ProfileDataEncoder::ListEdit edit;
+    QList<qsizetype> removed;
     for (qsizetype i = 0; i < marks.size(); ++i) {
         if (isChapters(std::as_const(marks)[i]))
-            edit.removed.append(i);
+            removed.append(i);
     }
-    if (!edit.removed.isEmpty())
+    if (!removed.isEmpty())
         marks.removeIf(isChapters);
+    m_rows.removed(ProfileRows::List::readingMarks, removed);
     marks.append(ReadingMark{bookId, chapter, read, Timestamp::now()});
-    edit.appended = 1;
-    m_encoder.edited(marks, edit);
+    m_rows.appended(std::as_const(marks).last());
     m_readByChapter.insert(id, read); // the chapter's only mark now
     co_return co_await commit(std::move(next), Change::readMarks, QStringLiteral("Read mark"), true, true);
 }
@@ -737,6 +694,7 @@ QCoro::Task<SaveResult> ProfileService::updateFontSize(double fontSize)
     if (!m_activeData)
         co_return SaveResult{};
     ProfileData next = m_activeData->copyWith({.fontSize = fontSize});
+    m_rows.fontSizeChanged(fontSize);
     co_return co_await commit(std::move(next), Change::fontSize, QStringLiteral("Font size"));
 }
 
@@ -784,6 +742,10 @@ QCoro::Task<SaveResult> ProfileService::applyMergedData(ProfileData data)
     std::optional<ProfileData> migrated = migrateMemosToNotes(data, noteTitleMaker());
     ProfileData next = migrated ? std::move(*migrated) : std::move(data);
     const Changes parts = m_activeData ? changedParts(*m_activeData, next) : kAllData;
+    if (m_activeData)
+        m_rows.dataReplaced(*m_activeData, next);
+    else
+        m_rows = ProfileRows::wholeNext();
     co_return co_await commit(std::move(next), parts, QStringLiteral("Merged profile data"));
 }
 

@@ -8,8 +8,9 @@
 //
 // Every save's outcome reaches its caller (a SaveResult) and the save state, which a screen
 // shows. A change whose save failed stays in memory and goes to disk with the next save that
-// succeeds. Only the records that changed are encoded again (ProfileDataEncoder), and a
-// bookmark, highlight or read mark changes the verse index for that record only.
+// succeeds. A change writes the stored rows of the records it touched, nothing else
+// (profile_rows.h), and a bookmark, highlight or read mark changes the verse index for that
+// record only.
 //
 // The reading position follows scrolling: the newest one is kept in memory at once and written
 // after a short quiet time on the app clock, at once when the chapter changes, with any other
@@ -17,16 +18,16 @@
 // call it) and as the service goes.
 //
 // Stored under "user_profiles" (the profile list), "active_profile_id" and
-// "profile_data_" + id (one profile's data) in the preferences store.
+// "profile_data_" + id (one profile's data, a record set) in the preferences store. A
+// profile's data is read on the store's thread.
 
 #include "app/models/highlight_color.h"
 #include "app/models/note.h"
 #include "app/models/profile_data.h"
-#include "app/models/profile_data_encoder.h"
 #include "app/models/reading_position.h"
 #include "app/models/user_profile.h"
 #include "app/models/verse_reference.h"
-#include "app/platform/preferences_file.h"
+#include "app/services/profiles/profile_rows.h"
 #include "app/services/profiles/save_state.h"
 #include "app/services/profiles/verse_index.h"
 
@@ -100,10 +101,6 @@ public:
     explicit ProfileService(QString storeFolder = {}, BibleService *bible = nullptr, QObject *parent = nullptr);
     ~ProfileService() override;
 
-    // Reads the active profile's data from a preferences file just read, on any thread; the
-    // first load of that very stored text takes the result instead of reading it again.
-    static void readAhead(const PreferenceValues &values);
-
     QCoro::Task<> initialize();
 
     QList<UserProfile> profiles() const { return m_profiles; }
@@ -118,10 +115,6 @@ public:
     QCoro::Task<SaveResult> updateProfile(UserProfile profile);
     QCoro::Task<SaveResult> deleteProfile(QString id);
     QCoro::Task<SaveResult> logout();
-
-    // Whether the save cache of the active data is made (it is made a step at a time after
-    // loading, off the start path); benchmarks wait for it.
-    bool saveCacheReady() const { return m_saveCacheReady; }
 
     // Whether the changes made so far are on disk; saveStateChanged() tells when this changes.
     const SaveState &saveState() const { return m_saveState; }
@@ -170,13 +163,15 @@ Q_SIGNALS:
 private:
     struct LoadedData {
         ProfileData data;
+        ProfileRows rows;      // where its records are stored
         bool migrated = false; // old memos became notes: the data must be written back
     };
 
     QCoro::Task<> loadProfiles();
     QCoro::Task<> loadActiveProfile();
+    // Reads a profile's data on the store's thread; the active profile's is what memory holds.
     // Throws StoredDataError when the stored data does not parse.
-    LoadedData loadProfileData(const QString &id) const;
+    QCoro::Task<LoadedData> loadProfileData(QString id);
     std::function<QString(const VerseReference &)> noteTitleMaker() const;
     // Awaits a store write and gives its outcome to the save state, the log ("<what> not
     // saved: <reason>") and the caller.
@@ -187,13 +182,11 @@ private:
     // caller has brought the verse and chapter indexes up to date for its own change.
     QCoro::Task<SaveResult> commit(ProfileData data, Changes parts, QString what, bool notify = true,
                                    bool indexed = false);
-    void setActive(std::optional<UserProfile> profile, std::shared_ptr<const ProfileData> data);
+    void setActive(std::optional<UserProfile> profile, std::shared_ptr<const ProfileData> data, ProfileRows rows = {});
     void setActiveData(std::shared_ptr<const ProfileData> data, Changes parts);
     void notify(Changes parts);
     void setSaveState(SaveState state);
-    QList<DeletionRecord> rememberDeletion(QList<DeletionRecord> records, const QString &collection,
-                                           const QString &itemId) const;
-    // The same in place, telling the save cache what changed.
+    // Records a deletion in the data, in place, telling the rows what changed.
     void rememberDeletionIn(ProfileData &data, const QString &collection, const QString &itemId);
     // The active data to change and put back with commit(): taken over when nothing else holds
     // it, so that its lists change in place; a copy otherwise. Nothing may read the active data
@@ -201,9 +194,9 @@ private:
     ProfileData takeActiveData();
     // Starts the write of a reading position still waiting, under the active profile's key.
     void writeWaitingPosition();
-    // Makes the save cache a step at a time after loading, off the start path.
-    void primeEncoderSoon();
-    void primeEncoderStep();
+    // The row changes of the active data not yet handed to the store, with the reading position
+    // when one waits for its write.
+    RecordChange takeRowChanges(bool withPosition);
 
     QString m_storeFolder;
     BibleService *m_bible;
@@ -215,14 +208,12 @@ private:
     VerseIndex<Bookmark> m_bookmarksByVerse;
     VerseIndex<Underline> m_underlinesByVerse;
     QHash<QString, bool> m_readByChapter; // "gen:1" -> the first mark's read flag
-    ProfileDataEncoder m_encoder;
+    ProfileRows m_rows;                   // in step with m_activeData
     SaveState m_saveState;
     int m_savesRunning = 0;
     // A reading position in memory and not yet on disk: its callers wait for the next save.
     std::optional<Completion<SaveResult>> m_positionWaiting;
     ClockTimer *m_positionTimer = nullptr; // made on first use, on the clock of that moment
-    quint64 m_primeGeneration = 0;         // a new active data restarts the priming
-    bool m_saveCacheReady = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ProfileService::Changes)

@@ -33,6 +33,11 @@ ThemeMode themeModeFromName(const QString &name)
 
 AppSettings::AppSettings(QString storeFolder, QObject *parent) : QObject(parent), m_storeFolder(std::move(storeFolder)) {}
 
+QString AppSettings::storeKeptAside() const
+{
+    return m_store ? m_store->keptAside() : QString();
+}
+
 QCoro::Task<> AppSettings::load()
 {
     const Alive alive(this);

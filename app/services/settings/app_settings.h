@@ -48,6 +48,9 @@ public:
     // The stored id as it is, not normalised; "hlv" when none is stored.
     const QString &bibleTranslation() const { return m_bibleTranslation; }
     bool translationChosen() const { return m_translationChosen; }
+    // Where the stored data was kept aside because it could not be read, when the store opened
+    // (it started empty then); empty when nothing was.
+    QString storeKeptAside() const;
 
     // Reads every field from the store, then notifies once. Fails when the store cannot be
     // opened or a key holds a value of the wrong type; the fields are then unchanged.

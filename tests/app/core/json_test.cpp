@@ -1,3 +1,4 @@
+#include "app/core/fast_json.h"
 #include "app/core/json.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,35 @@ TEST(StrictJson, ParseListRequiresObjects)
     const Json arr = Json::parse(R"([{"v":1},2])");
     auto parse = [](const Json &o) { return json::reqInt(o, "v"); };
     EXPECT_THROW(json::parseList<qint64>(arr, "items", parse), JsonTypeError);
+}
+
+// Arrays and objects nested deeper than every reader takes are refused as malformed text, before
+// anything walks them (writing out or freeing a document recurses once per level).
+TEST(StrictJson, TextNestedDeeperThanTheLimitIsRefused)
+{
+    const auto nested = [](int levels, const QByteArray &inside = {}) {
+        return QByteArray(levels, '[') + inside + QByteArray(levels, ']');
+    };
+    EXPECT_NO_THROW(json::parse(nested(json::kMaxDepth)));
+    EXPECT_NO_THROW(json::parsePlain(nested(json::kMaxDepth)));
+    // Brackets inside a text, escaped quotes among them, are not nesting.
+    EXPECT_NO_THROW(json::parse(nested(json::kMaxDepth, R"("[[\"[[{{")")));
+    for (const int levels : {json::kMaxDepth + 1, 100000}) {
+        SCOPED_TRACE(levels);
+        try {
+            json::parse(nested(levels), QStringLiteral("deep"));
+            ADD_FAILURE() << "parsed";
+        } catch (const JsonSyntaxError &e) {
+            EXPECT_NE(std::string(e.what()).find("nested deeper than 512 levels"), std::string::npos) << e.what();
+            EXPECT_EQ(e.source(), "deep");
+        }
+        EXPECT_THROW(json::parsePlain(nested(levels)), JsonSyntaxError);
+        QByteArray padded = nested(levels);
+        padded.reserve(padded.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+        EXPECT_THROW(FastJsonDocument document(padded), JsonSyntaxError);
+        FastJsonReader reader;
+        EXPECT_THROW(reader.read(padded), JsonSyntaxError);
+    }
+    FastJsonReader reader;
+    EXPECT_NO_THROW(reader.read(nested(400)));
 }

@@ -2,6 +2,7 @@
 // Retry, rebuilds that keep the page, the theme's fade, and screenshots of the root's screens.
 
 #include "app/ostrel_app.h"
+#include "app/platform/preferences_store.h"
 #include "app/screens/home/home_screen.h"
 #include "app/screens/home/home_session.h"
 #include "app/screens/profile_selection/profile_selection_screen.h"
@@ -20,6 +21,7 @@
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -182,6 +184,43 @@ TEST_F(RootWindow, NorvanWelcomeThenCreateAProfileLeadsToTheChooser)
     ASSERT_TRUE(waitForScreen(RootScreen::profileSelection));
     EXPECT_NE(qobject_cast<ProfileSelectionScreen *>(root->page()), nullptr);
     EXPECT_TRUE(root->profiles().profiles().isEmpty());
+}
+
+// Stored data that could not be read is kept aside and the store starts empty: the first page
+// says so, once, naming where the file went.
+TEST_F(RootWindow, DataKeptAsideIsToldOnceOnTheFirstPage)
+{
+    dirs.push_back(std::make_unique<QTemporaryDir>());
+    storeFolder = dirs.back()->path();
+    {
+        QFile damaged(QDir(storeFolder).filePath(PreferencesStore::legacyFileName));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(R"({"uiLanguage.chosen": true, "welcome.seen": tr)");
+    }
+    start();
+    ASSERT_TRUE(waitForScreen(RootScreen::language));
+    ASSERT_TRUE(waitUntil([&] { return shown("stored-data-kept-aside") != nullptr; }));
+    const QStringList aside = QDir(storeFolder).entryList({"preferences.json.invalid-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    auto *body = shown<QLabel>("alert-dialog-body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->text().contains(aside.first())) << qPrintable(body->text());
+    EXPECT_EQ(shown<QLabel>("alert-dialog-title")->text(), "Your saved data could not be read");
+    shoot("root_kept_aside");
+    click("stored-data-kept-aside-ok");
+    ASSERT_TRUE(waitUntil([&] { return shown("stored-data-kept-aside") == nullptr; }));
+
+    click("choose-english");
+    ASSERT_TRUE(waitForScreen(RootScreen::welcome));
+    EXPECT_EQ(shown("stored-data-kept-aside"), nullptr) << "told once";
+
+    // The next start has nothing to tell.
+    settle(root->state());
+    root.reset();
+    drainEvents(20);
+    start();
+    ASSERT_TRUE(waitForScreen(RootScreen::welcome));
+    EXPECT_EQ(shown("stored-data-kept-aside"), nullptr);
 }
 
 TEST_F(RootWindow, ErrorPageIsEnglishAndRetryShowsTheSplashFirst)

@@ -1,4 +1,5 @@
 #include "app/core/json.h"
+#include "app/platform/preferences_database.h"
 #include "app/platform/preferences_store.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/log_capture.h"
@@ -39,11 +40,42 @@ std::shared_ptr<PreferencesStore> openIn(const QTemporaryDir &dir)
     return runTask(PreferencesStore::open(dir.path()));
 }
 
+QString storePath(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).filePath(PreferencesStore::fileName);
+}
+
+QString legacyPath(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).filePath(PreferencesStore::legacyFileName);
+}
+
+// What the disk holds at this moment, read through a connection of its own.
+PreferenceValues onDisk(const QString &path)
+{
+    try {
+        return PreferencesDatabase(path, PreferencesDatabase::Access::read).readValues();
+    } catch (const PreferencesError &) {
+        return {}; // not there yet, or still being made by its first open
+    }
+}
+
+QString diskText(const QString &path, const QString &key)
+{
+    const PreferenceValues values = onDisk(path);
+    const auto it = values.constFind(key);
+    if (it == values.constEnd())
+        return "<absent>";
+    if (const QString *text = std::get_if<QString>(&*it))
+        return *text;
+    return "<not a text>";
+}
+
 // Awaits a write, then looks at what the disk holds at that moment.
 QCoro::Task<> awaitThenReadDisk(QCoro::Task<> write, QString path, QString key, QString *seen)
 {
     co_await write;
-    *seen = qs(json::parse(readBytes(path)).value(ss(key), std::string("<absent>")));
+    *seen = diskText(path, key);
 }
 
 QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
@@ -52,25 +84,25 @@ QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> tasks)
         co_await task;
 }
 
+QStringList filesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
 } // namespace
 
 TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
 {
     QTemporaryDir dir;
     auto store = openIn(dir);
-    EXPECT_EQ(runTask(PreferencesStore::open(dir.path())), store); // one store per file
+    EXPECT_EQ(runTask(PreferencesStore::open(dir.path())), store); // one store per folder
 
     const QStringList list{"a", "", QString::fromUtf8("가 \"q\"")};
     runTask(store->setString("text", QString::fromUtf8("Норван ✓")));
     // Every character a JSON text must escape, a character outside the BMP, and a lone
-    // surrogate (written as U+FFFD rather than breaking the file).
+    // surrogate (kept as U+FFFD rather than breaking the text).
     const QString tricky = QString::fromUtf8("q\"b\\s/\n\t\r\b\f\x01 \xF0\x9F\x93\x96") + QChar(0xD800) + u'x';
     runTask(store->setString("tricky", tricky));
-    runTask(store->setUtf8String("utf8", QString::fromUtf8("{\"a\":\"Норван\\n\x01\"}").toUtf8()));
-    // Pieces cut inside a character and between an escape's bytes join up again.
-    const QByteArray joined = QString::fromUtf8("[\"Но\\\"р\n\"]").toUtf8();
-    runTask(store->setUtf8Pieces("pieces", {joined.left(3), joined.mid(3, 1), joined.mid(4, 4), joined.mid(8), {}}));
-    // Long enough to go to disk in several slices, with a character pair at each cut.
     QString longText;
     for (int i = 0; i < 400'000; ++i)
         longText += QString::fromUtf8("\xF0\x9F\x93\x96" "a");
@@ -93,12 +125,6 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     QString expected = tricky;
     expected[expected.size() - 2] = QChar(0xFFFD);
     EXPECT_EQ(reopened->getString("tricky"), expected);
-    EXPECT_EQ(reopened->getString("utf8"), QString::fromUtf8("{\"a\":\"Норван\\n\x01\"}"));
-    EXPECT_THROW(reopened->getStringList("utf8"), PreferencesTypeError);
-    EXPECT_EQ(reopened->getString("pieces"), QString::fromUtf8(joined));
-    EXPECT_EQ(reopened->getUtf8("pieces"), joined);
-    EXPECT_EQ(reopened->getUtf8("text"), QString::fromUtf8("Норван ✓").toUtf8());
-    EXPECT_THROW(reopened->getUtf8("flag"), PreferencesTypeError);
     EXPECT_EQ(reopened->getString("long"), longText);
     EXPECT_EQ(reopened->getBool("flag"), true);
     EXPECT_EQ(reopened->getInt("big"), 9'007'199'254'740'993LL);
@@ -109,9 +135,9 @@ TEST(PreferencesStore, EveryTypeSurvivesANewStoreOverTheSameFolder)
     EXPECT_EQ(reopened->getStringList("empty"), QStringList());
     EXPECT_FALSE(reopened->containsKey("gone"));
     EXPECT_EQ(reopened->getString("gone"), std::nullopt);
-    EXPECT_EQ(reopened->keys(), (QStringList{"big", "empty", "flag", "fraction", "list", "long", "negative", "pieces",
-                                             "text", "tricky", "utf8", "whole"}));
-    EXPECT_TRUE(readBytes(path).contains("\"whole\":2.0"));
+    EXPECT_EQ(reopened->keys(),
+              (QStringList{"big", "empty", "flag", "fraction", "list", "long", "negative", "text", "tricky", "whole"}));
+    EXPECT_EQ(reopened->storedJson("whole"), QByteArray("2.0")); // a floating number stays one
 }
 
 TEST(PreferencesStore, ReadingAnotherTypeThrowsATypeError)
@@ -154,7 +180,7 @@ TEST(PreferencesStore, WritesOfOneTurnGoToDiskTogetherAndCallersWaitForTheDisk)
     // Memory changes at once; nothing is on disk before the event loop turns.
     EXPECT_EQ(store->getString("k39"), "v39");
     EXPECT_EQ(store->writeCount(), 0);
-    EXPECT_FALSE(QFile::exists(store->filePath()));
+    EXPECT_EQ(diskText(store->filePath(), "k39"), "<absent>");
 
     runTask(awaitAll(std::move(waits)));
     EXPECT_EQ(store->writeCount(), 1);
@@ -172,14 +198,14 @@ TEST(PreferencesStore, WritesOfOneTurnGoToDiskTogetherAndCallersWaitForTheDisk)
     while (!released.expired() && waited.elapsed() < 5000) // it goes once its last write has ended
         ostrel::test::drainEvents(5);
     EXPECT_TRUE(released.expired());
-    EXPECT_EQ(json::parse(readBytes(path)).value("late", false), true);
+    EXPECT_EQ(onDisk(path).value("late"), PreferenceValue(true));
 }
 
 TEST(PreferencesStore, WritesStayInOrderAndEachWaiterResumesWithItsChangeOnDisk)
 {
     QTemporaryDir dir;
     auto store = openIn(dir);
-    // Changes in many turns, some made while earlier writes run on the worker thread.
+    // Changes in many turns, some made while earlier writes run on the store's thread.
     const int count = 30;
     std::vector<QString> seen(count);
     std::vector<QCoro::Task<>> waits;
@@ -191,85 +217,93 @@ TEST(PreferencesStore, WritesStayInOrderAndEachWaiterResumesWithItsChangeOnDisk)
     int previous = -1;
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
-        const int onDisk = seen[i].toInt();
-        EXPECT_GE(onDisk, i);        // its own change, or a later one, is on disk
-        EXPECT_GE(onDisk, previous); // the file never goes back to older values
-        previous = onDisk;
+        const int onDiskNow = seen[i].toInt();
+        EXPECT_GE(onDiskNow, i);        // its own change, or a later one, is on disk
+        EXPECT_GE(onDiskNow, previous); // the disk never goes back to older values
+        previous = onDiskNow;
     }
-    EXPECT_EQ(json::parse(readBytes(store->filePath())).value("n", std::string()), std::to_string(count - 1));
+    EXPECT_EQ(diskText(store->filePath(), "n"), QString::number(count - 1));
 }
 
 namespace {
 
-// The copy a write names just before renaming it over the file.
-const QString kCopy = PreferencesStore::fileName + ".Kx9dQz";
-
-QStringList filesIn(const QTemporaryDir &dir)
-{
-    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+// A copy an earlier version named just before renaming it over its file.
+const QString kLegacyCopy = PreferencesStore::legacyFileName + ".Kx9dQz";
+const QString kHalfMade = PreferencesStore::fileName + ".new";
 
 } // namespace
 
-TEST(PreferencesStore, AWriterKilledBeforeItsRenameLeavesNoCopyAfterTheNextStart)
+// Killed while it made the store from the one-file form: the half-made database and the lock of
+// a process that no longer runs are left. The next start removes the one, takes the other over
+// and makes the store again from the old file, which it then sets aside.
+TEST(PreferencesStore, AMoveKilledHalfwayIsDoneAgainAtTheNextStart)
 {
     // The child process reruns this test up to EXPECT_EXIT; the folder comes from the parent.
-    const char *const folderVariable = "OSTREL_TEST_KILLED_WRITER_FOLDER";
+    const char *const folderVariable = "OSTREL_TEST_KILLED_MOVE_FOLDER";
     QTemporaryDir dir;
     if (!qEnvironmentVariableIsSet(folderVariable))
         qputenv(folderVariable, dir.path().toUtf8());
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            auto store = runTask(PreferencesStore::open(qEnvironmentVariable(folderVariable)));
-            runTask(store->setString("kept", "before the kill"));
-            // What a kill between naming the copy and renaming it leaves: a whole copy beside
-            // the file, and the lock of a process that no longer runs.
-            QFile::copy(store->filePath(), QDir(qEnvironmentVariable(folderVariable)).filePath(kCopy));
+            const QDir folder(qEnvironmentVariable(folderVariable));
+            QLockFile lock(folder.filePath(PreferencesStore::fileName + ".lock"));
+            lock.tryLock(0);
+            writeBytes(folder.filePath(PreferencesStore::legacyFileName), R"({"kept": "before the kill"})");
+            writeBytes(folder.filePath(kHalfMade), "half of a database");
+            writeBytes(folder.filePath(kLegacyCopy), R"({"kept": "a copy"})");
             std::raise(SIGKILL);
         },
         ::testing::KilledBySignal(SIGKILL), "");
     qunsetenv(folderVariable);
-    ASSERT_EQ(filesIn(dir), (QStringList{PreferencesStore::fileName, kCopy, PreferencesStore::fileName + ".lock"}));
+    ASSERT_EQ(filesIn(dir), (QStringList{PreferencesStore::fileName + ".lock", kHalfMade,
+                                         PreferencesStore::legacyFileName, kLegacyCopy}));
 
     test::LogCapture log;
     auto store = openIn(dir);
     EXPECT_EQ(store->getString("kept"), "before the kill");
-    EXPECT_EQ(filesIn(dir), (QStringList{PreferencesStore::fileName, PreferencesStore::fileName + ".lock"}));
-    EXPECT_TRUE(log.contains(kCopy));
+    EXPECT_TRUE(log.contains(kHalfMade));
+    EXPECT_TRUE(log.contains(kLegacyCopy));
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(kHalfMade)));
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(kLegacyCopy)));
+    EXPECT_EQ(readBytes(legacyPath(dir) + ".migrated"), R"({"kept": "before the kill"})");
     store.reset();
-    EXPECT_EQ(filesIn(dir), QStringList{PreferencesStore::fileName}); // the lock goes with the store
+    // The lock and the log of changes go with the store; the old file stays set aside.
+    EXPECT_EQ(filesIn(dir), (QStringList{PreferencesStore::fileName, PreferencesStore::legacyFileName + ".migrated"}));
+    EXPECT_EQ(openIn(dir)->getString("kept"), "before the kill");
 }
 
-TEST(PreferencesStore, OnlyCopiesOfItsOwnFileGoAndOnlyWhileNoOtherProcessWrites)
+TEST(PreferencesStore, OnlyWhatKilledWritesLeftGoesAndOnlyWhileNoOtherProcessWrites)
 {
     QTemporaryDir dir;
     const QDir folder(dir.path());
-    writeBytes(folder.filePath(PreferencesStore::fileName), R"({"a": "b"})");
-    const QStringList copies{kCopy, PreferencesStore::fileName + ".abcdef", PreferencesStore::fileName + ".A1B2C3"};
+    writeBytes(legacyPath(dir), R"({"a": "b"})");
+    const QStringList copies{kLegacyCopy, PreferencesStore::legacyFileName + ".abcdef",
+                             PreferencesStore::legacyFileName + ".A1B2C3", kHalfMade};
     const QStringList others{
-        PreferencesStore::fileName + ".invalid-20250301-081530", // an unreadable file kept aside
-        PreferencesStore::fileName + ".bak",
-        PreferencesStore::fileName + ".Kx9dQ",   // five characters
-        PreferencesStore::fileName + ".Kx9dQzz", // seven
-        PreferencesStore::fileName + ".Kx-dQz",
+        PreferencesStore::legacyFileName + ".invalid-20250301-081530", // an unreadable file kept aside
+        PreferencesStore::fileName + ".invalid-20250301-081530",
+        PreferencesStore::legacyFileName + ".bak",
+        PreferencesStore::legacyFileName + ".Kx9dQ",   // five characters
+        PreferencesStore::legacyFileName + ".Kx9dQzz", // seven
+        PreferencesStore::legacyFileName + ".Kx-dQz",
+        PreferencesStore::fileName + ".newer",
         "settings.json.Kx9dQz",
         "preferences.jsonKx9dQz",
         "Kx9dQz",
     };
     for (const QString &name : copies + others)
         writeBytes(folder.filePath(name), "{}");
-    ASSERT_TRUE(folder.mkdir(PreferencesStore::fileName + ".Dir123")); // not a file
+    ASSERT_TRUE(folder.mkdir(PreferencesStore::legacyFileName + ".Dir123")); // not a file
 
     {
-        // Another process is writing: its copy may be on its way into place.
+        // Another process is writing: what looks left behind may be on its way into place.
         QLockFile writer(folder.filePath(PreferencesStore::fileName + ".lock"));
         ASSERT_TRUE(writer.tryLock(0));
         auto store = openIn(dir);
         for (const QString &name : copies)
             EXPECT_TRUE(folder.exists(name)) << qPrintable(name);
-        runTask(store->setString("a", "c")); // writing without the lock is still safe
-        EXPECT_EQ(store->getString("a"), "c");
+        EXPECT_TRUE(folder.exists(PreferencesStore::legacyFileName)) << "not moved while another process writes";
     }
     ostrel::test::drainEvents();
 
@@ -278,20 +312,24 @@ TEST(PreferencesStore, OnlyCopiesOfItsOwnFileGoAndOnlyWhileNoOtherProcessWrites)
         EXPECT_FALSE(folder.exists(name)) << qPrintable(name);
     for (const QString &name : others)
         EXPECT_TRUE(folder.exists(name)) << qPrintable(name);
-    EXPECT_TRUE(folder.exists(PreferencesStore::fileName + ".Dir123"));
-    EXPECT_EQ(store->getString("a"), "c");
+    EXPECT_TRUE(folder.exists(PreferencesStore::legacyFileName + ".Dir123"));
+    EXPECT_EQ(store->getString("a"), "b");
+    runTask(store->setString("a", "c"));
+    EXPECT_EQ(diskText(store->filePath(), "a"), "c");
 }
 
-TEST(PreferencesStore, AFailedWriteFailsTheCallerAndLeavesTheOldFileWhole)
+TEST(PreferencesStore, AFailedWriteFailsTheCallerAndLeavesTheStoredValuesWhole)
 {
     QTemporaryDir dir;
     auto store = openIn(dir);
     runTask(store->setString("kept", "old"));
-    const QByteArray before = readBytes(store->filePath());
+    // A write appends to the log of changes beside the database.
+    const qint64 logSize = QFileInfo(store->filePath() + "-wal").size();
+    ASSERT_GT(logSize, 0);
 
     const QString big(4000, u'x');
     {
-        test::FileSizeLimit limit(before.size() + 16);
+        test::FileSizeLimit limit(logSize + 16);
         ASSERT_TRUE(limit.active());
         try {
             runTask(store->setString("kept", big));
@@ -303,47 +341,74 @@ TEST(PreferencesStore, AFailedWriteFailsTheCallerAndLeavesTheOldFileWhole)
         }
     }
 
-    EXPECT_EQ(readBytes(store->filePath()), before);
-    // No stray temporary copy; the writer's lock file stays while the store lives.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              (QStringList{PreferencesStore::fileName, PreferencesStore::fileName + ".lock"}));
+    EXPECT_EQ(diskText(store->filePath(), "kept"), "old");
+    // Nothing stray; the writer's lock file stays while the store lives.
+    const QString name = PreferencesStore::fileName;
+    EXPECT_EQ(filesIn(dir), (QStringList{name, name + "-shm", name + "-wal", name + ".lock"}));
     EXPECT_EQ(store->getString("kept"), big); // memory keeps the new value and the next write saves it
 
     runTask(store->setBool("other", true));
-    EXPECT_EQ(qs(json::parse(readBytes(store->filePath())).value("kept", std::string())), big);
+    EXPECT_EQ(diskText(store->filePath(), "kept"), big);
 }
 
 TEST(PreferencesStore, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
 {
-    for (const QByteArray &bad : {QByteArray("{\"a\": \"unterminated"), QByteArray("[\"not\", \"an object\"]")}) {
-        SCOPED_TRACE(bad.constData());
+    // A value nested 100,000 levels deep: refused without recursing, like any damaged file.
+    const QByteArray deep = "{\"a\": \"b\", \"deep\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"cut off", "{\"a\": \"unterminated", "not valid JSON"},
+        {"not an object", "[\"not\", \"an object\"]", "not valid JSON (not a JSON object)"},
+        {"nested too deep", deep, "not valid JSON (arrays and objects nested deeper than 512 levels)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const QString path = QDir(dir.path()).filePath(PreferencesStore::fileName);
-        writeBytes(path, bad);
+        writeBytes(legacyPath(dir), c.bytes);
 
         test::LogCapture log;
         auto store = openIn(dir);
         EXPECT_TRUE(store->keys().isEmpty());
         ASSERT_EQ(log.lines().size(), 1);
-        EXPECT_TRUE(log.contains("not valid JSON"));
+        EXPECT_TRUE(log.contains(c.reason)) << qPrintable(log.lines().join('\n'));
 
         runTask(store->setString("a", "new"));
         const QStringList aside = QDir(dir.path()).entryList({"preferences.json.invalid-*"}, QDir::Files);
         ASSERT_EQ(aside.size(), 1);
         EXPECT_TRUE(log.contains(aside.first()));
-        EXPECT_EQ(readBytes(QDir(dir.path()).filePath(aside.first())), bad);
+        EXPECT_EQ(store->keptAside(), QDir(dir.path()).filePath(aside.first()));
+        EXPECT_EQ(readBytes(QDir(dir.path()).filePath(aside.first())), c.bytes);
     }
+}
+
+TEST(PreferencesStore, ADamagedStoreIsKeptAsideAndTheStoreStartsEmpty)
+{
+    QTemporaryDir dir;
+    const QByteArray damaged = "SQLite format 3" + QByteArray(5000, '\x5a');
+    writeBytes(storePath(dir), damaged);
+    test::LogCapture log;
+    auto store = openIn(dir);
+    EXPECT_TRUE(store->keys().isEmpty());
+    const QStringList aside = QDir(dir.path()).entryList({"preferences.db.invalid-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(store->keptAside(), QDir(dir.path()).filePath(aside.first()));
+    EXPECT_TRUE(log.contains(aside.first())) << qPrintable(log.lines().join('\n'));
+    EXPECT_EQ(readBytes(store->keptAside()), damaged);
+    runTask(store->setString("a", "new"));
+    EXPECT_EQ(diskText(store->filePath(), "a"), "new");
 }
 
 TEST(PreferencesStore, ValuesOfOtherKindsAreSkippedAndAFolderInPlaceOfTheFileFailsOpen)
 {
     QTemporaryDir dir;
-    writeBytes(QDir(dir.path()).filePath(PreferencesStore::fileName),
-               R"({"ok": "yes", "nothing": null, "numbers": [1, 2], "object": {}})");
+    writeBytes(legacyPath(dir), R"({"ok": "yes", "nothing": null, "numbers": [1, 2], "object": {}})");
     test::LogCapture log;
     auto store = openIn(dir);
     EXPECT_EQ(store->keys(), QStringList{"ok"});
-    EXPECT_EQ(log.lines().size(), 3);
+    EXPECT_EQ(log.lines().size(), 3) << qPrintable(log.lines().join('\n'));
 
     QTemporaryDir other;
     ASSERT_TRUE(QDir(other.path()).mkdir(PreferencesStore::fileName));
@@ -377,27 +442,35 @@ TEST(PreferencesStore, WaitingChangesAreWrittenAtOnceOnRequestAfterTheWriteUnder
     store->setBool("late", true); // dropped without waiting, as a save started at exit is
 
     store->writePendingNow();
-    const Json onDisk = json::parse(readBytes(store->filePath()));
-    EXPECT_EQ(onDisk.value("n", std::string()), "2");
-    EXPECT_EQ(onDisk.value("late", false), true);
+    const PreferenceValues values = onDisk(store->filePath());
+    EXPECT_EQ(values.value("n"), PreferenceValue(QString("2")));
+    EXPECT_EQ(values.value("late"), PreferenceValue(true));
     EXPECT_EQ(secondSeen, "2") << "its caller resumed with the change on disk";
 
     std::vector<QCoro::Task<>> waits;
     waits.push_back(std::move(first));
     waits.push_back(std::move(second));
     runTask(awaitAll(std::move(waits)));
-    EXPECT_EQ(firstSeen, "2"); // its own write ended first; the file holds the later value now
-    EXPECT_EQ(json::parse(readBytes(store->filePath())).value("n", std::string()), "2");
+    EXPECT_EQ(firstSeen, "2"); // its own write ended first; the disk holds the later value now
+    EXPECT_EQ(diskText(store->filePath(), "n"), "2");
 }
 
-// Values of kinds the store does not hold are not read, but every write puts them back as
-// they were; the app's own set or remove replaces them.
-TEST(PreferencesStore, ValuesOfOtherKindsStayInTheFileAcrossWrites)
+// Values of kinds the store does not hold are not read, but stay stored as their very bytes,
+// never written out again from a parsed form; the app's own set or remove replaces them.
+TEST(PreferencesStore, ValuesOfOtherKindsStayStoredAsTheirBytesAcrossWrites)
 {
     QTemporaryDir dir;
-    const QByteArray foreign = R"({"nothing": null, "numbers": [1, 2.5], "object": {"a": [1, {"b": null}], "c": "d"},
-                                  "huge": 18446744073709551615, "replaced": {"x": 1}, "removed": [true]})";
-    writeBytes(QDir(dir.path()).filePath(PreferencesStore::fileName), foreign);
+    const QMap<QString, QByteArray> foreign{
+        {"nothing", "null"},
+        {"numbers", "[1, 2.5]"},
+        {"object", R"({"a": [1, {"b": null}], "c": "d"})"},
+        {"huge", "18446744073709551615"},
+    };
+    QByteArray file = "{";
+    for (auto it = foreign.constBegin(); it != foreign.constEnd(); ++it)
+        file += "\"" + it.key().toUtf8() + "\": " + it.value() + ", ";
+    file += R"("replaced": {"x": 1}, "removed": [true]})";
+    writeBytes(legacyPath(dir), file);
     test::LogCapture log;
     auto store = openIn(dir);
     EXPECT_TRUE(store->keys().isEmpty());
@@ -409,16 +482,16 @@ TEST(PreferencesStore, ValuesOfOtherKindsStayInTheFileAcrossWrites)
     runTask(store->setString("ok", "yes"));
     runTask(store->setInt("replaced", 2));
     runTask(store->remove("removed"));
-    const Json onDisk = json::parse(readBytes(store->filePath()));
-    const Json before = json::parse(foreign);
-    for (const char *key : {"nothing", "numbers", "object", "huge"})
-        EXPECT_EQ(onDisk.at(key), before.at(key)) << key;
-    EXPECT_EQ(onDisk.at("ok"), "yes");
-    EXPECT_EQ(onDisk.at("replaced"), 2);
-    EXPECT_FALSE(onDisk.contains("removed"));
+    store.reset();
+    auto reopened = openIn(dir);
+    for (auto it = foreign.constBegin(); it != foreign.constEnd(); ++it)
+        EXPECT_EQ(reopened->storedJson(it.key()), it.value()) << qPrintable(it.key());
+    EXPECT_EQ(reopened->getString("ok"), "yes");
+    EXPECT_EQ(reopened->getInt("replaced"), 2);
+    EXPECT_FALSE(reopened->storedJson("removed").has_value());
 }
 
-// Notes and everything else in the file are the user's alone.
+// Notes and everything else in the store are the user's alone.
 TEST(PreferencesStore, TheFileIsItsOwnersOnlyInAFolderOnlyItsOwnerEnters)
 {
     QTemporaryDir dir;
@@ -430,6 +503,7 @@ TEST(PreferencesStore, TheFileIsItsOwnersOnlyInAFolderOnlyItsOwnerEnters)
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFileInfo(store->filePath()).permissions() & (ownerOnlyFile | others), ownerOnlyFile);
+    EXPECT_EQ(QFileInfo(store->filePath() + "-wal").permissions() & (ownerOnlyFile | others), ownerOnlyFile);
     EXPECT_EQ(QFileInfo(folder).permissions() & (ownerOnlyFolder | others), ownerOnlyFolder);
     store.reset();
     test::drainEvents();
@@ -464,24 +538,23 @@ TEST(PreferencesStore, AnotherRunningProcessHoldingTheFileMakesWritesFailInstead
     holder.start(QCoreApplication::applicationFilePath(),
                  {"--gtest_filter=PreferencesStore.Child_HoldTheFileUntilReleased"});
     ASSERT_TRUE(holder.waitForStarted(30000));
-    const QString path = QDir(dir.path()).filePath(PreferencesStore::fileName);
+    const QString path = storePath(dir);
     QElapsedTimer waited;
     waited.start();
-    while (!json::parse(readBytes(path).isEmpty() ? QByteArray("{}") : readBytes(path)).contains("holder") &&
-           waited.elapsed() < 60000)
+    while (diskText(path, "holder") != "saved" && waited.elapsed() < 60000)
         test::drainEvents(10);
-    ASSERT_TRUE(json::parse(readBytes(path)).contains("holder")) << holder.readAll().toStdString();
+    ASSERT_EQ(diskText(path, "holder"), "saved") << holder.readAll().toStdString();
 
     auto store = openIn(dir);
     EXPECT_EQ(store->getString("holder"), "saved");
-    const QByteArray before = readBytes(path);
+    const PreferenceValues before = onDisk(path);
     try {
         runTask(store->setString("second", "lost?"));
-        ADD_FAILURE() << "the write went over the other process's file";
+        ADD_FAILURE() << "the write went over the other process's store";
     } catch (const PreferencesError &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("another running Ostrel")) << e.what();
     }
-    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(onDisk(path), before);
 
     writeBytes(release, "go");
     ASSERT_TRUE(holder.waitForFinished(60000));
@@ -490,8 +563,7 @@ TEST(PreferencesStore, AnotherRunningProcessHoldingTheFileMakesWritesFailInstead
     ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     // Once it has ended its lock is taken over and writes go through.
     runTask(store->setString("second", "saved"));
-    const Json onDisk = json::parse(readBytes(path));
-    EXPECT_EQ(onDisk.value("second", std::string()), "saved");
+    EXPECT_EQ(diskText(path, "second"), "saved");
 }
 
 // Run only by the test above, in a process of its own (test discovery leaves out Child_).
@@ -508,44 +580,187 @@ TEST(PreferencesStore, Child_HoldTheFileUntilReleased)
         test::drainEvents(10);
 }
 
-// A long text read from the file stays there, a span of it, until it is read: it reads back
-// whole, is written back byte for byte with the file's other changes (also after the file it
-// came from has been replaced), and can be handed on as a piece of a new value.
-TEST(PreferencesStore, ALongTextStaysInTheFileUntilReadAndIsWrittenBackAsItWas)
+namespace {
+
+RecordText textOf(QByteArray text)
+{
+    return [text] { return text; };
+}
+
+struct Row {
+    QString part;
+    qint64 position;
+    QByteArray text;
+    QStringList members;
+    bool operator==(const Row &) const = default;
+};
+
+std::vector<Row> rowsOf(PreferencesStore &store, const QString &key,
+                        std::vector<std::shared_ptr<const StoredMember>> *members = nullptr)
+{
+    auto rows = std::make_shared<std::vector<Row>>();
+    auto handles = std::make_shared<std::vector<std::shared_ptr<const StoredMember>>>();
+    runTask(store.readRecords(key, [rows, handles](StoredRecord record) {
+        Row row{record.part, record.position, record.text, {}};
+        for (const auto &[name, member] : record.members) {
+            row.members.append(name);
+            handles->push_back(member);
+        }
+        rows->push_back(row);
+    }));
+    if (members)
+        *members = *handles;
+    return *rows;
+}
+
+} // namespace
+
+// A record set is rows: each change writes the rows it names, in order, and the set reads back
+// as rows in order of part and position, or whole as one JSON text.
+TEST(PreferencesStore, ARecordSetChangesRowByRowAndReadsBackInOrder)
 {
     QTemporaryDir dir;
-    QByteArray longText = QString::fromUtf8("Норван \"q\" \\ / \n\t 가 \xF0\x9F\x93\x96 ").toUtf8();
-    while (longText.size() <= PreferencesFile::kLongText)
-        longText += longText;
-    {
-        auto store = openIn(dir);
-        runTask(store->setUtf8String("long", longText));
-        runTask(store->setString("short", "s"));
-    }
-    const QByteArray written = readBytes(QDir(dir.path()).filePath(PreferencesStore::fileName));
-    {
-        auto store = openIn(dir);
-        const std::optional<TextPieces> pieces = store->getUtf8Pieces("long");
-        ASSERT_TRUE(pieces);
-        ASSERT_EQ(pieces->pieces().size(), 1);
-        ASSERT_TRUE(std::holds_alternative<EscapedSpan>(pieces->pieces().first())) << "left in the file";
-        EXPECT_EQ(store->getUtf8("long"), longText);
-        EXPECT_EQ(store->getString("short"), "s");
-        EXPECT_EQ(store->getUtf8Pieces("short")->join(), "s");
-
-        // Written back while the file is replaced twice; a new value holds the old span.
-        runTask(store->setString("short", "t"));
-        TextPieces joined;
-        joined.append(QByteArrayLiteral("["));
-        joined.append(std::make_shared<const TextPieces>(*pieces));
-        joined.append(QByteArrayLiteral("]"));
-        runTask(store->setTextPieces("again", joined));
-        runTask(store->setString("short", "u"));
-        EXPECT_EQ(store->getUtf8("long"), longText);
-    }
     auto store = openIn(dir);
-    EXPECT_EQ(store->getUtf8("long"), longText);
-    EXPECT_EQ(store->getUtf8("again"), "[" + longText + "]");
-    EXPECT_EQ(store->getString("short"), "u");
-    EXPECT_NE(readBytes(QDir(dir.path()).filePath(PreferencesStore::fileName)), written);
+    runTask(store->setString("set", "a plain value first"));
+    RecordChange change;
+    change.put("list", 1, textOf(R"({"n":1})"));
+    change.put("list", 0, textOf(R"({"n":0})"));
+    change.put("value", RecordChange::kValuePosition, textOf("42"));
+    change.put("list", 2, textOf(R"({"n":2})"), {{"long", textOf("[1,2,3]")}});
+    runTask(store->changeRecords("set", change));
+    EXPECT_TRUE(store->holdsRecords("set"));
+    EXPECT_TRUE(store->containsKey("set"));
+    EXPECT_EQ(store->keys(), QStringList{"set"});
+    EXPECT_THROW(store->getBool("set"), PreferencesTypeError);
+    const Json whole = json::parse(QByteArray(R"({"list":[{"n":0},{"n":1},{"n":2,"long":[1,2,3]}],"value":42})"));
+    EXPECT_EQ(json::parse(*store->getString("set")), whole);
+
+    // A change asked for and not yet written shows in what is read.
+    RecordChange more;
+    more.remove("list", 1);
+    more.put("list", 2, textOf(R"({"n":22})"), {}, {"long"});
+    more.put("list", 5, textOf(R"({"n":5})"));
+    auto written = store->changeRecords("set", more);
+    const std::vector<Row> expected{{"list", 0, R"({"n":0})", {}},
+                                    {"list", 2, R"({"n":22})", {"long"}},
+                                    {"list", 5, R"({"n":5})", {}},
+                                    {"value", -1, "42", {}}};
+    EXPECT_EQ(rowsOf(*store, "set"), expected);
+    runTask(std::move(written));
+    store.reset();
+
+    auto reopened = openIn(dir);
+    EXPECT_EQ(rowsOf(*reopened, "set"), expected);
+    EXPECT_EQ(json::parse(*reopened->getString("set")),
+              json::parse(QByteArray(R"({"list":[{"n":0},{"n":22,"long":[1,2,3]},{"n":5}],"value":42})")));
+
+    // A plain value under the key replaces the set, and a set replaces a plain value.
+    runTask(reopened->setString("set", "plain"));
+    EXPECT_FALSE(reopened->holdsRecords("set"));
+    EXPECT_TRUE(rowsOf(*reopened, "set").empty());
+    RecordChange again;
+    again.put("value", RecordChange::kValuePosition, textOf("1"));
+    runTask(reopened->changeRecords("set", again));
+    EXPECT_EQ(reopened->getString("set"), R"({"value":1})");
+    RecordChange none;
+    none.removeAll();
+    runTask(reopened->changeRecords("set", none));
+    EXPECT_FALSE(reopened->containsKey("set"));
+    reopened.reset();
+    EXPECT_FALSE(openIn(dir)->containsKey("set"));
+}
+
+// A member kept apart is read on first use, and always gives what the row held when it was read:
+// the store reads it just before a change replaces or removes it, or before the store goes.
+TEST(PreferencesStore, AMemberKeptApartGivesWhatItsRowHeldWhenRead)
+{
+    QTemporaryDir dir;
+    auto store = openIn(dir);
+    RecordChange change;
+    for (int i = 0; i < 3; ++i)
+        change.put("notes", i, textOf("{}"), {{"ink", textOf("[" + QByteArray::number(i) + "]")}});
+    runTask(store->changeRecords("set", change));
+    store.reset();
+    store = openIn(dir);
+
+    std::vector<std::shared_ptr<const StoredMember>> members;
+    rowsOf(*store, "set", &members);
+    ASSERT_EQ(members.size(), 3u);
+    RecordChange replace;
+    replace.put("notes", 0, textOf("{}"), {{"ink", textOf("[10]")}});
+    replace.remove("notes", 1);
+    runTask(store->changeRecords("set", replace));
+    EXPECT_EQ(members[0]->text(), "[0]");
+    EXPECT_EQ(members[1]->text(), "[1]");
+    store.reset(); // the last one is read as the store goes
+    EXPECT_EQ(members[2]->text(), "[2]");
+
+    store = openIn(dir);
+    rowsOf(*store, "set", &members);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0]->text(), "[10]");
+    EXPECT_EQ(members[1]->text(), "[2]");
+}
+
+// The one file of earlier versions is moved into the store once: values keep their kinds, a
+// profile's data becomes rows with its long members kept apart, and the old file is set aside.
+TEST(PreferencesStore, TheOneFileFormIsMovedIntoTheStoreOnce)
+{
+    QTemporaryDir dir;
+    QStringList points;
+    for (int i = 0; i < 400; ++i)
+        points.append("[0.1234,0.5]");
+    const QString ink = "{\"strokes\":[" + points.join(',') + "]}";
+    Json profile = Json::object();
+    profile["bookmarks"] = Json::array({Json{{"id", "b1"}}, Json{{"id", "b2"}}});
+    profile["notes"] = Json::array({json::parse(QString("{\"id\":\"n1\",\"ink\":" + ink + "}")), Json{{"id", "n2"}}});
+    profile["empty"] = Json::array();
+    profile["fontSize"] = 20.0;
+    Json legacy = Json::object();
+    legacy["text"] = "t";
+    legacy["flag"] = true;
+    legacy["count"] = 3;
+    legacy["ratio"] = 2.5;
+    legacy["list"] = Json::array({"a", "b"});
+    legacy["profile_data_p"] = json::dump(profile).toStdString();
+    legacy["profile_data_q"] = "not JSON";
+    legacy["profile_data_r"] = "[\"not an object\"]";
+    legacy["profile_data_s"] = (QByteArray(600, '[') + QByteArray(600, ']')).toStdString();
+    legacy["other"] = "{\"looks\":\"like an object\"}";
+    const QByteArray nested = QByteArray(500, '[') + QByteArray(500, ']'); // deep, but within the limit
+    legacy["nested"] = json::parse(nested);
+    const QByteArray file = json::dump(legacy);
+    writeBytes(legacyPath(dir), file);
+
+    auto store = openIn(dir);
+    EXPECT_EQ(store->getString("text"), "t");
+    EXPECT_EQ(store->getBool("flag"), true);
+    EXPECT_EQ(store->getInt("count"), 3);
+    EXPECT_EQ(store->getDouble("ratio"), 2.5);
+    EXPECT_EQ(store->getStringList("list"), (QStringList{"a", "b"}));
+    EXPECT_TRUE(store->holdsRecords("profile_data_p"));
+    for (const char *plain : {"profile_data_q", "profile_data_r", "other"}) {
+        EXPECT_FALSE(store->holdsRecords(plain)) << plain;
+        EXPECT_EQ(store->getString(plain), qs(legacy.at(plain).get<std::string>())) << plain;
+    }
+    EXPECT_EQ(store->storedJson("nested"), nested);
+    EXPECT_FALSE(store->holdsRecords("profile_data_s")) << "nested too deep to be rows";
+    EXPECT_EQ(store->getString("profile_data_s"), qs(legacy.at("profile_data_s").get<std::string>()));
+    // Read back whole, the data is what it was (an empty list is no row).
+    Json expected = profile;
+    expected.erase("empty");
+    EXPECT_EQ(PlainJson::parse(store->getString("profile_data_p")->toStdString()),
+              PlainJson::parse(expected.dump()));
+    std::vector<std::shared_ptr<const StoredMember>> members;
+    const std::vector<Row> rows = rowsOf(*store, "profile_data_p", &members);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3], (Row{"notes", 0, R"({"id":"n1"})", {"ink"}})) << "a long member is kept apart";
+    EXPECT_EQ(rows[4], (Row{"notes", 1, R"({"id":"n2"})", {}}));
+    EXPECT_EQ(members[0]->text(), ink.toUtf8());
+
+    EXPECT_FALSE(QFile::exists(legacyPath(dir)));
+    EXPECT_EQ(readBytes(legacyPath(dir) + ".migrated"), file);
+    runTask(store->setString("text", "changed"));
+    store.reset();
+    EXPECT_EQ(openIn(dir)->getString("text"), "changed") << "moved once only";
 }

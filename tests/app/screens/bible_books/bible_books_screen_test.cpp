@@ -115,6 +115,34 @@ TEST_F(BooksTest, ReopensTheLastChapterOncePerPage)
     EXPECT_TRUE(screen->session()->isResumed());
 }
 
+// The reopened reader covers the page before its first frame: the book tiles wait for that
+// frame, and are there, whole, once it is drawn and when the reader closes.
+TEST_F(BooksTest, TheBooksUnderTheReopenedChapterComeAfterItIsDrawn)
+{
+    setPosition("jhn", 3);
+    int tilesWhenReopened = -1;
+    screen = new BibleBooksScreen({&profiles, auth.get(), sync.get(), &settings, false, &bible, &assets});
+    QObject::connect(screen, &BibleBooksScreen::readerOpened,
+                     [&] { tilesWhenReopened = screen->oldTestamentList()->rowCount(); });
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] { return readerOn(stack) != nullptr; }));
+    EXPECT_EQ(tilesWhenReopened, 0);
+    ReaderScreen *reader = readerOn(stack);
+
+    // Made behind the reader, without the page showing.
+    ASSERT_TRUE(waitUntil([&] { return screen->oldTestamentList()->rowCount() > 0; }));
+    EXPECT_TRUE(reader->chapter().has_value());
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(stack->top(), reader);
+    EXPECT_EQ(screen->oldTestamentList()->rowCount(), 39);
+    EXPECT_EQ(screen->newTestamentList()->rowCount(), 27);
+
+    stack->pop();
+    drainEvents();
+    EXPECT_TRUE(key<BookTile>("book-tile-gen")->isVisible());
+    EXPECT_EQ(key<ContinueReadingButton>("continue-reading")->chapterText(), "John 3");
+}
+
 TEST_F(BooksTest, ABookOpensThePickerAndTheChapterOnTheBibleTabsStack)
 {
     open();

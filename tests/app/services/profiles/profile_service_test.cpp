@@ -591,7 +591,7 @@ TEST_F(Profiles, StoredValuesOfOtherKindsAreNeverLost)
     const QByteArray list = "[" + json::dump(p.toJson()) + "]";
     const QByteArray data = R"({"bookmarks":[],"fontSize":20.0})";
     {
-        QFile file(QDir(dir.path()).filePath(PreferencesStore::fileName));
+        QFile file(QDir(dir.path()).filePath(PreferencesStore::legacyFileName));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("{\"user_profiles\":" + list + ",\"active_profile_id\":\"" + p.id.toUtf8() + "\",\"profile_data_" +
                    p.id.toUtf8() + "\":" + data + "}");
@@ -604,19 +604,16 @@ TEST_F(Profiles, StoredValuesOfOtherKindsAreNeverLost)
     service.reset();
     test::drainEvents();
 
-    QFile file(QDir(dir.path()).filePath(PreferencesStore::fileName));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const Json onDisk = json::parse(file.readAll());
-    EXPECT_EQ(onDisk.at(ss(ProfileService::kDataKeyPrefix + p.id)), json::parse(data)); // untouched
-    EXPECT_EQ(json::parse(QByteArray::fromStdString(onDisk.at(ss(ProfileService::kUnreadableProfilesKey)))),
-              json::parse(list));
+    const auto onDisk = store();
+    EXPECT_EQ(json::parse(*onDisk->storedJson(ProfileService::kDataKeyPrefix + p.id)), json::parse(data)); // untouched
+    EXPECT_EQ(json::parse(*onDisk->getString(ProfileService::kUnreadableProfilesKey)), json::parse(list));
 }
 
-// A large profile read at start leaves its notes' ink and photos in the preferences file: they
-// read back equal when used, and every change of other records writes them back untouched,
-// whether they were read meanwhile or not. Small lists change in place and the stored text
-// follows each change exactly.
-TEST_F(Profiles, InkAndPhotosLeftInTheFileSurviveEveryChange)
+// A large profile read at start leaves its notes' ink and photos in the store: they read back
+// equal when used, and every change of other records leaves them untouched, whether they were
+// read meanwhile or not. Small lists change in place and what is stored follows each change
+// exactly.
+TEST_F(Profiles, InkAndPhotosLeftInTheStoreSurviveEveryChange)
 {
     startWithProfile();
     QRandomGenerator random(3);
@@ -641,7 +638,7 @@ TEST_F(Profiles, InkAndPhotosLeftInTheFileSurviveEveryChange)
         service = makeService();
         runTask(service->initialize());
         const Note inked = service->notes()[0];
-        ASSERT_TRUE(inked.ink.storedText()) << "still in the file";
+        ASSERT_TRUE(inked.ink.isStored()) << "still in the store";
         if (round == 1) {
             EXPECT_EQ(*inked.ink, ink) << "read when used";
         }
@@ -662,9 +659,11 @@ TEST_F(Profiles, InkAndPhotosLeftInTheFileSurviveEveryChange)
     EXPECT_EQ(service->bookmarks().size(), 298);
 }
 
-TEST_F(Profiles, AFileReadAheadGivesWhatAPlainStartGives)
+// A profile's data stored as one text (as earlier versions stored it, when it was not made into
+// rows) loads as rows would, and is stored as rows by its next change; one that does not parse
+// stays as it is.
+TEST_F(Profiles, DataStoredAsOneTextLoadsAndBecomesRowsAtItsNextChange)
 {
-    // Both profiles' data are long enough to stay in the file, where the read ahead works.
     const UserProfile p = startWithProfile();
     runTask(service->addBookmark(gen1_1));
     runTask(service->addNote(Note::create(QString(100000, u'x'), "Long")));
@@ -679,19 +678,22 @@ TEST_F(Profiles, AFileReadAheadGivesWhatAPlainStartGives)
         {"readable", std::nullopt},
         {"unreadable", "{\"bookmarks\": 5, \"pad\": \"" + QString(100000, u'p') + "\"}"},
     };
+    const QString key = ProfileService::kDataKeyPrefix + p.id;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.storedText)
-            runTask(store()->setString(ProfileService::kDataKeyPrefix + p.id, *c.storedText));
-        PreferencesStore::prefetch(dir.path(), &ProfileService::readAhead);
+        runTask(store()->setString(key, c.storedText.value_or(json::dumpString(kept.toJson()))));
         service = makeService();
         runTask(service->initialize());
         if (c.storedText) {
             EXPECT_FALSE(service->activeProfile().has_value());
-            EXPECT_EQ(*store()->getString(ProfileService::kDataKeyPrefix + p.id), *c.storedText);
+            EXPECT_EQ(*store()->getString(key), *c.storedText);
         } else {
             ASSERT_TRUE(service->activeData());
             EXPECT_EQ(*service->activeData(), kept);
+            EXPECT_FALSE(store()->holdsRecords(key));
+            runTask(service->addBookmark(gen1_2));
+            EXPECT_TRUE(store()->holdsRecords(key));
+            EXPECT_EQ(storedData(p.id), *service->activeData());
         }
         service.reset();
     }
