@@ -76,7 +76,7 @@ private:
     QPointer<QFileDialog> m_open;
 };
 
-ImagePicker *installed = nullptr;
+ImagePicker *installedPicker = nullptr;
 
 } // namespace
 
@@ -88,12 +88,12 @@ QString ImagePicker::nameFilter()
 ImagePicker &ImagePicker::instance()
 {
     static DesktopImagePicker desktop;
-    return installed ? *installed : desktop;
+    return installedPicker ? *installedPicker : desktop;
 }
 
 ImagePicker *ImagePicker::setInstance(ImagePicker *picker)
 {
-    return std::exchange(installed, picker);
+    return std::exchange(installedPicker, picker);
 }
 
 } // namespace ostrel

@@ -14,18 +14,18 @@
 namespace ostrel {
 
 namespace {
-ShareSheet *installed = nullptr;
+ShareSheet *installedSheet = nullptr;
 } // namespace
 
 ShareSheet &ShareSheet::instance()
 {
     static DesktopShareSheet desktop;
-    return installed ? *installed : desktop;
+    return installedSheet ? *installedSheet : desktop;
 }
 
 ShareSheet *ShareSheet::setInstance(ShareSheet *sheet)
 {
-    return std::exchange(installed, sheet);
+    return std::exchange(installedSheet, sheet);
 }
 
 DesktopShareSheet::DesktopShareSheet(QString mailProgram, OpenFolder openFolder)

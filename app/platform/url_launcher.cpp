@@ -11,7 +11,7 @@ public:
     bool open(const QUrl &url) override { return isOpenable(url) && QDesktopServices::openUrl(url); }
 };
 
-UrlLauncher *installed = nullptr;
+UrlLauncher *installedLauncher = nullptr;
 
 } // namespace
 
@@ -28,12 +28,12 @@ bool UrlLauncher::isOpenable(const QUrl &url)
 UrlLauncher &UrlLauncher::instance()
 {
     static DesktopUrlLauncher desktop;
-    return installed ? *installed : desktop;
+    return installedLauncher ? *installedLauncher : desktop;
 }
 
 UrlLauncher *UrlLauncher::setInstance(UrlLauncher *launcher)
 {
-    return std::exchange(installed, launcher);
+    return std::exchange(installedLauncher, launcher);
 }
 
 } // namespace ostrel

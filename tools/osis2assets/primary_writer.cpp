@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string str(const QString &text) { return text.toStdString(); }
+std::string stdString(const QString &text) { return text.toStdString(); }
 
 struct Callers {
     int footnotes = 0;
@@ -22,21 +22,21 @@ Json segmentJson(const Segment &segment, Callers &callers, PrimaryStats &stats)
     switch (segment.kind) {
     case Segment::Kind::Text:
         out["type"] = "text";
-        out["text"] = str(segment.text);
+        out["text"] = stdString(segment.text);
         break;
     case Segment::Kind::Speaker:
         out["type"] = "speaker";
-        out["text"] = str(segment.text);
+        out["text"] = stdString(segment.text);
         break;
     case Segment::Kind::Footnote:
         out["type"] = "footnote";
         out["text"] = "";
-        out["footnote"] = {{"caller", str(noteCaller(callers.footnotes++))}, {"text", str(segment.text)}};
+        out["footnote"] = {{"caller", stdString(noteCaller(callers.footnotes++))}, {"text", stdString(segment.text)}};
         ++stats.footnoteCount;
         break;
     }
     if (segment.crossRef) {
-        out["crossRef"] = {{"caller", str(noteCaller(callers.crossRefs++))}, {"reference", str(*segment.crossRef)}};
+        out["crossRef"] = {{"caller", stdString(noteCaller(callers.crossRefs++))}, {"reference", stdString(*segment.crossRef)}};
         ++stats.crossRefCount;
     }
     return out;
@@ -53,9 +53,9 @@ Json verseJson(const Verse &verse, Callers &callers, PrimaryStats &stats)
     if (!verse.headings.isEmpty()) {
         Json headings = Json::array();
         for (const Heading &heading : verse.headings) {
-            Json h{{"type", str(heading.type)}, {"text", str(heading.text)}};
+            Json h{{"type", stdString(heading.type)}, {"text", stdString(heading.text)}};
             if (!heading.note.isEmpty())
-                h["note"] = str(heading.note);
+                h["note"] = stdString(heading.note);
             headings.push_back(std::move(h));
         }
         out["headings"] = std::move(headings);
@@ -100,26 +100,26 @@ PrimaryStats writePrimary(const BibleText &text, const TranslationJob &translati
                       chapterFile(chapter, stats));
         ++stats.bookCount;
         stats.chapterCount += int(book.chapters.size());
-        books.push_back({{"code", str(book.code)},
-                         {"id", str(bookId)},
+        books.push_back({{"code", stdString(book.code)},
+                         {"id", stdString(bookId)},
                          {"order", book.order},
-                         {"shortName", str(book.shortName)},
-                         {"longName", str(book.longName)},
+                         {"shortName", stdString(book.shortName)},
+                         {"longName", stdString(book.longName)},
                          {"chapterCount", book.chapters.size()}});
     }
 
     const LicenseText &l = translation.license;
-    Json license{{"type", str(l.type)}, {"note", str(l.note)}, {"validFrom", str(l.validFrom)}, {"validTo", str(l.validTo)}};
+    Json license{{"type", stdString(l.type)}, {"note", stdString(l.note)}, {"validFrom", stdString(l.validFrom)}, {"validTo", stdString(l.validTo)}};
     if (l.url)
-        license["url"] = str(*l.url);
+        license["url"] = stdString(*l.url);
     if (l.publisherUrl)
-        license["publisherUrl"] = str(*l.publisherUrl);
+        license["publisherUrl"] = stdString(*l.publisherUrl);
 
     Json index;
-    index["version"] = str(translation.shortTitle);
-    index["name"] = str(translation.name);
-    index["nameLocal"] = str(translation.nameLocal);
-    index["copyright"] = str(translation.copyright);
+    index["version"] = stdString(translation.shortTitle);
+    index["name"] = stdString(translation.name);
+    index["nameLocal"] = stdString(translation.nameLocal);
+    index["copyright"] = stdString(translation.copyright);
     index["license"] = std::move(license);
     index["books"] = std::move(books);
     index["stats"] = {{"bookCount", stats.bookCount},

@@ -19,14 +19,14 @@ namespace ostrel {
 
 namespace {
 
-constexpr double kMaxTextScale = 1.3;
+constexpr double kActionMaxTextScale = 1.3;
 constexpr double kLabelSize = 12;
-constexpr int kIconSize = 24;
+constexpr int kActionIconSize = 24;
 constexpr int kMinActionHeight = 56;
 constexpr double kActionRadius = 8;
 constexpr int kShadowHeight = 3;
 
-QColor withAlpha(qint64 argb, double opacity)
+QColor actionWithAlpha(qint64 argb, double opacity)
 {
     QColor color = argbColor(argb);
     color.setAlphaF(opacity);
@@ -44,7 +44,7 @@ VerseActionButton::VerseActionButton(const QString &key, const QString &icon, QW
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     followTextStyle(
         this, [](const ThemeData &theme) { return theme.text.labelLarge.copyWith(kLabelSize, 500, theme.colors.onSurface); },
-        kMaxTextScale);
+        kActionMaxTextScale);
 }
 
 void VerseActionButton::setIconName(const QString &icon)
@@ -58,7 +58,7 @@ void VerseActionButton::setIconName(const QString &icon)
 QSize VerseActionButton::sizeHint() const
 {
     const int label = fontMetrics().height();
-    return {std::max(64, fontMetrics().horizontalAdvance(text()) + 16), std::max(kMinActionHeight, kIconSize + label + 16)};
+    return {std::max(64, fontMetrics().horizontalAdvance(text()) + 16), std::max(kMinActionHeight, kActionIconSize + label + 16)};
 }
 
 QSize VerseActionButton::minimumSizeHint() const
@@ -74,21 +74,21 @@ void VerseActionButton::paintEvent(QPaintEvent *)
     const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
     if (isDown() || hovered()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(theme.colors.onSurface, isDown() ? 0.12 : 0.08));
+        painter.setBrush(actionWithAlpha(theme.colors.onSurface, isDown() ? 0.12 : 0.08));
         painter.drawRoundedRect(area, kActionRadius, kActionRadius);
     }
     if (hasFocus())
         drawFocusRing(&painter, area, kActionRadius, focusRingColor(theme));
 
     const int label = fontMetrics().height();
-    const int top = (height() - kIconSize - 4 - label) / 2;
-    painter.setFont(materialIconFont(kIconSize));
+    const int top = (height() - kActionIconSize - 4 - label) / 2;
+    painter.setFont(materialIconFont(kActionIconSize));
     painter.setPen(argbColor(theme.colors.primary));
-    painter.drawText(QRect(0, top, width(), kIconSize), Qt::AlignCenter, m_icon);
+    painter.drawText(QRect(0, top, width(), kActionIconSize), Qt::AlignCenter, m_icon);
 
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const QRect textRect(6, top + kIconSize + 4, width() - 12, label);
+    const QRect textRect(6, top + kActionIconSize + 4, width() - 12, label);
     painter.drawText(textRect, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 }
 
@@ -105,7 +105,7 @@ VerseActionBar::VerseActionBar(Actions actions, QWidget *parent) : QWidget(paren
     m_count->setObjectName(QStringLiteral("verse-selected-count"));
     followTextStyle(
         m_count, [](const ThemeData &theme) { return theme.text.bodyMedium.copyWith({}, 600, theme.colors.onSurface); },
-        kMaxTextScale);
+        kActionMaxTextScale);
     m_clear = makeIconButton(QStringLiteral("verse-clear-selection"), QStringLiteral("close"), this, 20);
     top->addWidget(m_count, 1);
     top->addWidget(m_clear);

@@ -20,12 +20,12 @@ namespace ostrel {
 
 namespace {
 constexpr double kNumberSize = 16;
-constexpr int kCheckSize = 12;
+constexpr int kCellCheckSize = 12;
 constexpr int kCheckEdge = 4;
 } // namespace
 
 ChartChapterCell::ChartChapterCell(int chapter, QWidget *parent)
-    : KitButton(parent), m_chapter(chapter), m_checkFont(materialIconFont(kCheckSize))
+    : KitButton(parent), m_chapter(chapter), m_checkFont(materialIconFont(kCellCheckSize))
 {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -79,7 +79,7 @@ void ChartChapterCell::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, text());
     if (read) {
         painter.setFont(m_checkFont);
-        const QRect check(width() - kCheckEdge - kCheckSize, kCheckEdge, kCheckSize, kCheckSize);
+        const QRect check(width() - kCheckEdge - kCellCheckSize, kCheckEdge, kCellCheckSize, kCellCheckSize);
         painter.drawText(check, Qt::AlignCenter, QStringLiteral("check"));
     }
 }

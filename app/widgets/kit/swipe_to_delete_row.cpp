@@ -20,7 +20,7 @@ namespace ostrel {
 namespace {
 
 constexpr QRgb kFieldColor = 0xFFD32F2F;
-constexpr int kIconSize = 24;
+constexpr int kSwipeIconSize = 24;
 constexpr int kWheelEndMs = 150; // a trackpad without phases has ended its swipe after this pause
 constexpr double kRingWidth = 2;
 
@@ -209,8 +209,8 @@ void SwipeToDeleteRow::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(kFieldColor));
-    const int x = towardsStart() > 0 ? width() - kIconEdge - kIconSize : kIconEdge;
-    const QRect icon(x, (height() - kIconSize) / 2, kIconSize, kIconSize);
+    const int x = towardsStart() > 0 ? width() - kIconEdge - kSwipeIconSize : kIconEdge;
+    const QRect icon(x, (height() - kSwipeIconSize) / 2, kSwipeIconSize, kSwipeIconSize);
     materialIcon(QStringLiteral("delete"), QColor(Qt::white)).paint(&painter, icon);
 }
 

@@ -12,10 +12,10 @@
 namespace ostrel {
 
 namespace {
-constexpr int kPadV = 10;
-constexpr int kGap = 16; // between the texts and the switch
+constexpr int kSwitchPadV = 10;
+constexpr int kSwitchGap = 16; // between the texts and the switch
 constexpr int kSwitchSlot = ToggleSwitch::kTrackWidth + 4;
-constexpr int kMinHeight = 56;
+constexpr int kSwitchMinHeight = 56;
 } // namespace
 
 SwitchRow::SwitchRow(const QString &title, const QString &subtitle, QWidget *parent) : KitButton(parent)
@@ -28,7 +28,7 @@ SwitchRow::SwitchRow(const QString &title, const QString &subtitle, QWidget *par
     // Children of a button take its button colours unless told: these are plain text.
     setBackgroundRole(QPalette::Window);
     auto *texts = new QVBoxLayout(this);
-    texts->setContentsMargins(m_padding, kPadV, m_padding + kSwitchSlot + kGap, kPadV);
+    texts->setContentsMargins(m_padding, kSwitchPadV, m_padding + kSwitchSlot + kSwitchGap, kSwitchPadV);
     texts->setSpacing(2);
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("switch-row-title"));
@@ -59,7 +59,7 @@ void SwitchRow::setTitle(const QString &title)
 void SwitchRow::setHorizontalPadding(int pixels)
 {
     m_padding = pixels;
-    layout()->setContentsMargins(m_padding, kPadV, m_padding + kSwitchSlot + kGap, kPadV);
+    layout()->setContentsMargins(m_padding, kSwitchPadV, m_padding + kSwitchSlot + kSwitchGap, kSwitchPadV);
     update();
 }
 
@@ -77,12 +77,12 @@ QSize SwitchRow::sizeHint() const
 
 QSize SwitchRow::minimumSizeHint() const
 {
-    return {m_padding * 2 + kSwitchSlot + kGap + 80, kMinHeight};
+    return {m_padding * 2 + kSwitchSlot + kSwitchGap + 80, kSwitchMinHeight};
 }
 
 int SwitchRow::heightForWidth(int width) const
 {
-    return std::max(kMinHeight, layout()->totalHeightForWidth(width));
+    return std::max(kSwitchMinHeight, layout()->totalHeightForWidth(width));
 }
 
 void SwitchRow::paintEvent(QPaintEvent *)

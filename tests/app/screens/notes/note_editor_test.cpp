@@ -633,7 +633,11 @@ TEST_F(NoteEditorTest, ALinkMadeBesideTheReaderSurvivesAnEditorSave)
 
     // Meanwhile the pane in the Bible tab links another verse.
     Note linked = *stored(note.id);
-    linked.linkedVerses->append(kPsa23_1);
+    // Built beside the note: g++ 12 at -O2 takes an append through the optional for a read of
+    // an uninitialised list (a false -Wmaybe-uninitialized).
+    QList<VerseReference> verses = linked.linkedVerses.value_or(QList<VerseReference>{});
+    verses.append(kPsa23_1);
+    linked.linkedVerses = verses;
     runTask(profiles.updateNote(linked));
     settle();
 

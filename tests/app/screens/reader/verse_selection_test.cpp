@@ -13,7 +13,7 @@ using namespace ostrel::test;
 
 namespace {
 
-VerseReference gen1(const QString &verse)
+VerseReference verseOfGen1(const QString &verse)
 {
     return {"gen", 1, verse};
 }
@@ -83,34 +83,34 @@ TEST_F(SelectionTest, KeepsTheOrderOfSelectingAndCopiesInVerseOrder)
 
 TEST_F(SelectionTest, BookmarksAndColoursTheSelectedVersesAndSaysHowMany)
 {
-    runTask(profiles.addBookmark(gen1("1")));
+    runTask(profiles.addBookmark(verseOfGen1("1")));
     select({"1", "2"});
     EXPECT_FALSE(selection->allBookmarked());
     selection->bookmark();
     EXPECT_EQ(lastMessage(), "Bookmarked 2 verses");
     settle();
-    EXPECT_EQ(profiles.bookmarksOf(gen1("1")).size(), 1);
-    EXPECT_EQ(profiles.bookmarksOf(gen1("2")).size(), 1);
+    EXPECT_EQ(profiles.bookmarksOf(verseOfGen1("1")).size(), 1);
+    EXPECT_EQ(profiles.bookmarksOf(verseOfGen1("2")).size(), 1);
 
     select({"2", "1"});
     EXPECT_TRUE(selection->allBookmarked());
     selection->bookmark();
     EXPECT_EQ(lastMessage(), "Removed 2 bookmarks");
     settle();
-    EXPECT_FALSE(profiles.isBookmarked(gen1("1")));
+    EXPECT_FALSE(profiles.isBookmarked(verseOfGen1("1")));
 
     select({"4", "7"});
     selection->applyColor(HighlightColor::green);
     EXPECT_EQ(lastMessage(), "Colored 2 verses");
     settle();
-    EXPECT_EQ(profiles.getUnderline(gen1("7"))->color, HighlightColor::green);
+    EXPECT_EQ(profiles.getUnderline(verseOfGen1("7"))->color, HighlightColor::green);
     select({"7"});
     const int said = int(messages->count());
     selection->removeColors();
     settle();
     EXPECT_EQ(messages->count(), said); // removing says nothing
-    EXPECT_FALSE(profiles.getUnderline(gen1("7")).has_value());
-    EXPECT_TRUE(profiles.getUnderline(gen1("4")).has_value());
+    EXPECT_FALSE(profiles.getUnderline(verseOfGen1("7")).has_value());
+    EXPECT_TRUE(profiles.getUnderline(verseOfGen1("4")).has_value());
 }
 
 TEST_F(SelectionTest, TakesTheVersesForTheNoteInChapterOrderLinkingTheFirst)
@@ -119,7 +119,7 @@ TEST_F(SelectionTest, TakesTheVersesForTheNoteInChapterOrderLinkingTheFirst)
     select({"5", "3"});
     const std::optional<VerseSelection::NoteBlock> taken = selection->takeForNote();
     ASSERT_TRUE(taken.has_value());
-    EXPECT_EQ(taken->reference, gen1("3"));
+    EXPECT_EQ(taken->reference, verseOfGen1("3"));
     EXPECT_TRUE(taken->block.startsWith("3 God said"));
     EXPECT_TRUE(taken->block.endsWith("\u2014 Genesis 1:3-5"));
     EXPECT_TRUE(selection->isEmpty());

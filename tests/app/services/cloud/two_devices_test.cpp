@@ -33,7 +33,7 @@ using ostrel::test::StandInDatabase;
 
 namespace {
 
-const CloudUser kAnna{"uid-anna", QString("anna@example.org"), std::nullopt, true, false, {"password"}};
+const CloudUser kAnnaAccount{"uid-anna", QString("anna@example.org"), std::nullopt, true, false, {"password"}};
 
 // Lets several devices share one fake store.
 class SharedStore final : public CloudStore {
@@ -53,16 +53,16 @@ private:
 enum class Cloud { fake, rest };
 
 // One installation: its own preferences folder, profile and sync service.
-struct Device {
+struct SyncedDevice {
     QTemporaryDir dir;
     ProfileService profiles;
     std::unique_ptr<CloudApp> cloud;
     std::unique_ptr<FirestoreSyncService> sync;
 
-    Device(BibleService *bible, std::unique_ptr<FakeAuthClient> auth, std::unique_ptr<CloudStore> store)
+    SyncedDevice(BibleService *bible, std::unique_ptr<FakeAuthClient> auth, std::unique_ptr<CloudStore> store)
         : profiles(dir.path(), bible)
     {
-        auth->setCurrentUser(kAnna);
+        auth->setCurrentUser(kAnnaAccount);
         cloud = std::make_unique<CloudApp>("demo", std::move(auth), std::move(store));
         sync = std::make_unique<FirestoreSyncService>(&profiles, cloud.get());
         runTask(profiles.initialize());
@@ -120,8 +120,8 @@ protected:
     BibleService bible{&assets};
     FakeCloudStore fakeCloud;
     StandInDatabase database;
-    std::unique_ptr<Device> a;
-    std::unique_ptr<Device> b;
+    std::unique_ptr<SyncedDevice> a;
+    std::unique_ptr<SyncedDevice> b;
 
     void SetUp() override
     {
@@ -136,7 +136,7 @@ protected:
         EXPECT_TRUE(test::waitUntil([this] { return !a->sync->isBusy() && !b->sync->isBusy(); }));
     }
 
-    std::unique_ptr<Device> makeDevice()
+    std::unique_ptr<SyncedDevice> makeDevice()
     {
         auto auth = std::make_unique<FakeAuthClient>();
         std::unique_ptr<CloudStore> store;
@@ -144,7 +144,7 @@ protected:
             store = std::make_unique<SharedStore>(&fakeCloud);
         else
             store = std::make_unique<RestCloudStore>(database.options(), std::make_shared<CloudHttp>(), auth.get());
-        return std::make_unique<Device>(&bible, std::move(auth), std::move(store));
+        return std::make_unique<SyncedDevice>(&bible, std::move(auth), std::move(store));
     }
 
     bool cloudHas(const QString &path) const
@@ -195,8 +195,8 @@ TEST_P(TwoDevices, EditDeleteAndReEditEndTheSameOnBoth)
         deleteOnB();
     }
 
-    Device &first = s.deleterSyncsFirst ? *b : *a;
-    Device &second = s.deleterSyncsFirst ? *a : *b;
+    SyncedDevice &first = s.deleterSyncsFirst ? *b : *a;
+    SyncedDevice &second = s.deleterSyncsFirst ? *a : *b;
     later();
     first.restore();
     second.restore();
@@ -205,7 +205,7 @@ TEST_P(TwoDevices, EditDeleteAndReEditEndTheSameOnBoth)
 
     EXPECT_EQ(syncedData(*a->profiles.activeData()), syncedData(*b->profiles.activeData()))
         << "A: " << syncedData(*a->profiles.activeData()).dump(1) << "\nB: " << syncedData(*b->profiles.activeData()).dump(1);
-    for (Device *device : {a.get(), b.get()}) {
+    for (SyncedDevice *device : {a.get(), b.get()}) {
         if (s.deleteBeforeReEdit) {
             ASSERT_TRUE(device->note(note.id).has_value()) << "an edit made after the deletion is not lost";
             EXPECT_EQ(device->note(note.id)->content, "Shared\nre-edited on A");
@@ -243,7 +243,7 @@ TEST(SyncOverRest, ANoteTravelsInTheDatabasesTypedForm)
     StandInDatabase database;
     auto auth = std::make_unique<FakeAuthClient>();
     auto store = std::make_unique<RestCloudStore>(database.options(), std::make_shared<CloudHttp>(), auth.get());
-    Device device(&bible, std::move(auth), std::move(store));
+    SyncedDevice device(&bible, std::move(auth), std::move(store));
 
     Handwriting ink;
     ink.strokes = {InkStroke{0xFFE91E63, 2.5, "stylus", {{0.25, 0.5, 0.75}}}};

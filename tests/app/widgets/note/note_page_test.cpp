@@ -10,7 +10,7 @@ using namespace ostrel::test;
 
 namespace {
 
-constexpr qint64 red = 0xFFB00020;
+constexpr qint64 kInkRed = 0xFFB00020;
 
 InkStroke strokeOf(int points, double y = 0.1)
 {
@@ -43,20 +43,20 @@ TEST_F(NotePageTest, TapsLeaveNoDotAndEraseNothing)
 TEST_F(NotePageTest, MouseDrawsAsAPointerWithoutPressure)
 {
     page->setTool(NoteTool::pen);
-    page->setInkColor(red);
+    page->setInkColor(kInkRed);
     mouseDraw(line({60, 60}, {300, 120}, 8));
     ASSERT_EQ(inks.size(), 1);
     const Handwriting &ink = inks.last();
     EXPECT_EQ(ink.space, "page");
     ASSERT_EQ(ink.strokes.size(), 1);
     const InkStroke &stroke = ink.strokes.first();
-    EXPECT_EQ(stroke.colorValue, red);
+    EXPECT_EQ(stroke.colorValue, kInkRed);
     EXPECT_NEAR(stroke.width, 2.28, 1e-9);
     EXPECT_EQ(stroke.pointer, "finger");
     ASSERT_EQ(stroke.points.size(), 8);
     EXPECT_EQ(stroke.points.first(), (InkPoint{0.1, 0.1, 0.5}));
     EXPECT_EQ(page->handwriting(), ink);
-    EXPECT_EQ(shownAt({180, 90}).rgb(), QColor::fromRgba(red).rgb());
+    EXPECT_EQ(shownAt({180, 90}).rgb(), QColor::fromRgba(kInkRed).rgb());
 }
 
 TEST_F(NotePageTest, OnePenStrokeIsOneStrokeWhateverComesBackAsMouse)
@@ -92,10 +92,10 @@ TEST_F(NotePageTest, WithTheTextToolOnlyAStylusDrawsAndTheTextStillGetsIt)
     drainEvents();
     EXPECT_TRUE(inks.isEmpty());
 
-    page->setInkColor(red);
+    page->setInkColor(kInkRed);
     penDraw(line({30, 60}, {200, 60}, 5), 0.5);
     ASSERT_EQ(inks.size(), 1);
-    EXPECT_EQ(inks.last().strokes.last().colorValue, red);
+    EXPECT_EQ(inks.last().strokes.last().colorValue, kInkRed);
     EXPECT_NEAR(inks.last().strokes.last().width, 1.6 * 0.95, 1e-9) << "as the pen";
     EXPECT_GT(page->textField()->textCursor().position(), 10) << "the pen also placed the caret in the second line";
 }
@@ -178,7 +178,7 @@ TEST_F(NotePageTest, HighlighterIsWideAndTranslucentAndCoversItsCrossingsOnce)
     EXPECT_EQ(shownAt({400, 250}), shownAt({460, 250})) << "the crossing is not darker";
     EXPECT_NE(shownAt({460, 250}), shownAt({460, 350}));
 
-    page->setInkColor(red);
+    page->setInkColor(kInkRed);
     mouseDraw(line({50, 400}, {200, 400}, 3));
     EXPECT_EQ(inks.last().strokes.last().colorValue, 0x66B00020);
 }

@@ -14,8 +14,8 @@ using namespace ostrel::test;
 
 namespace {
 
-constexpr qint64 red = 0xFFB00020;
-constexpr qint64 blue = 0xFF1565C0;
+constexpr qint64 kSpanRed = 0xFFB00020;
+constexpr qint64 kSpanBlue = 0xFF1565C0;
 
 void commit(QWidget *field, const QString &text)
 {
@@ -74,12 +74,12 @@ TEST(DrawnSpans, EveryCharacterIsDrawnOnceInTheEarliestSpan)
         QList<NoteSpan> spans;
         QList<NoteSpan> expected;
     } cases[] = {
-        {"overlap: the later span starts where the earlier ends", "0123456789", {underlined(0, 6), colored(3, 9, red)},
-         {underlined(0, 6), colored(6, 9, red)}},
-        {"a span inside another is covered by it", "0123456789", {underlined(0, 8), colored(2, 4, red), colored(6, 10, blue)},
-         {underlined(0, 8), colored(8, 10, blue)}},
-        {"stored out of order", "0123456789", {colored(5, 8, red), underlined(0, 6)},
-         {underlined(0, 6), colored(6, 8, red)}},
+        {"overlap: the later span starts where the earlier ends", "0123456789", {underlined(0, 6), colored(3, 9, kSpanRed)},
+         {underlined(0, 6), colored(6, 9, kSpanRed)}},
+        {"a span inside another is covered by it", "0123456789", {underlined(0, 8), colored(2, 4, kSpanRed), colored(6, 10, kSpanBlue)},
+         {underlined(0, 8), colored(8, 10, kSpanBlue)}},
+        {"stored out of order", "0123456789", {colored(5, 8, kSpanRed), underlined(0, 6)},
+         {underlined(0, 6), colored(6, 8, kSpanRed)}},
         {"cut to the text", "01234", {underlined(3, 40)}, {underlined(3, 5)}},
         {"empty text with leftover spans", "", {underlined(0, 5)}, {}},
     };
@@ -91,9 +91,9 @@ TEST(DrawnSpans, EveryCharacterIsDrawnOnceInTheEarliestSpan)
 
 TEST(CanonicalNoteText, BreaksReadBackAsOneLineFeedAndSpansMoveWithThem)
 {
-    const auto crlf = canonicalNoteText("a\r\nbc\r\nd", {underlined(3, 5), colored(7, 8, red)});
+    const auto crlf = canonicalNoteText("a\r\nbc\r\nd", {underlined(3, 5), colored(7, 8, kSpanRed)});
     EXPECT_EQ(crlf.text, "a\nbc\nd");
-    EXPECT_EQ(crlf.spans, (QList<NoteSpan>{underlined(2, 4), colored(5, 6, red)}));
+    EXPECT_EQ(crlf.spans, (QList<NoteSpan>{underlined(2, 4), colored(5, 6, kSpanRed)}));
 
     const QString separators = QString("a\rb") + QChar::LineSeparator + "c" + QChar::ParagraphSeparator + "d";
     const auto same = canonicalNoteText(separators, {underlined(2, 5)});
@@ -146,12 +146,12 @@ TEST_F(NoteFieldTest, TypedTextTakesOnlyTheTypingStyle)
     // A red typing colour colours only what is typed next.
     open("abc def");
     caretTo(3);
-    colorCommand(*controller, red);
-    EXPECT_EQ(controller->typingStyle(), (NoteStyle{false, red}));
+    colorCommand(*controller, kSpanRed);
+    EXPECT_EQ(controller->typingStyle(), (NoteStyle{false, kSpanRed}));
     EXPECT_TRUE(controller->spans().isEmpty());
     QTest::keyClicks(field, "XY");
-    EXPECT_EQ(controller->spans(), QList<NoteSpan>{colored(3, 5, red)});
-    EXPECT_EQ(rgba(drawnAt(3)), QRgb(red));
+    EXPECT_EQ(controller->spans(), QList<NoteSpan>{colored(3, 5, kSpanRed)});
+    EXPECT_EQ(rgba(drawnAt(3)), QRgb(kSpanRed));
     EXPECT_FALSE(drawnAt(5).hasProperty(QTextFormat::ForegroundBrush));
 }
 
@@ -186,12 +186,12 @@ TEST_F(NoteFieldTest, UnderlineCommandUnderlinesAllUnlessAllIsUnderlined)
 
 TEST_F(NoteFieldTest, ColourAndClearCommands)
 {
-    open("one two three", {colored(0, 3, blue)});
+    open("one two three", {colored(0, 3, kSpanBlue)});
     select(4, 7);
-    colorCommand(*controller, red);
-    EXPECT_EQ(controller->spans(), (QList<NoteSpan>{colored(0, 3, blue), colored(4, 7, red)}));
-    EXPECT_EQ(controller->typingStyle().colorValue, red);
-    EXPECT_EQ(rgba(drawnAt(5)), QRgb(red));
+    colorCommand(*controller, kSpanRed);
+    EXPECT_EQ(controller->spans(), (QList<NoteSpan>{colored(0, 3, kSpanBlue), colored(4, 7, kSpanRed)}));
+    EXPECT_EQ(controller->typingStyle().colorValue, kSpanRed);
+    EXPECT_EQ(rgba(drawnAt(5)), QRgb(kSpanRed));
 
     // Clear with a caret only: the typing colour goes, the spans keep theirs.
     caretTo(10);
@@ -202,7 +202,7 @@ TEST_F(NoteFieldTest, ColourAndClearCommands)
     // Clear over a coloured word removes its span.
     select(0, 3);
     colorCommand(*controller, std::nullopt);
-    EXPECT_EQ(controller->spans(), QList<NoteSpan>{colored(4, 7, red)});
+    EXPECT_EQ(controller->spans(), QList<NoteSpan>{colored(4, 7, kSpanRed)});
     EXPECT_FALSE(drawnAt(1).hasProperty(QTextFormat::ForegroundBrush));
 }
 
@@ -269,15 +269,15 @@ TEST_F(NoteFieldTest, UndoAndRedoMoveTheSpansWithTheText)
 
 TEST_F(NoteFieldTest, OverlappingStoredSpansAreDrawnOnce)
 {
-    open("0123456789", {underlined(0, 6), colored(3, 9, red)});
+    open("0123456789", {underlined(0, 6), colored(3, 9, kSpanRed)});
     for (int i = 0; i < 10; ++i)
         EXPECT_LE(formatsAt(i), 1) << "position " << i;
     EXPECT_TRUE(drawnAt(4).fontUnderline());
     EXPECT_FALSE(drawnAt(4).hasProperty(QTextFormat::ForegroundBrush));
-    EXPECT_EQ(rgba(drawnAt(7)), QRgb(red));
+    EXPECT_EQ(rgba(drawnAt(7)), QRgb(kSpanRed));
     EXPECT_FALSE(drawnAt(7).fontUnderline());
     EXPECT_EQ(formatsAt(9), 0);
-    EXPECT_EQ(controller->spans(), (QList<NoteSpan>{underlined(0, 6), colored(3, 9, red)})) << "kept as stored";
+    EXPECT_EQ(controller->spans(), (QList<NoteSpan>{underlined(0, 6), colored(3, 9, kSpanRed)})) << "kept as stored";
 }
 
 TEST_F(NoteFieldTest, NoBreakSpacesSurviveARoundTrip)
@@ -317,7 +317,7 @@ TEST_F(NoteFieldTest, AHostsValueReplacesTheTextAndPlacesTheCaret)
 
 TEST_F(NoteFieldTest, EmptyTextWithLeftoverSpansDrawsNothing)
 {
-    open("", {underlined(0, 5), colored(2, 9, red)});
+    open("", {underlined(0, 5), colored(2, 9, kSpanRed)});
     EXPECT_TRUE(controller->drawnSpans().isEmpty());
     QTest::keyClicks(field, "ab");
     EXPECT_EQ(controller->text(), "ab");
