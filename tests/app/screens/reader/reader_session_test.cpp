@@ -123,7 +123,7 @@ TEST_F(SessionTest, BaseSwitchesTakeTurnsAndOneReplacedMeanwhileSwitchesNothing)
         drainEvents();
         ASSERT_TRUE(switches.isEmpty()); // the first switch still reads its bundle
         assets.openGate("assets/bible/kjv/kjv.json.gz");
-        ASSERT_TRUE(waitUntil([&] { return !switches.isEmpty() && switches.last() == c.base; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !switches.isEmpty() && switches.last() == c.base; }));
         ASSERT_TRUE(waitLoaded(*session));
         EXPECT_EQ(switches, c.switches);
         EXPECT_EQ(session->openTranslations(), QStringList({c.base})); // the old base left each time
