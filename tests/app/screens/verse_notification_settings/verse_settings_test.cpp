@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
@@ -50,6 +51,11 @@ protected:
 
     void TearDown() override
     {
+        // A save the page started goes on without it and ends by rescheduling through this
+        // fixture's notification service: let it end before the service goes.
+        if (screen) {
+            EXPECT_TRUE(waitUntil([&] { return !screen->session()->isApplying(); }));
+        }
         delete window;
         drainEvents(20);
         qApp->setStyleSheet(QString());
@@ -62,6 +68,7 @@ protected:
         screen = new VerseNotificationSettingsScreen(language, {reminders.notifications.get(), reminders.folder()});
         stack->pushPage(screen);
         EXPECT_TRUE(waitUntil([&] { return screen->session()->prefs().has_value(); }));
+        drainEvents(); // rows added to a shown list show on a later turn
         return screen;
     }
 
@@ -114,7 +121,7 @@ protected:
     QWidget *window = nullptr;
     TestReminders reminders;
     PageStack *stack = nullptr;
-    VerseNotificationSettingsScreen *screen = nullptr;
+    QPointer<VerseNotificationSettingsScreen> screen; // gone with the window or when the page pops
 };
 
 TEST_F(VerseSettings, ASpinnerUntilLoaded)
