@@ -75,34 +75,36 @@ Note Note::fromJson(const J &json)
 }
 template Note Note::fromJson<FastJson>(const FastJson &);
 
-Json Note::toJson() const
+namespace {
+
+// One field order for both forms: ink and photos, when written, stand before the times.
+Json noteJson(const Note &note, bool withInkAndPhotos)
 {
     Json out = Json::object();
-    out["id"] = ss(id);
-    out["title"] = ss(title);
-    out["content"] = ss(content);
-    out["linkedVerses"] = linkedVerses ? json::listJson(*linkedVerses) : Json(nullptr);
-    out["spans"] = json::listJson(spans);
-    if (ink)
-        out["ink"] = ink->toJson();
-    if (!photos.isEmpty())
-        out["photos"] = json::listJson(photos.get());
-    out["createdAt"] = json::timeJson(createdAt);
-    out["updatedAt"] = json::timeJson(updatedAt);
+    out["id"] = ss(note.id);
+    out["title"] = ss(note.title);
+    out["content"] = ss(note.content);
+    out["linkedVerses"] = note.linkedVerses ? json::listJson(*note.linkedVerses) : Json(nullptr);
+    out["spans"] = json::listJson(note.spans);
+    if (withInkAndPhotos && note.ink)
+        out["ink"] = note.ink->toJson();
+    if (withInkAndPhotos && !note.photos.isEmpty())
+        out["photos"] = json::listJson(note.photos.get());
+    out["createdAt"] = json::timeJson(note.createdAt);
+    out["updatedAt"] = json::timeJson(note.updatedAt);
     return out;
+}
+
+} // namespace
+
+Json Note::toJson() const
+{
+    return noteJson(*this, true);
 }
 
 Json Note::toJsonWithoutInkAndPhotos() const
 {
-    Json out = Json::object();
-    out["id"] = ss(id);
-    out["title"] = ss(title);
-    out["content"] = ss(content);
-    out["linkedVerses"] = linkedVerses ? json::listJson(*linkedVerses) : Json(nullptr);
-    out["spans"] = json::listJson(spans);
-    out["createdAt"] = json::timeJson(createdAt);
-    out["updatedAt"] = json::timeJson(updatedAt);
-    return out;
+    return noteJson(*this, false);
 }
 
 } // namespace ostrel
