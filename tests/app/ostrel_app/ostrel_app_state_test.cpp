@@ -227,6 +227,9 @@ TEST_F(RootTest, AKeychainThatNeverAnswersDoesNotHoldTheStart)
     options.cloudStartLimit = std::chrono::seconds(2);
     OstrelAppState state(options);
     state.start();
+    // The limit's timer runs from the moment the keychain is asked; the store's thread may take
+    // many turns to get there on a busy machine, and time moved before it would be lost.
+    ASSERT_TRUE(waitUntil([&] { return authClient->calls().contains("restoreSession"); }));
     drainEvents(20);
     EXPECT_FALSE(state.initialized());
     clock.advance(std::chrono::seconds(2));
