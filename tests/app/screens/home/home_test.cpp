@@ -253,7 +253,7 @@ TEST_F(HomeTest, ReminderVerseOpensInTheBibleTab)
         home->session()->setTab(HomeTab::notes);
         LogCapture log;
         bus.open(c.verse);
-        EXPECT_TRUE(waitUntil([&] { return !opened.isEmpty() || !log.lines().isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&] { return !opened.isEmpty() || log.contains(PendingVerseOpener::kLogPrefix); }));
         EXPECT_EQ(bus.pending(), std::nullopt);
         EXPECT_EQ(home->tab(), HomeTab::bible);
         EXPECT_EQ(settings.bibleTranslation(), c.savedAfter);
