@@ -1,6 +1,7 @@
 #include "app/ostrel_app.h"
 
 #include "app/core/async.h"
+#include "app/core/clock.h"
 #include "app/core/debug_log.h"
 #include "app/core/pending_work.h"
 #include "app/l10n/app_copy_scope.h"
@@ -176,13 +177,15 @@ void OstrelApp::applyLook(bool first)
 void OstrelApp::rebuild()
 {
     applyLook(false);
+    const bool adminChanged = m_services.isAdmin != m_state->isAdmin();
+    m_services.isAdmin = m_state->isAdmin();
     const RootScreen screen = m_state->screen();
     if (screen == m_screen) {
         // The same screen: it updates in place.
         if (m_prompts)
             m_prompts->setLanguage(m_state->language());
-        if (m_home)
-            m_home->setIsAdmin(m_state->isAdmin());
+        if (m_home && adminChanged)
+            m_home->adminChanged();
         return;
     }
     m_screen = screen;
@@ -252,19 +255,22 @@ QWidget *OstrelApp::buildPage(RootScreen screen)
 
 QWidget *OstrelApp::buildHome()
 {
+    m_services.profiles = &m_state->profiles();
+    m_services.bible = &m_state->bible();
+    m_services.assets = &m_state->bible().assetSource();
+    m_services.settings = &m_state->settings();
+    m_services.auth = &m_state->auth();
+    m_services.sync = &m_state->sync();
+    m_services.bus = m_options.bus ? m_options.bus : &verseOpenBus();
+    m_services.clock = &Clock::instance();
+    m_services.isAdmin = m_state->isAdmin();
+
     HomeInputs inputs;
-    inputs.profiles = &m_state->profiles();
-    inputs.auth = &m_state->auth();
-    inputs.sync = &m_state->sync();
-    inputs.settings = &m_state->settings();
-    inputs.isAdmin = m_state->isAdmin();
     inputs.onLogout = [this] { fireAndForget(m_state->logout(), QStringLiteral("Profile not left: ")); };
     inputs.pages = m_options.pages;
-    inputs.bus = m_options.bus;
-    inputs.bible = m_options.bible;
     inputs.versions = VersionConfigStore(m_options.cloud ? &m_options.cloud->store() : nullptr);
     inputs.adminEmail = m_options.adminEmail;
-    m_home = new HomeScreen(std::move(inputs));
+    m_home = new HomeScreen(m_services, std::move(inputs));
 
     LaunchPrompts::Services services{VersionConfigStore(m_options.cloud ? &m_options.cloud->store() : nullptr),
                                      m_options.notifications, m_options.storeFolder};

@@ -25,6 +25,7 @@
 
 #include "app/ostrel_app_state.h"
 #include "app/screens/home/home_pages.h"
+#include "app/screens/screen_services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -118,6 +119,9 @@ private:
 
     Options m_options;
     OstrelAppState *m_state;
+    // The one handle every screen works on; filled when home is built, its administrator flag
+    // kept current at each change of the state.
+    ScreenServices m_services;
     QWidget *m_window;
     PageStack *m_stack = nullptr;
     RootScreen m_screen = RootScreen::splash;

@@ -6,11 +6,13 @@
 #include "bench/widget_bench.h"
 
 #include "app/core/asset_source.h"
+#include "app/core/clock.h"
 #include "app/screens/bible_books/bible_books_screen.h"
 #include "app/screens/bible_books/book_tile.h"
 #include "app/screens/bible_books/testament_list.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/kit/tab_bar.h"
@@ -77,6 +79,7 @@ int main(int argc, char **argv)
     bench::run(bible.loadIndex());
     QTemporaryDir dir;
     ProfileService profiles(dir.path(), &bible);
+    const ScreenServices services{.profiles = &profiles, .bible = &bible, .assets = &assets, .clock = &Clock::instance()};
     bench::startProfile(profiles, ProfileData());
 
     QWidget window;
@@ -90,7 +93,7 @@ int main(int argc, char **argv)
         BibleBooksScreen *screen = nullptr;
         PageStack *stack = nullptr;
         measure(shown, window, [&] {
-            screen = new BibleBooksScreen({&profiles, nullptr, nullptr, nullptr, false, &bible, &assets});
+            screen = new BibleBooksScreen(services);
             stack = new PageStack(screen);
             layout->addWidget(stack);
             stack->show();
@@ -102,7 +105,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
 
-    auto *screen = new BibleBooksScreen({&profiles, nullptr, nullptr, nullptr, false, &bible, &assets});
+    auto *screen = new BibleBooksScreen(services);
     auto *stack = new PageStack(screen);
     layout->addWidget(stack);
     stack->show();

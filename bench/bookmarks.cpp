@@ -6,8 +6,10 @@
 #include "bench/widget_bench.h"
 
 #include "app/core/asset_source.h"
+#include "app/core/clock.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/screens/bookmarks/bookmarks_screen.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/kit/tab_bar.h"
@@ -48,6 +50,7 @@ int main(int argc, char **argv)
     bench::run(bible.loadIndex());
     QTemporaryDir dir;
     ProfileService profiles(dir.path(), &bible);
+    const ScreenServices services{.profiles = &profiles, .bible = &bible, .assets = &assets, .clock = &Clock::instance()};
     bench::startProfile(profiles, marks());
 
     QWidget window;
@@ -59,7 +62,7 @@ int main(int argc, char **argv)
         PageStack *stack = nullptr;
         BookmarksScreen *screen = nullptr;
         shown.push_back(bench::timedPaint(window, [&] {
-            screen = new BookmarksScreen({&profiles, false, &bible, &assets});
+            screen = new BookmarksScreen(services);
             stack = new PageStack(screen);
             layout->addWidget(stack);
             stack->show();
@@ -71,7 +74,7 @@ int main(int argc, char **argv)
     bench::printTimes("bookmarks page first shown", shown, " (target < 100 ms)");
     bench::printTimes("highlights page shown", highlights, " (target < 50 ms)");
 
-    auto *screen = new BookmarksScreen({&profiles, false, &bible, &assets});
+    auto *screen = new BookmarksScreen(services);
     auto *stack = new PageStack(screen);
     layout->addWidget(stack);
     stack->show();

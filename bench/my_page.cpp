@@ -10,9 +10,11 @@
 #include "bench/bench_support.h"
 #include "bench/widget_bench.h"
 
+#include "app/core/clock.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/screens/drawer/app_drawer.h"
 #include "app/screens/my_page/settings_screen.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/firestore_sync_service.h"
@@ -103,6 +105,13 @@ int main(int argc, char **argv)
     bench::run(sync.initialize());
     AppSettings settings(folder.filePath(QStringLiteral("settings")));
     bench::run(settings.load());
+    const ScreenServices services{.profiles = &profiles,
+                                  .bible = &bible,
+                                  .assets = &assets,
+                                  .settings = &settings,
+                                  .auth = &auth,
+                                  .sync = &sync,
+                                  .clock = &Clock::instance()};
 
     QWidget window;
     window.resize(1280, 800);
@@ -113,15 +122,13 @@ int main(int argc, char **argv)
     window.show();
     QCoreApplication::processEvents();
 
-    SettingsScreen::Options options;
-    options.bible = &bible;
     SettingsScreen *page = nullptr;
     std::vector<double> firstShown;
     for (int i = 0; i < kRounds; ++i) {
         delete page;
         QCoreApplication::processEvents();
         firstShown.push_back(frameOf(window, [&] {
-            page = new SettingsScreen(&profiles, &auth, &sync, &settings, false, [] {}, options);
+            page = new SettingsScreen(services, [] {});
             column->addWidget(page);
         }));
     }
@@ -130,13 +137,11 @@ int main(int argc, char **argv)
                 bench::median(firstShown), maxOf(firstShown), wallMedian());
 
     // The menu: opening it, then each frame of its slide in and out, paced as 60 frames a second.
-    AppDrawer::Options drawerOptions;
-    drawerOptions.bible = &bible;
     std::vector<double> opening, slideFrames, firstFrames;
     for (int i = 0; i < kRounds; ++i) {
         SideMenuOverlay *menu = nullptr;
         opening.push_back(frameOf(window, [&] {
-            auto *drawer = new AppDrawer(&profiles, &settings, false, [] {}, [] {}, drawerOptions);
+            auto *drawer = new AppDrawer(services, [] {}, [] {});
             menu = OverlayHost::of(&window)->openSideMenu(drawer);
         }));
         QVariantAnimation *slide = menu->slide();

@@ -12,6 +12,8 @@
 #include "app/screens/notes/note_editor_screen.h"
 #include "app/screens/notes/note_editor_session.h"
 #include "app/screens/notes/note_ink_png.h"
+#include "app/screens/screen_services.h"
+#include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/note/note_page.h"
@@ -92,6 +94,9 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     ProfileService profiles(dir.path());
+    BibleService &bible = BibleService::instance(); // the app's own, which the profiles read too
+    const ScreenServices services{
+        .profiles = &profiles, .bible = &bible, .assets = &bible.assetSource(), .clock = &Clock::instance()};
     ProfileData data = bench::largeProfile();
     data.notes.append(note);
     bench::startProfile(profiles, std::move(data));
@@ -105,7 +110,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 15; ++i) {
         QElapsedTimer timer;
         timer.start();
-        auto *stack = new PageStack(new NoteEditorScreen({&profiles, note}));
+        auto *stack = new PageStack(new NoteEditorScreen(services, {note}));
         layout->addWidget(stack);
         stack->show();
         QCoreApplication::processEvents();
@@ -116,7 +121,7 @@ int main(int argc, char **argv)
     }
     bench::printTimes("first paint", firstPaint, " (target < 100 ms)");
 
-    auto *editor = new NoteEditorScreen({&profiles, note});
+    auto *editor = new NoteEditorScreen(services, {note});
     auto *stack = new PageStack(editor);
     layout->addWidget(stack);
     stack->show();

@@ -6,7 +6,9 @@
 #include "bench/bench_support.h"
 #include "bench/widget_bench.h"
 
+#include "app/core/clock.h"
 #include "app/models/note_text_controller.h"
+#include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/note/note_text_field.h"
 #include "app/widgets/reading/note_companion.h"
@@ -86,7 +88,8 @@ int main(int argc, char **argv)
 
     QWidget window;
     bench::prepareWindow(window, 1000, 800);
-    auto *pane = new NoteCompanion({&profiles, {QStringLiteral("psa"), 23, QStringLiteral("Psalms 23")}, study, {}});
+    auto *pane = new NoteCompanion({&profiles, {QStringLiteral("psa"), 23, QStringLiteral("Psalms 23")}, study, {},
+                                    &BibleService::instance(), &Clock::instance()});
     (new QVBoxLayout(&window))->addWidget(pane);
     window.show();
     QCoreApplication::processEvents();

@@ -7,8 +7,10 @@
 #include "bench/widget_bench.h"
 
 #include "app/core/asset_source.h"
+#include "app/core/clock.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/screens/notes/notes_screen.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/kit/page_stack.h"
@@ -67,6 +69,7 @@ int main(int argc, char **argv)
     bench::run(bible.loadIndex());
     QTemporaryDir dir;
     ProfileService profiles(dir.path(), &bible);
+    const ScreenServices services{.profiles = &profiles, .bible = &bible, .assets = &assets, .clock = &Clock::instance()};
     bench::startProfile(profiles, thousandNotes(random));
 
     QWidget window;
@@ -77,7 +80,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 15; ++i) {
         QElapsedTimer timer;
         timer.start();
-        auto *stack = new PageStack(new NotesScreen({&profiles, &bible, &assets}));
+        auto *stack = new PageStack(new NotesScreen(services));
         layout->addWidget(stack);
         stack->show();
         QCoreApplication::processEvents();
@@ -92,7 +95,7 @@ int main(int argc, char **argv)
     // stops once the list has shown it.
     QElapsedTimer reaction;
     QObject::connect(&profiles, &ProfileService::partsChanged, [&reaction] { reaction.start(); });
-    auto *stack = new PageStack(new NotesScreen({&profiles, &bible, &assets}));
+    auto *stack = new PageStack(new NotesScreen(services));
     layout->addWidget(stack);
     stack->show();
     QCoreApplication::processEvents();

@@ -24,11 +24,13 @@
 #include "bench/widget_bench.h"
 
 #include "app/core/asset_source.h"
+#include "app/core/clock.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/models/text_scale.h"
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/services/settings/app_settings.h"
@@ -124,6 +126,7 @@ struct Bench {
     NorvanLabelledAssets assets;
     BibleService bible{&assets};
     ProfileService profiles{folder.path(), &bible};
+    const ScreenServices services{.profiles = &profiles, .bible = &bible, .assets = &assets, .clock = &Clock::instance()};
     QWidget window;
     PageStack *stack = nullptr;
 
@@ -145,11 +148,8 @@ struct Bench {
         ReaderInputs inputs;
         inputs.bookId = bookId;
         inputs.chapter = chapter;
-        inputs.profiles = &profiles;
         inputs.translations = std::move(translations);
-        inputs.bible = &bible;
-        inputs.assets = &assets;
-        auto *reader = new ReaderScreen(std::move(inputs));
+        auto *reader = new ReaderScreen(services, std::move(inputs));
         stack = new PageStack(reader, &window);
         window.layout()->addWidget(stack);
         stack->show();

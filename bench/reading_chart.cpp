@@ -7,11 +7,13 @@
 #include "bench/widget_bench.h"
 
 #include "app/core/asset_source.h"
+#include "app/core/clock.h"
 #include "app/l10n/app_copy_scope.h"
 #include "app/screens/reading_chart/book_sheet.h"
 #include "app/screens/reading_chart/chart_book_row.h"
 #include "app/screens/reading_chart/reading_chart_screen.h"
 #include "app/screens/reading_chart/reading_chart_session.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/widgets/kit/modal_overlay.h"
 #include "app/widgets/kit/overlay_host.h"
@@ -61,6 +63,7 @@ int main(int argc, char **argv)
     const BibleIndex index = bench::run(bible.loadIndex());
     QTemporaryDir dir;
     ProfileService profiles(dir.path(), &bible);
+    const ScreenServices services{.profiles = &profiles, .bible = &bible, .assets = &assets, .clock = &Clock::instance()};
     bench::startProfile(profiles, sixHundredRead(index));
 
     QWidget window;
@@ -71,7 +74,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 15; ++i) {
         PageStack *stack = nullptr;
         rendered.push_back(bench::timedPaint(window, [&] {
-            stack = new PageStack(new ReadingChartScreen({&profiles, false, &bible, &assets}));
+            stack = new PageStack(new ReadingChartScreen(services));
             layout->addWidget(stack);
             stack->show();
         }));
@@ -80,7 +83,7 @@ int main(int argc, char **argv)
     }
     bench::printTimes("first render", rendered, " (target < 50 ms)");
 
-    auto *chart = new ReadingChartScreen({&profiles, false, &bible, &assets});
+    auto *chart = new ReadingChartScreen(services);
     auto *stack = new PageStack(chart);
     layout->addWidget(stack);
     stack->show();

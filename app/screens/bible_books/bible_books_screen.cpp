@@ -10,6 +10,7 @@
 #include "app/screens/reader/open_reader.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
+#include "app/screens/screen_services.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widget_tree/paint_watch.h"
 #include "app/widgets/account_link/account_link_dialog.h"
@@ -43,9 +44,9 @@ const QString kPickerFailed = QStringLiteral("Bible books: passage picker failed
 
 } // namespace
 
-BibleBooksScreen::BibleBooksScreen(BibleBooksInputs inputs, QWidget *parent)
-    : QWidget(parent), m_inputs(inputs),
-      m_session(new BibleBooksSession(inputs.profiles, inputs.auth, inputs.settings, inputs.bible, this))
+BibleBooksScreen::BibleBooksScreen(const ScreenServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services),
+      m_session(new BibleBooksSession(services.profiles, services.auth, services.settings, services.bible, this))
 {
     setObjectName(QStringLiteral("bible-books-screen"));
     m_states = new QStackedLayout(this);
@@ -287,12 +288,12 @@ bool BibleBooksScreen::eventFilter(QObject *watched, QEvent *event)
 
 void BibleBooksScreen::openAccountLink()
 {
-    if (!m_inputs.profiles || !m_inputs.auth)
+    if (!m_services.profiles || !m_services.auth)
         return;
-    const std::optional<UserProfile> profile = m_inputs.profiles->activeProfile();
+    const std::optional<UserProfile> profile = m_services.profiles->activeProfile();
     if (!profile)
         return;
-    fireAndForget(showAccountLinkDialog(m_inputs.auth, this, *profile, m_inputs.profiles, m_inputs.sync),
+    fireAndForget(showAccountLinkDialog(m_services.auth, this, *profile, m_services.profiles, m_services.sync),
                   QStringLiteral("Account link dialog failed: "));
 }
 
@@ -307,7 +308,7 @@ void BibleBooksScreen::showPicker(const BookMeta &book, QWidget *tile)
                           if (self && stack && PageStack::of(self) == stack)
                               self->openReader(chosen.id, chapter);
                       },
-                      m_inputs.bible),
+                      m_services.bible),
                   kPickerFailed);
 }
 
@@ -319,9 +320,7 @@ ReaderScreen *BibleBooksScreen::openReader(const QString &bookId, int chapter)
     ReaderRequest request;
     request.bookId = bookId;
     request.chapter = chapter;
-    request.isAdmin = m_inputs.isAdmin;
-    ReaderScreen *screen = ostrel::openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets},
-                                              std::move(request), ReaderOpening::push);
+    ReaderScreen *screen = ostrel::openReader(*stack, m_services, std::move(request), ReaderOpening::push);
     emit readerOpened(screen);
     return screen;
 }

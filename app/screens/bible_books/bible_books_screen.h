@@ -10,7 +10,7 @@
 // once the chapter is on screen (or when the page shows first), so they never hold it up.
 // The continue-reading banner reads the last place again each time the page shows.
 //
-//   auto *books = new BibleBooksScreen({profiles, auth, sync, settings, isAdmin});
+//   auto *books = new BibleBooksScreen(services);   // the app root's handle
 //   auto *stack = new PageStack(books);   // the Bible tab's stack: readers open on it
 //   connect(books, &BibleBooksScreen::readerOpened, ...);
 //
@@ -28,37 +28,25 @@ class QStackedLayout;
 namespace ostrel {
 
 class AccountLinkGuide;
-class AppSettings;
-class AssetSource;
-class AuthService;
 class BibleBooksSession;
-class BibleService;
 class ContinueReadingButton;
 class CopyrightLine;
-class FirestoreSyncService;
 class PageAppBar;
-class ProfileService;
 class ReaderScreen;
 class TabBar;
 class TabPages;
 class TestamentList;
 struct BookMeta;
-
-struct BibleBooksInputs {
-    ProfileService *profiles = nullptr;
-    AuthService *auth = nullptr;          // none: no account prompt
-    FirestoreSyncService *sync = nullptr; // handed to the account link dialog
-    AppSettings *settings = nullptr;
-    bool isAdmin = false;                 // handed to every reader opened here
-    BibleService *bible = nullptr;        // none: the app's shared service
-    AssetSource *assets = nullptr;        // handed to the readers; none: the app's shared source
-};
+struct ScreenServices;
 
 class BibleBooksScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit BibleBooksScreen(BibleBooksInputs inputs, QWidget *parent = nullptr);
+    // Works on `services`, which outlive it (no auth: no account prompt), and hands them on to
+    // every reader opened here.
+    explicit BibleBooksScreen(const ScreenServices &services, QWidget *parent = nullptr);
 
+    const ScreenServices &services() const { return m_services; }
     BibleBooksSession *session() const { return m_session; }
     bool isLoading() const;
     TabBar *tabs() const { return m_tabs; }
@@ -94,7 +82,7 @@ private:
     void fitPrompt();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    BibleBooksInputs m_inputs;
+    const ScreenServices &m_services;
     BibleBooksSession *m_session;
     QStackedLayout *m_states;
     QWidget *m_content = nullptr;

@@ -13,7 +13,7 @@ namespace ostrel {
 BibleBooksSession::BibleBooksSession(ProfileService *profiles, AuthService *auth, AppSettings *settings,
                                      BibleService *bible, QObject *parent)
     : QObject(parent), m_profiles(profiles), m_auth(auth), m_settings(settings),
-      m_bible(bible ? bible : &BibleService::instance())
+      m_bible(bible)
 {
     if (m_profiles)
         connect(m_profiles, &ProfileService::changed, this, &BibleBooksSession::changed);

@@ -39,8 +39,8 @@ public:
 
     static inline const QString kLoadFailedPrefix = QStringLiteral("Bible books: index not loaded: ");
 
-    // `auth` may be none (no prompt then); `bible` none is the app's shared service.
-    BibleBooksSession(ProfileService *profiles, AuthService *auth, AppSettings *settings, BibleService *bible = nullptr,
+    // `auth` may be none (no prompt then).
+    BibleBooksSession(ProfileService *profiles, AuthService *auth, AppSettings *settings, BibleService *bible,
                       QObject *parent = nullptr);
 
     // Starts loading the index (not awaited).

@@ -7,6 +7,7 @@
 #include "app/screens/bookmarks/highlight_group_header.h"
 #include "app/screens/bookmarks/highlight_row.h"
 #include "app/screens/reader/open_reader.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/widgets/content_width.h"
@@ -45,12 +46,11 @@ QStackedWidget *pageOf(VirtualList *list, EmptyState *empty)
 
 } // namespace
 
-BookmarksScreen::BookmarksScreen(BookmarksInputs inputs, QWidget *parent)
-    : QWidget(parent), m_inputs(inputs), m_profiles(inputs.profiles),
-      m_bible(inputs.bible ? inputs.bible : &BibleService::instance())
+BookmarksScreen::BookmarksScreen(const ScreenServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services), m_profiles(services.profiles), m_bible(services.bible)
 {
     setObjectName(QStringLiteral("bookmarks-screen"));
-    m_session = new BookmarksSession(inputs.profiles, m_bible, this);
+    m_session = new BookmarksSession(services.profiles, m_bible, this);
 
     const TabPageFrame frame = makeTabPageFrame(this);
     QVBoxLayout *column = frame.column;
@@ -284,9 +284,7 @@ void BookmarksScreen::openReader(const VerseReference &reference, bool atVerse)
     request.chapter = reference.chapter;
     if (atVerse)
         request.focusVerse = reference.verse;
-    request.isAdmin = m_inputs.isAdmin;
-    ostrel::openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets}, std::move(request),
-                       ReaderOpening::push);
+    ostrel::openReader(*stack, m_services, std::move(request), ReaderOpening::push);
 }
 
 } // namespace ostrel

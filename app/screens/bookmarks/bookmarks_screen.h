@@ -25,7 +25,6 @@ class QStackedWidget;
 
 namespace ostrel {
 
-class AssetSource;
 class BibleService;
 class BookmarksSession;
 class EmptyState;
@@ -35,21 +34,17 @@ class SwipeToDeleteRow;
 class TabBar;
 class TabPages;
 class VirtualList;
+struct ScreenServices;
 struct VerseReference;
-
-struct BookmarksInputs {
-    ProfileService *profiles = nullptr;
-    bool isAdmin = false;          // handed to every reader opened here
-    BibleService *bible = nullptr; // none: the app's shared service
-    AssetSource *assets = nullptr; // handed to the readers; none: the app's shared source
-};
 
 class BookmarksScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit BookmarksScreen(BookmarksInputs inputs, QWidget *parent = nullptr);
+    // Works on `services`, which outlive it, and hands them on to every reader opened here.
+    explicit BookmarksScreen(const ScreenServices &services, QWidget *parent = nullptr);
     ~BookmarksScreen() override;
 
+    const ScreenServices &services() const { return m_services; }
     BookmarksSession *session() const { return m_session; }
     TabBar *tabs() const { return m_tabs; }
     VirtualList *bookmarksList() const { return m_bookmarks; }
@@ -71,7 +66,7 @@ private:
     void openReader(const VerseReference &reference, bool atVerse);
     void removeBookmark(const QString &bookmarkId);
 
-    BookmarksInputs m_inputs;
+    const ScreenServices &m_services;
     QPointer<ProfileService> m_profiles;
     BibleService *m_bible;
     BookmarksSession *m_session;

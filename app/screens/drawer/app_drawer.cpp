@@ -8,6 +8,7 @@
 #include "app/l10n/languages.h"
 #include "app/models/text_scale.h"
 #include "app/platform/url_launcher.h"
+#include "app/screens/screen_services.h"
 #include "app/screens/verse_notification_settings/verse_notification_settings_screen.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/bible/translation_choice.h"
@@ -77,17 +78,16 @@ QWidget *menuRoute(QWidget *page)
 
 } // namespace
 
-AppDrawer::AppDrawer(ProfileService *profiles, AppSettings *settings, bool isAdmin,
-                     std::function<void()> onOpenMyPage, std::function<void()> onOpenReadingChart, Options options,
-                     QWidget *parent)
+AppDrawer::AppDrawer(const ScreenServices &services, std::function<void()> onOpenMyPage,
+                     std::function<void()> onOpenReadingChart, Options options, QWidget *parent)
     : QWidget(parent),
-      m_profiles(profiles),
-      m_settings(settings),
-      m_isAdmin(isAdmin),
+      m_profiles(services.profiles),
+      m_settings(services.settings),
+      m_isAdmin(services.isAdmin),
       m_onOpenMyPage(std::move(onOpenMyPage)),
       m_onOpenReadingChart(std::move(onOpenReadingChart)),
       m_options(std::move(options)),
-      m_bible(m_options.bible ? m_options.bible : &BibleService::instance())
+      m_bible(services.bible)
 {
     if (m_options.privacyUrl.isEmpty())
         m_options.privacyUrl = QString::fromUtf8(build::privacyUrl);

@@ -8,7 +8,7 @@
 //
 // The home screen makes one whenever it opens the menu and hands it to the side-menu overlay:
 //
-//   auto *drawer = new AppDrawer(profiles, settings, isAdmin, [this] { select(HomeTab::myPage); },
+//   auto *drawer = new AppDrawer(services, [this] { select(HomeTab::myPage); },
 //                                [this] { select(HomeTab::readingChart); }, AppDrawer::Options{});
 //   OverlayHost::of(this)->openSideMenu(drawer);
 //
@@ -47,12 +47,11 @@ class ListRow;
 class PageStack;
 class ProfileService;
 class SegmentedControl;
+struct ScreenServices;
 
 struct AppDrawerOptions {
     // The app's top-level page stack; none: the outermost page stack of the menu's window.
     PageStack *pages = nullptr;
-    // The Bible text service; none: the shared instance.
-    BibleService *bible = nullptr;
     // What the daily-verse settings page works with; none: the shared ones.
     VerseSettingsSession::Services verseSettings;
     // The build's addresses unless given.
@@ -68,7 +67,9 @@ public:
 
     using Options = AppDrawerOptions;
 
-    AppDrawer(ProfileService *profiles, AppSettings *settings, bool isAdmin, std::function<void()> onOpenMyPage,
+    // Works on the profiles, settings and Bible text of `services` (which outlive it), with
+    // their administrator flag as it is now.
+    AppDrawer(const ScreenServices &services, std::function<void()> onOpenMyPage,
               std::function<void()> onOpenReadingChart, Options options = {}, QWidget *parent = nullptr);
 
     // The language of the menu's own texts: the settings' UI language as every page shows it.

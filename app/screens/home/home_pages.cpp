@@ -7,6 +7,7 @@
 #include "app/screens/my_page/settings_screen.h"
 #include "app/screens/notes/notes_screen.h"
 #include "app/screens/reading_chart/reading_chart_screen.h"
+#include "app/screens/screen_services.h"
 #include "app/widgets/kit/overlay_host.h"
 
 #include <QPointer>
@@ -17,32 +18,22 @@ namespace {
 
 QWidget *makeAppPage(HomeTab tab, HomeScreen *home)
 {
+    const ScreenServices &services = home->services();
     const HomeInputs &in = home->inputs();
     switch (tab) {
     case HomeTab::notes:
-        return new NotesScreen(NotesInputs{.profiles = in.profiles, .bible = in.bible, .assets = in.assets});
+        return new NotesScreen(services);
     case HomeTab::bible:
-        return new BibleBooksScreen(
-            BibleBooksInputs{.profiles = in.profiles,
-                             .auth = in.auth,
-                             .sync = in.sync,
-                             .settings = in.settings,
-                             .isAdmin = home->isAdmin(),
-                             .bible = in.bible,
-                             .assets = in.assets});
+        return new BibleBooksScreen(services);
     case HomeTab::bookmarks:
-        return new BookmarksScreen(BookmarksInputs{
-            .profiles = in.profiles, .isAdmin = home->isAdmin(), .bible = in.bible, .assets = in.assets});
+        return new BookmarksScreen(services);
     case HomeTab::readingChart:
-        return new ReadingChartScreen(ReadingChartInputs{
-            .profiles = in.profiles, .isAdmin = home->isAdmin(), .bible = in.bible, .assets = in.assets});
+        return new ReadingChartScreen(services);
     case HomeTab::myPage: {
         SettingsScreen::Options options;
-        options.bible = in.bible;
         options.versions = in.versions;
         options.adminEmail = in.adminEmail;
-        return new SettingsScreen(in.profiles, in.auth, in.sync, in.settings, home->isAdmin(), in.onLogout,
-                                  std::move(options));
+        return new SettingsScreen(services, in.onLogout, std::move(options));
     }
     }
     return nullptr;
@@ -53,12 +44,10 @@ void openAppMenu(HomeScreen *home)
     OverlayHost *host = OverlayHost::of(home);
     if (!host)
         return;
-    const HomeInputs &in = home->inputs();
+    const ScreenServices &services = home->services();
     const QPointer<HomeScreen> guard(home);
-    AppDrawer::Options options;
-    options.bible = in.bible;
     auto *drawer = new AppDrawer(
-        in.profiles, in.settings, home->isAdmin(),
+        services,
         [guard] {
             if (guard)
                 guard->select(HomeTab::myPage);
@@ -66,8 +55,7 @@ void openAppMenu(HomeScreen *home)
         [guard] {
             if (guard)
                 guard->select(HomeTab::readingChart);
-        },
-        options);
+        });
     host->openSideMenu(drawer);
 }
 

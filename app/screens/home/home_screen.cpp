@@ -7,6 +7,7 @@
 #include "app/screens/home/home_session.h"
 #include "app/screens/home/pending_verse_opener.h"
 #include "app/screens/reader/open_reader.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/theme_roles.h"
@@ -31,16 +32,6 @@ namespace ostrel {
 
 namespace {
 
-VerseOpenBus &busOf(const HomeInputs &inputs)
-{
-    return inputs.bus ? *inputs.bus : verseOpenBus();
-}
-
-BibleService &bibleOf(const HomeInputs &inputs)
-{
-    return inputs.bible ? *inputs.bible : BibleService::instance();
-}
-
 HomePages withAppPages(HomePages pages)
 {
     if (pages.firstPage && pages.openMenu)
@@ -61,36 +52,20 @@ PageStack *builtStack(const QStackedWidget *tabs, HomeTab tab)
 
 } // namespace
 
-HomeScreen::HomeScreen(HomeInputs inputs, QWidget *parent)
+HomeScreen::HomeScreen(const ScreenServices &services, HomeInputs inputs, QWidget *parent)
     : QWidget(parent),
+      m_services(services),
       m_inputs(std::move(inputs)),
       m_session(new HomeSession(this)),
-      m_opener(new PendingVerseOpener(m_session, &busOf(m_inputs), m_inputs.settings, &bibleOf(m_inputs), this))
+      m_opener(new PendingVerseOpener(m_session, services.bus, services.settings, services.bible, this))
 {
     m_inputs.pages = withAppPages(std::move(m_inputs.pages));
     setObjectName(QStringLiteral("home-screen"));
     build();
     connect(m_session, &HomeSession::tabChanged, this, &HomeScreen::showTab);
-    connect(&busOf(m_inputs), &VerseOpenBus::changed, this,
+    connect(m_services.bus, &VerseOpenBus::changed, this,
             [this] { fireAndForget(openPendingVerse(), QStringLiteral("Reminder verse not opened: ")); });
     qApp->installEventFilter(this);
-}
-
-HomeScreen::HomeScreen(ProfileService *profiles, AuthService *auth, FirestoreSyncService *sync, AppSettings *settings,
-                       bool isAdmin, std::function<void()> onLogout, QWidget *parent)
-    : HomeScreen(
-          [&] {
-              HomeInputs inputs;
-              inputs.profiles = profiles;
-              inputs.auth = auth;
-              inputs.sync = sync;
-              inputs.settings = settings;
-              inputs.isAdmin = isAdmin;
-              inputs.onLogout = std::move(onLogout);
-              return inputs;
-          }(),
-          parent)
-{
 }
 
 HomeScreen::~HomeScreen()
@@ -170,14 +145,18 @@ HomeTab HomeScreen::tab() const
     return m_session->tab();
 }
 
-void HomeScreen::setIsAdmin(bool isAdmin)
+bool HomeScreen::isAdmin() const
 {
-    if (isAdmin == m_inputs.isAdmin)
-        return;
-    m_inputs.isAdmin = isAdmin;
+    return m_services.isAdmin;
+}
+
+void HomeScreen::adminChanged()
+{
     for (HomeTab tab : kHomeTabs) {
-        if (PageStack *stack = builtStack(m_tabs, tab)) // the others are built knowing it
-            QMetaObject::invokeMethod(stack->firstPage(), "setIsAdmin", Q_ARG(bool, isAdmin));
+        PageStack *stack = builtStack(m_tabs, tab); // the others are built knowing it
+        QWidget *first = stack ? stack->firstPage() : nullptr;
+        if (first && first->metaObject()->indexOfMethod("setAdmin(bool)") >= 0)
+            QMetaObject::invokeMethod(first, "setAdmin", Q_ARG(bool, m_services.isAdmin));
     }
 }
 
@@ -260,13 +239,12 @@ QCoro::Task<> HomeScreen::openPendingVerse()
     request.bookId = verse->bookId;
     request.chapter = verse->chapter;
     request.focusVerse = verse->verse;
-    request.isAdmin = m_inputs.isAdmin;
     PageStack *stack = navigatorOf(HomeTab::bible);
     if (!stack)
         stack = PageStack::of(this);
     if (!stack)
         co_return;
-    openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets}, std::move(request), ReaderOpening::push);
+    openReader(*stack, m_services, std::move(request), ReaderOpening::push);
     emit verseOpened(*verse);
 }
 

@@ -34,28 +34,14 @@ namespace ostrel {
 
 class AppBottomNav;
 class AppNavRail;
-class AppSettings;
-class AssetSource;
-class AuthService;
-class BibleService;
-class FirestoreSyncService;
 class HomeSession;
 class PageStack;
 class PendingVerseOpener;
-class ProfileService;
-class VerseOpenBus;
+struct ScreenServices;
 
 struct HomeInputs {
-    ProfileService *profiles = nullptr;
-    AuthService *auth = nullptr;
-    FirestoreSyncService *sync = nullptr;
-    AppSettings *settings = nullptr;
-    bool isAdmin = false;
     std::function<void()> onLogout;
-    HomePages pages;               // empty parts: the app's own
-    VerseOpenBus *bus = nullptr;   // none: the shared bus
-    BibleService *bible = nullptr; // none: the shared Bible text
-    AssetSource *assets = nullptr; // handed to the pages and readers; none: the app's shared source
+    HomePages pages; // empty parts: the app's own
     // For the administrator's version page (ConnectedAdminPage): the cloud's version document
     // (none offline) and the administrator address (none: the build's).
     VersionConfigStore versions;
@@ -69,18 +55,19 @@ public:
     static constexpr int kEdgeDragWidth = 20;
     static constexpr int kEdgeDragDistance = 32;
 
-    explicit HomeScreen(HomeInputs inputs, QWidget *parent = nullptr);
-    HomeScreen(ProfileService *profiles, AuthService *auth, FirestoreSyncService *sync, AppSettings *settings,
-               bool isAdmin, std::function<void()> onLogout, QWidget *parent = nullptr);
+    // Works on `services`, which outlive it, and hands them on to its pages and readers.
+    HomeScreen(const ScreenServices &services, HomeInputs inputs, QWidget *parent = nullptr);
     ~HomeScreen() override;
 
+    const ScreenServices &services() const { return m_services; }
     const HomeInputs &inputs() const { return m_inputs; }
     HomeSession *session() const { return m_session; }
     HomeTab tab() const;
     bool isWide() const { return m_wide; }
-    bool isAdmin() const { return m_inputs.isAdmin; }
-    // The administrator flag changed: handed on to the pages that take it (setIsAdmin(bool)).
-    void setIsAdmin(bool isAdmin);
+    bool isAdmin() const;
+    // The administrator flag in the services changed: handed on to the first pages built, which
+    // show it (setAdmin(bool)); pages built later and readers read it from the services.
+    void adminChanged();
 
     // A press on a tab's control: another tab becomes current; the current one returns to its
     // first page.
@@ -118,6 +105,7 @@ private:
     void showTab(HomeTab tab);
     bool filterEdgeDrag(QObject *watched, QEvent *event);
 
+    const ScreenServices &m_services;
     HomeInputs m_inputs;
     HomeSession *m_session;
     PendingVerseOpener *m_opener;

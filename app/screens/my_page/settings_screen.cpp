@@ -8,6 +8,7 @@
 #include "app/screens/admin/connected_admin_page.h"
 #include "app/screens/my_page/settings_session.h"
 #include "app/screens/my_page/translation_facts.h"
+#include "app/screens/screen_services.h"
 #include "app/screens/verse_notification_settings/verse_notification_settings_screen.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/settings/app_settings.h"
@@ -67,11 +68,12 @@ QVBoxLayout *sideBox(QVBoxLayout *column, int top = 0, int bottom = 0)
 
 } // namespace
 
-SettingsScreen::SettingsScreen(ProfileService *profiles, AuthService *auth, FirestoreSyncService *sync,
-                               AppSettings *settings, bool isAdmin, std::function<void()> onLogout, Options options,
+SettingsScreen::SettingsScreen(const ScreenServices &services, std::function<void()> onLogout, Options options,
                                QWidget *parent)
     : QWidget(parent),
-      m_session(new SettingsSession(profiles, auth, sync, settings, isAdmin, std::move(onLogout), options.bible, this)),
+      m_services(services),
+      m_session(new SettingsSession(services.profiles, services.auth, services.sync, services.settings,
+                                    services.isAdmin, std::move(onLogout), services.bible, this)),
       m_options(std::move(options))
 {
     if (m_options.privacyUrl.isEmpty())

@@ -49,9 +49,9 @@ class ProfileService;
 class SegmentedControl;
 class SettingsSession;
 class TranslationFacts;
+struct ScreenServices;
 
 struct SettingsScreenOptions {
-    BibleService *bible = nullptr;                // none: the shared instance
     VerseSettingsSession::Services verseSettings; // for the daily-verse page
     VersionConfigStore versions = VersionConfigStore(nullptr); // the version page's document (offline unless given)
     std::optional<QString> adminEmail;            // the version page's; the build's unless given
@@ -65,11 +65,14 @@ public:
     using Options = SettingsScreenOptions;
 
 
-    SettingsScreen(ProfileService *profiles, AuthService *auth, FirestoreSyncService *sync, AppSettings *settings,
-                   bool isAdmin, std::function<void()> onLogout, Options options = {}, QWidget *parent = nullptr);
+    // Works on `services`, which outlive it, with their administrator flag as it is now.
+    SettingsScreen(const ScreenServices &services, std::function<void()> onLogout, Options options = {},
+                   QWidget *parent = nullptr);
 
+    const ScreenServices &services() const { return m_services; }
     SettingsSession *session() const { return m_session; }
-    void setAdmin(bool isAdmin);
+    // The administrator flag changed while the page is built (home calls it by name).
+    Q_INVOKABLE void setAdmin(bool isAdmin);
 
     // The account deletion: the question, then the deletion and its message.
     QCoro::Task<> confirmDeleteAccount();
@@ -85,6 +88,7 @@ private:
     void push(QWidget *page);
     void open(const QString &address);
 
+    const ScreenServices &m_services;
     SettingsSession *m_session;
     Options m_options;
 

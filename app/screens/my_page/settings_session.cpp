@@ -20,7 +20,7 @@ SettingsSession::SettingsSession(ProfileService *profiles, AuthService *auth, Fi
       m_auth(auth),
       m_sync(sync),
       m_settings(settings),
-      m_bible(bible ? bible : &BibleService::instance()),
+      m_bible(bible),
       m_isAdmin(isAdmin),
       m_onLogout(std::move(onLogout))
 {

@@ -36,10 +36,9 @@ public:
         QString message;
     };
 
-    // `bible` none: the shared instance. Every service must outlive the session.
+    // Every service must outlive the session.
     SettingsSession(ProfileService *profiles, AuthService *auth, FirestoreSyncService *sync, AppSettings *settings,
-                    bool isAdmin, std::function<void()> onLogout, BibleService *bible = nullptr,
-                    QObject *parent = nullptr);
+                    bool isAdmin, std::function<void()> onLogout, BibleService *bible, QObject *parent = nullptr);
 
     ProfileService *profiles() const { return m_profiles; }
     AuthService *auth() const { return m_auth; }

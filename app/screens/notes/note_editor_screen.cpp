@@ -11,6 +11,7 @@
 #include "app/screens/notes/note_editor_session.h"
 #include "app/screens/notes/note_ink_png.h"
 #include "app/screens/reader/open_reader.h"
+#include "app/screens/screen_services.h"
 #include "app/theme/theme_applier.h"
 #include "app/widget_tree/alive.h"
 #include "app/widgets/keyboard_scope.h"
@@ -49,11 +50,11 @@ TextStyle baseStyle(const ThemeData &theme)
 
 } // namespace
 
-NoteEditorScreen::NoteEditorScreen(NoteEditorInputs inputs, QWidget *parent)
-    : QWidget(parent), m_inputs(std::move(inputs))
+NoteEditorScreen::NoteEditorScreen(const ScreenServices &services, NoteEditorInputs inputs, QWidget *parent)
+    : QWidget(parent), m_services(services), m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("note-editor"));
-    m_session = new NoteEditorSession(m_inputs.profiles, m_inputs.note, this);
+    m_session = new NoteEditorSession(services.profiles, services.clock, m_inputs.note, this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -308,8 +309,7 @@ void NoteEditorScreen::openWithBible()
     request.chapter = passage.chapter;
     request.noteOpen = true;
     request.note = saved;
-    openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets}, std::move(request),
-               ReaderOpening::replace);
+    openReader(*stack, m_services, std::move(request), ReaderOpening::replace);
 }
 
 QCoro::Task<> NoteEditorScreen::deleteNote()

@@ -25,27 +25,24 @@ class QToolButton;
 
 namespace ostrel {
 
-class AssetSource;
-class BibleService;
 class NoteEditorSession;
 class NoteFormatBar;
 class NotePage;
 class PageAppBar;
-class ProfileService;
+struct ScreenServices;
 
 struct NoteEditorInputs {
-    ProfileService *profiles = nullptr;
-    std::optional<Note> note;      // none: a new note
-    BibleService *bible = nullptr; // handed to the reader; none: the app's shared service
-    AssetSource *assets = nullptr; // handed to the reader; none: the app's shared source
+    std::optional<Note> note; // none: a new note
 };
 
 class NoteEditorScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit NoteEditorScreen(NoteEditorInputs inputs, QWidget *parent = nullptr);
+    // Works on `services`, which outlive it, and hands them on to the reader it opens.
+    NoteEditorScreen(const ScreenServices &services, NoteEditorInputs inputs, QWidget *parent = nullptr);
     ~NoteEditorScreen() override;
 
+    const ScreenServices &services() const { return m_services; }
     NoteEditorSession *session() const { return m_session; }
     NotePage *page() const { return m_page; }
     NoteFormatBar *formatBar() const { return m_formatBar; }
@@ -77,6 +74,7 @@ private:
     void relayout();
     void showMessage(const QString &text);
 
+    const ScreenServices &m_services;
     NoteEditorInputs m_inputs;
     NoteEditorSession *m_session;
     PageAppBar *m_bar;

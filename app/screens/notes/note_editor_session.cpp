@@ -46,8 +46,9 @@ bool isNotePicture(const QByteArray &bytes)
 
 } // namespace
 
-NoteEditorSession::NoteEditorSession(ProfileService *profiles, std::optional<Note> note, QObject *parent)
-    : QObject(parent), m_profiles(profiles), m_input(std::move(note))
+NoteEditorSession::NoteEditorSession(ProfileService *profiles, Clock *clock, std::optional<Note> note,
+                                     QObject *parent)
+    : QObject(parent), m_profiles(profiles), m_clock(clock), m_input(std::move(note))
 {
     const NoteSheet sheet = m_input ? openNoteSheet(m_input->content, m_input->spans, m_input->title) : NoteSheet{};
     m_controller = new NoteTextController(sheet.text, sheet.spans, this);
@@ -157,7 +158,7 @@ NoteEditorSession::PhotoOutcome NoteEditorSession::addPhotoFile(const QString &p
         return PhotoOutcome::notPicture;
 
     NotePhoto photo;
-    photo.id = QString::number(Clock::instance().nowMicros());
+    photo.id = QString::number(m_clock->nowMicros());
     photo.x = kPhotoX;
     photo.y = double(m_photos.size()) * kPhotoStep + kPhotoTop;
     photo.width = kPhotoWidth;

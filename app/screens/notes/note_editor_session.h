@@ -26,6 +26,7 @@
 namespace ostrel {
 
 class AppCopy;
+class Clock;
 class NoteTextController;
 class ProfileService;
 
@@ -59,7 +60,8 @@ public:
         bool operator==(const Passage &) const = default;
     };
 
-    NoteEditorSession(ProfileService *profiles, std::optional<Note> note, QObject *parent = nullptr);
+    // `clock` names the photos added.
+    NoteEditorSession(ProfileService *profiles, Clock *clock, std::optional<Note> note, QObject *parent = nullptr);
     ~NoteEditorSession() override;
 
     NoteTextController *controller() const { return m_controller; }
@@ -110,6 +112,7 @@ private:
     std::optional<Note> storedNote(const QString &id) const;
 
     QPointer<ProfileService> m_profiles;
+    Clock *m_clock;
     std::optional<Note> m_input;
     std::optional<Note> m_created;
     NoteTextController *m_controller;

@@ -7,6 +7,7 @@
 #include "app/screens/notes/note_delete_dialog.h"
 #include "app/screens/notes/note_editor_screen.h"
 #include "app/screens/notes/notes_session.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/profiles/profile_service.h"
 #include "app/theme/theme_applier.h"
@@ -43,11 +44,11 @@ QString noteIdOf(const QWidget *row)
 
 } // namespace
 
-NotesScreen::NotesScreen(NotesInputs inputs, QWidget *parent)
-    : QWidget(parent), m_inputs(inputs), m_profiles(inputs.profiles), m_bible(inputs.bible ? inputs.bible : &BibleService::instance())
+NotesScreen::NotesScreen(const ScreenServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services), m_profiles(services.profiles), m_bible(services.bible)
 {
     setObjectName(QStringLiteral("notes-screen"));
-    m_session = new NotesSession(inputs.profiles, this);
+    m_session = new NotesSession(services.profiles, this);
 
     const TabPageFrame frame = makeTabPageFrame(this);
     QVBoxLayout *column = frame.column;
@@ -110,11 +111,8 @@ void NotesScreen::showNoteEditor(std::optional<Note> note)
     if (!stack)
         return;
     NoteEditorInputs inputs;
-    inputs.profiles = m_inputs.profiles;
     inputs.note = std::move(note);
-    inputs.bible = m_inputs.bible;
-    inputs.assets = m_inputs.assets;
-    stack->pushPage(new NoteEditorScreen(std::move(inputs)));
+    stack->pushPage(new NoteEditorScreen(m_services, std::move(inputs)));
 }
 
 QWidget *NotesScreen::makeRow()

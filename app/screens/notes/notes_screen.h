@@ -23,7 +23,6 @@ class QStackedWidget;
 
 namespace ostrel {
 
-class AssetSource;
 class BibleService;
 class EmptyState;
 class NotesSession;
@@ -31,19 +30,17 @@ class PageAppBar;
 class ProfileService;
 class SwipeToDeleteRow;
 class VirtualList;
-
-struct NotesInputs {
-    ProfileService *profiles = nullptr;
-    BibleService *bible = nullptr; // none: the app's shared service
-    AssetSource *assets = nullptr; // handed to the readers opened from here; none: the app's
-};
+struct ScreenServices;
 
 class NotesScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit NotesScreen(NotesInputs inputs, QWidget *parent = nullptr);
+    // Works on `services`, which outlive it, and hands them on to the editors and readers
+    // opened here.
+    explicit NotesScreen(const ScreenServices &services, QWidget *parent = nullptr);
     ~NotesScreen() override;
 
+    const ScreenServices &services() const { return m_services; }
     NotesSession *session() const { return m_session; }
     VirtualList *list() const { return m_list; }
     // The row of a note's card while it is made, else nullptr.
@@ -67,7 +64,7 @@ private:
     void collapsed(SwipeToDeleteRow *row);
     void deleteNow(const QString &noteId);
 
-    NotesInputs m_inputs;
+    const ScreenServices &m_services;
     QPointer<ProfileService> m_profiles;
     BibleService *m_bible;
     NotesSession *m_session;

@@ -35,7 +35,7 @@ QCoro::Task<> showPassagePicker(QWidget *context, BookMeta book, PassageChoice o
     const QPointer<QWidget> caller(pageHolding(stack, context));
     const bool hasCaller = !caller.isNull();
 
-    const BibleService &service = bible ? *bible : BibleService::instance();
+    const BibleService &service = *bible;
     QList<BookMeta> books = service.oldTestamentBooks() + service.newTestamentBooks();
     if (books.isEmpty())
         books = {book};

@@ -25,9 +25,8 @@ using PassageChoice = std::function<void(const BookMeta &book, int chapter)>;
 // Windows at least this wide get the two-column page.
 inline constexpr int kTwoColumnPickerMinWidth = 600;
 
-// The books offered are the current translation's (Old then New Testament) of `bible` (none:
-// the app's shared service), or `book` alone while that has none.
-QCoro::Task<> showPassagePicker(QWidget *context, BookMeta book, PassageChoice onSelected,
-                                BibleService *bible = nullptr);
+// The books offered are the current translation's (Old then New Testament) of `bible`, or
+// `book` alone while that has none.
+QCoro::Task<> showPassagePicker(QWidget *context, BookMeta book, PassageChoice onSelected, BibleService *bible);
 
 } // namespace ostrel

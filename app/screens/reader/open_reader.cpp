@@ -5,20 +5,16 @@
 
 namespace ostrel {
 
-ReaderScreen *openReader(PageStack &stack, const ReaderServices &services, ReaderRequest request,
+ReaderScreen *openReader(PageStack &stack, const ScreenServices &services, ReaderRequest request,
                          ReaderOpening opening)
 {
     ReaderInputs inputs;
     inputs.bookId = std::move(request.bookId);
     inputs.chapter = request.chapter;
-    inputs.profiles = services.profiles;
-    inputs.isAdmin = request.isAdmin;
     inputs.focusVerse = std::move(request.focusVerse);
     inputs.noteOpen = request.noteOpen;
     inputs.note = std::move(request.note);
-    inputs.bible = services.bible;
-    inputs.assets = services.assets;
-    auto *reader = new ReaderScreen(std::move(inputs));
+    auto *reader = new ReaderScreen(services, std::move(inputs));
     if (opening == ReaderOpening::replace)
         stack.replacePage(reader);
     else

@@ -65,9 +65,13 @@ void ReaderNoteArea::chapterNote()
 
 NoteCompanion *ReaderNoteArea::makePane()
 {
-    return new NoteCompanion({m_in.session->profiles(), {}, m_note,
-                              [this](const VerseReference &reference) { m_in.openReference(reference); },
-                              &m_in.session->bible()});
+    NoteCompanion::Inputs inputs;
+    inputs.profiles = m_in.session->profiles();
+    inputs.note = m_note;
+    inputs.onOpenReference = [this](const VerseReference &reference) { m_in.openReference(reference); };
+    inputs.bible = &m_in.session->bible();
+    inputs.clock = m_in.session->services().clock;
+    return new NoteCompanion(std::move(inputs));
 }
 
 void ReaderNoteArea::openChapterNote()

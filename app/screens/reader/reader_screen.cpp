@@ -55,9 +55,9 @@ QColor selectionTint(const ThemeData &theme)
 
 } // namespace
 
-ReaderScreen::ReaderScreen(ReaderInputs inputs, QWidget *parent)
+ReaderScreen::ReaderScreen(const ScreenServices &services, ReaderInputs inputs, QWidget *parent)
     : QWidget(parent),
-      m_session(new ReaderSession(inputs, this)),
+      m_session(new ReaderSession(services, inputs, this)),
       m_selection(new VerseSelection(m_session, [this] { return AppCopyScope::of(this); }, this))
 {
     setObjectName(QStringLiteral("reader-screen"));
@@ -355,7 +355,7 @@ void ReaderScreen::replaceWith(ReaderInputs inputs)
     PageStack *stack = PageStack::of(this);
     if (!stack)
         return;
-    stack->replacePage(new ReaderScreen(std::move(inputs)));
+    stack->replacePage(new ReaderScreen(m_session->services(), std::move(inputs)));
 }
 
 void ReaderScreen::openPicker(PickerStep step)

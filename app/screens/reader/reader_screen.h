@@ -38,12 +38,14 @@ class ReaderSession;
 class TranslationPanelArea;
 class VerseSelection;
 struct Footnote;
+struct ScreenServices;
 struct VerseReference;
 
 class ReaderScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ReaderScreen(ReaderInputs inputs, QWidget *parent = nullptr);
+    // Works on `services`, which outlive it, and hands them on to every reader it opens.
+    ReaderScreen(const ScreenServices &services, ReaderInputs inputs, QWidget *parent = nullptr);
     ~ReaderScreen() override;
 
     // The state shown and the verses selected in it, as a view has its model and its

@@ -12,11 +12,11 @@
 
 namespace ostrel {
 
-ReaderSession::ReaderSession(ReaderInputs inputs, QObject *parent)
+ReaderSession::ReaderSession(const ScreenServices &services, ReaderInputs inputs, QObject *parent)
     : QObject(parent),
+      m_services(&services),
       m_inputs(std::move(inputs)),
-      m_profiles(m_inputs.profiles),
-      m_bible(m_inputs.bible ? m_inputs.bible : &BibleService::instance()),
+      m_profiles(services.profiles),
       m_bookId(m_inputs.bookId),
       m_chapterNumber(m_inputs.chapter),
       m_focusVerse(m_inputs.focusVerse)
@@ -27,7 +27,7 @@ ReaderSession::ReaderSession(ReaderInputs inputs, QObject *parent)
             m_baseCapable.append(id);
     }
     m_openTranslations = startingTranslations(m_inputs.translations, bible().translation(), m_baseCapable);
-    if (const std::optional<ShippedTranslations> known = ShippedTranslations::known(m_inputs.assets))
+    if (const std::optional<ShippedTranslations> known = ShippedTranslations::known(m_services->assets))
         useLabels(*known);
     // Reopening the chapter last read (Continue reading, a restart) goes back to where the
     // reading stood in it.
@@ -49,7 +49,7 @@ void ReaderSession::followChoice(const QString &id)
 
 BibleService &ReaderSession::bible() const
 {
-    return m_bible ? *m_bible : BibleService::instance();
+    return *m_services->bible;
 }
 
 QString ReaderSession::bookName() const
@@ -86,7 +86,7 @@ bool ReaderSession::hasNextChapter() const
 
 QStringList ReaderSession::offeredTranslations() const
 {
-    return ostrel::offeredTranslations(m_inputs.isAdmin, m_baseCapable);
+    return ostrel::offeredTranslations(m_services->isAdmin, m_baseCapable);
 }
 
 void ReaderSession::useLabels(const ShippedTranslations &labels)
@@ -133,7 +133,7 @@ QCoro::Task<> ReaderSession::load()
     emit loadStarted();
 
     if (!m_labelsKnown) {
-        auto labelsTask = ShippedTranslations::load(m_inputs.assets);
+        auto labelsTask = ShippedTranslations::load(m_services->assets);
         const ShippedTranslations labels = co_await labelsTask;
         if (!alive)
             co_return;
@@ -154,7 +154,7 @@ QCoro::Task<> ReaderSession::load()
     const QString bookId = m_bookId;
     const int chapterNumber = m_chapterNumber;
     const QStringList open = m_openTranslations;
-    AssetSource *assets = m_inputs.assets;
+    AssetSource *assets = m_services->assets;
     QPointer<BibleService> service = &bible();
     std::optional<Chapter> base;
     std::optional<BookMeta> book;

@@ -29,6 +29,7 @@
 #include "app/models/reading_position.h"
 #include "app/models/verse_reference.h"
 #include "app/screens/reader/reader_inputs.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/shipped_translations.h"
 
 #include <QCoroTask>
@@ -45,9 +46,11 @@ namespace ostrel {
 class ReaderSession : public QObject {
     Q_OBJECT
 public:
-    // Starts on `inputs`; the first load starts with start().
-    explicit ReaderSession(ReaderInputs inputs, QObject *parent = nullptr);
+    // Starts on `inputs`, working on `services` (which outlive it); the first load starts with
+    // start().
+    ReaderSession(const ScreenServices &services, ReaderInputs inputs, QObject *parent = nullptr);
 
+    const ScreenServices &services() const { return *m_services; }
     const ReaderInputs &inputs() const { return m_inputs; }
     ProfileService *profiles() const { return m_profiles; }
     BibleService &bible() const;
@@ -130,9 +133,9 @@ private:
     void useLabels(const ShippedTranslations &labels);
     void startLoad();
 
+    const ScreenServices *m_services;
     ReaderInputs m_inputs;
     QPointer<ProfileService> m_profiles;
-    QPointer<BibleService> m_bible;
 
     QString m_bookId;
     int m_chapterNumber = 1;

@@ -7,6 +7,7 @@
 #include "app/screens/reading_chart/chart_book_row.h"
 #include "app/screens/reading_chart/chart_progress_bar.h"
 #include "app/screens/reading_chart/reading_chart_session.h"
+#include "app/screens/screen_services.h"
 #include "app/services/bible/bible_service.h"
 #include "app/theme/text_scale_scope.h"
 #include "app/theme/theme_applier.h"
@@ -65,12 +66,11 @@ QString percentText(int read, int total)
 
 } // namespace
 
-ReadingChartScreen::ReadingChartScreen(ReadingChartInputs inputs, QWidget *parent)
-    : QWidget(parent), m_inputs(inputs)
+ReadingChartScreen::ReadingChartScreen(const ScreenServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("reading-chart"));
-    BibleService *bible = inputs.bible ? inputs.bible : &BibleService::instance();
-    m_session = new ReadingChartSession(inputs.profiles, bible, this);
+    m_session = new ReadingChartSession(services.profiles, services.bible, this);
 
     const TabPageFrame frame = makeTabPageFrame(this);
     QVBoxLayout *column = frame.column;
@@ -270,9 +270,7 @@ void ReadingChartScreen::openReader(PageStack *stack, const QString &bookId, int
     ReaderRequest request;
     request.bookId = bookId;
     request.chapter = chapter;
-    request.isAdmin = m_inputs.isAdmin;
-    ostrel::openReader(*stack, {m_inputs.profiles, m_inputs.bible, m_inputs.assets}, std::move(request),
-                       ReaderOpening::push);
+    ostrel::openReader(*stack, m_services, std::move(request), ReaderOpening::push);
 }
 
 } // namespace ostrel

@@ -25,7 +25,6 @@ class QVBoxLayout;
 
 namespace ostrel {
 
-class AssetSource;
 class PageStack;
 class BibleService;
 class ChartBookRow;
@@ -33,19 +32,15 @@ class ChartProgressBar;
 class PageAppBar;
 class ProfileService;
 class ReadingChartSession;
-
-struct ReadingChartInputs {
-    ProfileService *profiles = nullptr;
-    bool isAdmin = false;          // handed to the readers opened here
-    BibleService *bible = nullptr; // none: the app's shared service
-    AssetSource *assets = nullptr; // handed to the readers; none: the app's shared source
-};
+struct ScreenServices;
 
 class ReadingChartScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ReadingChartScreen(ReadingChartInputs inputs, QWidget *parent = nullptr);
+    // Works on `services`, which outlive it, and hands them on to the readers opened here.
+    explicit ReadingChartScreen(const ScreenServices &services, QWidget *parent = nullptr);
 
+    const ScreenServices &services() const { return m_services; }
     ReadingChartSession *session() const { return m_session; }
     ChartBookRow *bookRow(const QString &bookId) const { return m_rows.value(bookId); }
 
@@ -67,7 +62,7 @@ private:
     void retranslate();
     void openReader(PageStack *stack, const QString &bookId, int chapter);
 
-    ReadingChartInputs m_inputs;
+    const ScreenServices &m_services;
     ReadingChartSession *m_session;
     PageAppBar *m_bar;
     QStackedWidget *m_body;

@@ -117,7 +117,7 @@ QHBoxLayout *titleBar(QWidget *bar, int left)
 ReaderPassagePanel::ReaderPassagePanel(QString bookId, int chapter, OnSelected onSelected, OnClose onClose,
                                        OnStepChanged onStepChanged, BibleService *bible, QWidget *parent)
     : QWidget(parent),
-      m_bible(bible ? bible : &BibleService::instance()),
+      m_bible(bible),
       m_bookId(std::move(bookId)),
       m_chapter(chapter),
       m_onSelected(std::move(onSelected)),

@@ -52,9 +52,9 @@ public:
     // list's visible height below its top.
     static constexpr double kRevealAlignment = 0.3;
 
-    // Reads the books of `bible`, the app's shared Bible text service when none is given.
-    ReaderPassagePanel(QString bookId, int chapter, OnSelected onSelected, OnClose onClose = {},
-                       OnStepChanged onStepChanged = {}, BibleService *bible = nullptr, QWidget *parent = nullptr);
+    // Reads the books of `bible`.
+    ReaderPassagePanel(QString bookId, int chapter, OnSelected onSelected, OnClose onClose, OnStepChanged onStepChanged,
+                       BibleService *bible, QWidget *parent = nullptr);
     ~ReaderPassagePanel() override;
 
     // Switches to the book list (nothing when the user already asked for it) and, after the

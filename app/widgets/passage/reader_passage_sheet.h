@@ -27,12 +27,12 @@ class ReaderPassageSheet : public QWidget {
     Q_OBJECT
 public:
     ReaderPassageSheet(QString bookId, int chapter, ReaderPassagePanel::OnSelected onSelected,
-                       BibleService *bible = nullptr, QWidget *parent = nullptr);
+                       BibleService *bible, QWidget *parent = nullptr);
 
     // Opens the sheet over the window of `from` as the reader does: allowed the window's
     // height, with a drag handle.
     static ModalOverlay *open(QWidget *from, QString bookId, int chapter, ReaderPassagePanel::OnSelected onSelected,
-                              BibleService *bible = nullptr);
+                              BibleService *bible);
 
     ReaderPassagePanel *panel() const { return m_panel; }
     QWidget *body() const { return m_body; }

@@ -64,7 +64,7 @@ NoteCompanion::NoteCompanion(Inputs inputs, QWidget *parent)
     const NoteSheet sheet = m_note ? openNoteSheet(m_note->content, m_note->spans, m_note->title) : NoteSheet{};
     m_controller = new NoteTextController(sheet.text, sheet.spans, this);
 
-    m_saveTimer = Clock::instance().createTimer(this);
+    m_saveTimer = inputs.clock->createTimer(this);
     m_saveTimer->setSingleShot(true);
     connect(m_saveTimer, &ClockTimer::timeout, this, &NoteCompanion::persist);
     connect(m_controller, &NoteTextController::textChanged, this, &NoteCompanion::scheduleSave);
@@ -77,8 +77,7 @@ NoteCompanion::NoteCompanion(Inputs inputs, QWidget *parent)
     m_failure->setAutoFillBackground(true);
     m_failure->hide();
 
-    BibleService *bible = inputs.bible ? inputs.bible : &BibleService::instance();
-    m_chips = new LinkedVerseChips(bible, std::move(inputs.onOpenReference));
+    m_chips = new LinkedVerseChips(inputs.bible, std::move(inputs.onOpenReference));
     m_chips->setReferences(m_linked);
 
     NoteFormatBar::Actions actions;

@@ -38,6 +38,7 @@ class QLabel;
 namespace ostrel {
 
 class BibleService;
+class Clock;
 class ClockTimer;
 class LinkedVerseChips;
 class NoteFormatBar;
@@ -55,7 +56,8 @@ public:
         NotePassage passage;                // the passage shown beside the pane
         std::optional<Note> note;           // none for a new note
         std::function<void(const VerseReference &)> onOpenReference; // a linked verse pressed
-        BibleService *bible = nullptr;      // names the linked verses; none: the shared instance
+        BibleService *bible = nullptr;      // names the linked verses
+        Clock *clock = nullptr;             // times the quiet save
     };
 
     explicit NoteCompanion(Inputs inputs, QWidget *parent = nullptr);

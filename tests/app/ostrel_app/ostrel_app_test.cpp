@@ -6,6 +6,8 @@
 #include "app/screens/home/home_screen.h"
 #include "app/screens/home/home_session.h"
 #include "app/screens/launch_prompts/launch_prompts.h"
+#include "app/screens/my_page/settings_screen.h"
+#include "app/screens/my_page/settings_session.h"
 #include "app/screens/profile_selection/profile_selection_screen.h"
 #include "app/screens/reader/chapter_columns.h"
 #include "app/screens/reader/reader_screen.h"
@@ -295,6 +297,30 @@ TEST_F(RootWindow, TheLastPlaceReopensAndAHandedOverVerseOpens)
     ASSERT_TRUE(waitUntil([&] { return !drawn.isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] { return root->home()->navigatorOf(HomeTab::bible)->depth() == 3; }));
     EXPECT_NE(root->reader(), nullptr);
+}
+
+// The administrator flag the root keeps in the screens' handle follows the cloud's answer: My
+// page, built before the answer came, shows the administrator's version entry once it comes.
+TEST_F(RootWindow, TheAdministratorFlagReachesMyPageBuiltBeforeTheCloudConfirmedIt)
+{
+    seed(UiLanguage::en, true, QString("Ann"));
+    useCloud(true);
+    cloudStore->closeGate(FakeCloudStore::Op::commit); // the confirmation waits
+    start();
+    ASSERT_TRUE(waitForScreen(RootScreen::home));
+    auto *page = qobject_cast<SettingsScreen *>(root->home()->navigatorOf(HomeTab::myPage)->firstPage());
+    ASSERT_TRUE(page);
+    QWidget *versions = page->findChild<QWidget *>("open-versions");
+    ASSERT_TRUE(versions);
+    EXPECT_FALSE(root->state().isAdmin());
+    EXPECT_FALSE(versions->isVisibleTo(page));
+
+    cloudStore->openGate(FakeCloudStore::Op::commit);
+    ASSERT_TRUE(waitUntil([&] { return root->state().isAdmin(); }));
+    drainEvents();
+    EXPECT_TRUE(root->home()->isAdmin());
+    EXPECT_TRUE(page->session()->isAdmin());
+    EXPECT_TRUE(versions->isVisibleTo(page));
 }
 
 // A reminder clicked while Ostrel was not running starts it with the payload: the verse opens

@@ -2,7 +2,7 @@
 
 // A tab page on a shown window: in a page stack under the window's overlay host, with the
 // English texts, the shipped Bible text, a manual clock, and a profile service with an active
-// profile on a temporary folder.
+// profile on a temporary folder; `services` hands them to the page.
 
 #include "app/core/asset_source.h"
 #include "app/l10n/app_copy_scope.h"
@@ -12,6 +12,7 @@
 #include "app/widgets/kit/page_stack.h"
 #include "tests/app/widgets/kit/kit_fixture.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/test_screen_services.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
@@ -109,6 +110,7 @@ protected:
     FileAssetSource assets{QStringLiteral(OSTREL_SOURCE_DIR)};
     BibleService bible{&assets};
     ProfileService profiles{dir.path(), &bible};
+    TestScreenServices services{profiles, bible};
     PageStack *stack = nullptr;
 };
 

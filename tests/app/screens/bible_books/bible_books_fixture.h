@@ -66,11 +66,22 @@ protected:
     // Bible service.
     BibleBooksScreen *open(QSize size = {800, 600}, BibleService *other = nullptr)
     {
-        screen = new BibleBooksScreen({&profiles, auth.get(), sync.get(), &settings, false, other ? other : &bible, &assets});
+        screen = new BibleBooksScreen(pageServices(other));
         place(screen, size);
         EXPECT_TRUE(waitUntil([this] { return !screen->isLoading(); }));
         drainEvents();
         return screen;
+    }
+
+    // The handle a new page gets: the account services as they are now, and `other` in place
+    // of the Bible text when given.
+    const ScreenServices &pageServices(BibleService *other = nullptr)
+    {
+        services.handle.auth = auth.get();
+        services.handle.sync = sync.get();
+        services.handle.settings = &settings;
+        services.handle.bible = other ? other : &bible;
+        return services;
     }
 
     QString tabText(int index) const { return screen->tabs()->tab(index)->text(); }

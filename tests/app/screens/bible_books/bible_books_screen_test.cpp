@@ -121,7 +121,7 @@ TEST_F(BooksTest, TheBooksUnderTheReopenedChapterComeAfterItIsDrawn)
 {
     setPosition("jhn", 3);
     int tilesWhenReopened = -1;
-    screen = new BibleBooksScreen({&profiles, auth.get(), sync.get(), &settings, false, &bible, &assets});
+    screen = new BibleBooksScreen(pageServices());
     QObject::connect(screen, &BibleBooksScreen::readerOpened,
                      [&] { tilesWhenReopened = screen->oldTestamentList()->rowCount(); });
     place(screen);
@@ -159,7 +159,7 @@ TEST_F(BooksTest, ABookOpensThePickerAndTheChapterOnTheBibleTabsStack)
     EXPECT_EQ(opened, reader);
     EXPECT_EQ(reader->session()->bookId(), "rom");
     EXPECT_EQ(reader->session()->chapterNumber(), 8);
-    EXPECT_EQ(reader->session()->inputs().profiles, &profiles);
+    EXPECT_EQ(reader->session()->services().profiles, &profiles);
     EXPECT_FALSE(reader->session()->inputs().focusVerse.has_value());
     EXPECT_EQ(stack->depth(), 2); // the picker is gone
 
@@ -313,7 +313,7 @@ TEST_F(BooksTest, AFailedLoadIsLoggedAndTriedAgainOnTheNextSwitch)
     broken.setFailure("assets/bible/index.json", "disk on fire");
     BibleService other(&broken);
     LogCapture log;
-    screen = new BibleBooksScreen({&profiles, auth.get(), sync.get(), &settings, false, &other, &assets});
+    screen = new BibleBooksScreen(pageServices(&other));
     place(screen);
     EXPECT_TRUE(waitUntil([&] { return log.contains(BibleBooksSession::kLoadFailedPrefix); }));
     EXPECT_TRUE(screen->isLoading());

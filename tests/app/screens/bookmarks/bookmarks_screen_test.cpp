@@ -42,7 +42,8 @@ class BookmarksTest : public ScreenTest {
 protected:
     BookmarksScreen *open(bool isAdmin = false)
     {
-        screen = new BookmarksScreen({&profiles, isAdmin, &bible, &assets});
+        services.handle.isAdmin = isAdmin;
+        screen = new BookmarksScreen(services);
         place(screen);
         return screen;
     }
@@ -171,7 +172,7 @@ TEST_F(BookmarksTest, TapOpensTheVerseAndASwipeRemovesAtOnce)
     EXPECT_EQ(reader()->session()->inputs().chapter, 1);
     EXPECT_EQ(reader()->session()->inputs().focusVerse, "1");
     EXPECT_FALSE(reader()->session()->inputs().noteOpen);
-    EXPECT_TRUE(reader()->session()->inputs().isAdmin) << "handed on";
+    EXPECT_TRUE(reader()->session()->services().isAdmin) << "handed on";
     EXPECT_FALSE(reader()->session()->inputs().note);
     EXPECT_FALSE(reader()->session()->inputs().translations);
     ASSERT_TRUE(waitUntil([this] { return !reader()->session()->isLoading(); }));
@@ -309,7 +310,9 @@ TEST_F(BookmarksTest, AReusedRowIgnoresTheAnswerForItsEarlierBookmark)
     }
     runTask(profiles.applyMergedData(data));
     settle();
-    screen = new BookmarksScreen({&profiles, false, &slow, &memory});
+    services.handle.bible = &slow;
+    services.handle.assets = &memory;
+    screen = new BookmarksScreen(services);
     place(screen);
     const int made = screen->bookmarksList()->widgetsMade();
     // Before Genesis 1 has answered, the rows go to bookmarks far below.

@@ -56,7 +56,7 @@ TEST_F(BookmarksScreenshotTest, BookmarksHighlightsAndEmptyStates)
         useLook(look);
         runTask(profiles.applyMergedData(ProfileData{}));
         settle();
-        auto *screen = new BookmarksScreen({&profiles, false, &bible, &assets});
+        auto *screen = new BookmarksScreen(services);
         place(screen);
         EXPECT_TRUE(key<EmptyState>("bookmarks-empty")->isVisible());
         shootBoth(screen, "bookmarks_empty", look);

@@ -26,10 +26,9 @@ protected:
             closed->finishSlide();
         flushDeletes();
         AppDrawer::Options options;
-        options.bible = &bible;
         options.verseSettings = {reminders.notifications.get(), reminders.folder()};
-        drawer = new AppDrawer(profiles.get(), settings.get(), admin, [this] { ++myPageOpened; },
-                               [this] { ++chartOpened; }, options);
+        services.handle.isAdmin = admin;
+        drawer = new AppDrawer(services, [this] { ++myPageOpened; }, [this] { ++chartOpened; }, options);
         OverlayHost::of(window)->openSideMenu(drawer)->finishSlide();
         drainEvents();
         return drawer;

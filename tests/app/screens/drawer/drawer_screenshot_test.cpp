@@ -19,9 +19,9 @@ protected:
     void openDrawer()
     {
         AppDrawer::Options options;
-        options.bible = &bible;
         options.verseSettings = {reminders.notifications.get(), reminders.folder()};
-        auto *drawer = new AppDrawer(profiles.get(), settings.get(), admin, [] {}, [] {}, options);
+        services.handle.isAdmin = admin;
+        auto *drawer = new AppDrawer(services, [] {}, [] {}, options);
         OverlayHost::of(window)->openSideMenu(drawer)->finishSlide();
         drainEvents();
     }

@@ -17,6 +17,7 @@
 #include "tests/support/bible_fixtures.h"
 #include "tests/support/recording_url_launcher.h"
 #include "tests/support/test_reminders.h"
+#include "tests/support/test_screen_services.h"
 
 #include <QAbstractButton>
 #include <QJsonDocument>
@@ -100,6 +101,10 @@ protected:
         settings = std::make_unique<AppSettings>(settingsDir.path());
         runTask(settings->load());
         runTask(bible.useTranslation("hlv"));
+        services.use(*profiles, bible);
+        services.handle.settings = settings.get();
+        services.handle.auth = auth.get();
+        services.handle.sync = sync.get();
         tabPage = new QWidget;
         tabPage->setObjectName("tab-first-page");
         tabStack = new PageStack(tabPage);
@@ -161,7 +166,8 @@ protected:
 
     QTemporaryDir settingsDir;
     std::unique_ptr<AppSettings> settings;
-    bool admin = false;
+    bool admin = false; // handed to the pages in `services` as they are made
+    TestScreenServices services;
     TestReminders reminders;
     RecordingUrlLauncher launcher;
     QWidget *tabPage = nullptr;

@@ -18,6 +18,7 @@
 #include "tests/app/widgets/kit/kit_fixture.h"
 #include "tests/support/bible_fixtures.h"
 #include "tests/support/memory_asset_source.h"
+#include "tests/support/test_screen_services.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -67,17 +68,15 @@ protected:
 
     HomeScreen *open(QSize size = QSize(800, 600), std::optional<HomePages> pages = std::nullopt)
     {
+        services.handle.auth = &auth;
+        services.handle.sync = &sync;
+        services.handle.settings = &settings;
+        services.handle.bus = &bus;
         HomeInputs inputs;
-        inputs.profiles = &profiles;
-        inputs.auth = &auth;
-        inputs.sync = &sync;
-        inputs.settings = &settings;
         inputs.onLogout = [this] { ++loggedOut; };
         inputs.pages = pages ? *pages : standInPages();
-        inputs.bus = &bus;
-        inputs.bible = &bible;
         window->resize(size);
-        home = new HomeScreen(std::move(inputs));
+        home = new HomeScreen(services, std::move(inputs));
         window->layout()->addWidget(home);
         drainEvents();
         return home;
@@ -119,6 +118,7 @@ protected:
     AuthService auth{nullptr};
     FirestoreSyncService sync{&profiles, nullptr};
     VerseOpenBus bus;
+    TestScreenServices services{profiles, bible};
     HomeScreen *home = nullptr;
     int menuOpened = 0;
     int loggedOut = 0;

@@ -27,12 +27,11 @@ protected:
     void openPage()
     {
         SettingsScreen::Options options;
-        options.bible = &bible;
         options.verseSettings = {reminders.notifications.get(), reminders.folder()};
         options.versions = VersionConfigStore(store);
         options.adminEmail = QStringLiteral("admin@example.org");
-        page = new SettingsScreen(profiles.get(), auth.get(), sync.get(), settings.get(), admin, [this] { ++logouts; },
-                                  options);
+        services.handle.isAdmin = admin;
+        page = new SettingsScreen(services, [this] { ++logouts; }, options);
         auto *layout = new QVBoxLayout(tabPage);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page);

@@ -13,6 +13,7 @@
 #include "tests/support/child_test_run.h"
 #include "tests/support/memory_asset_source.h"
 #include "tests/support/run_task.h"
+#include "tests/support/test_screen_services.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,6 +30,7 @@ using namespace ostrel;
 using ostrel::test::ChildTestRun;
 using ostrel::test::runTestInChild;
 using ostrel::test::runTask;
+using ostrel::test::TestScreenServices;
 
 namespace {
 constexpr char kFolderVariable[] = "OSTREL_TEST_EDITOR_QUIT_FOLDER";
@@ -57,6 +59,7 @@ TEST(NoteEditorQuit, Child_TypeThenQuit)
     MemoryAssetSource assets;
     BibleService bible(&assets);
     ProfileService profiles(folder, &bible);
+    const TestScreenServices services(profiles, bible);
     runTask(profiles.initialize());
     const UserProfile made = runTask(profiles.createProfile("Anna")).profile;
     runTask(profiles.selectProfile(made.id));
@@ -65,7 +68,7 @@ TEST(NoteEditorQuit, Child_TypeThenQuit)
     ThemeApplier::apply(&window, AppTheme::lightTheme());
     AppCopyScope::provide(&window, AppCopy(UiLanguage::en));
     window.resize(600, 500);
-    auto *editor = new NoteEditorScreen({&profiles, std::nullopt, &bible, &assets});
+    auto *editor = new NoteEditorScreen(services, {});
     (new QVBoxLayout(&window))->addWidget(new PageStack(editor));
     window.show();
     QApplication::setActiveWindow(&window);
@@ -112,6 +115,7 @@ TEST(NoteEditorQuit, Child_CloseWithThePhotoDialogOpen)
     MemoryAssetSource assets;
     BibleService bible(&assets);
     ProfileService profiles(folder, &bible);
+    const TestScreenServices services(profiles, bible);
     runTask(profiles.initialize());
     const UserProfile made = runTask(profiles.createProfile("Anna")).profile;
     runTask(profiles.selectProfile(made.id));
@@ -120,7 +124,7 @@ TEST(NoteEditorQuit, Child_CloseWithThePhotoDialogOpen)
     ThemeApplier::apply(&window, AppTheme::lightTheme());
     AppCopyScope::provide(&window, AppCopy(UiLanguage::en));
     window.resize(600, 500);
-    auto *editor = new NoteEditorScreen({&profiles, std::nullopt, &bible, &assets});
+    auto *editor = new NoteEditorScreen(services, {});
     (new QVBoxLayout(&window))->addWidget(new PageStack(editor));
     window.show();
     QApplication::setActiveWindow(&window);

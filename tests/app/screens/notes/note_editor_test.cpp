@@ -578,7 +578,7 @@ TEST_F(NoteEditorTest, ShowTheBibleOpensTheReaderAtTheNotesPassage)
         EXPECT_EQ(reader->session()->inputs().bookId, row.book);
         EXPECT_EQ(reader->session()->inputs().chapter, row.chapter);
         EXPECT_TRUE(reader->session()->inputs().noteOpen);
-        EXPECT_FALSE(reader->session()->inputs().isAdmin);
+        EXPECT_FALSE(reader->session()->services().isAdmin);
         ASSERT_TRUE(reader->session()->inputs().note);
         EXPECT_TRUE(stored(reader->session()->inputs().note->id)) << "the note it shows is stored";
         ASSERT_TRUE(waitUntil([reader] { return !reader->session()->isLoading(); }));

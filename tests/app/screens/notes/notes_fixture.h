@@ -26,7 +26,7 @@ protected:
     // The notes list as the stack's first page.
     NotesScreen *openList(QSize size = {800, 600})
     {
-        auto *list = new NotesScreen({&profiles, &bible, &assets});
+        auto *list = new NotesScreen(services);
         place(list, size);
         return list;
     }

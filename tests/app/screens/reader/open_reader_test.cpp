@@ -1,10 +1,16 @@
 // Every screen that opens the reader goes through the one door: the reader it opens works on
-// the services the screen was given (the asset source included) and shows what was asked.
+// the services the screen was given (the very handle, so the asset source and the
+// administrator flag too) and shows what was asked; home hands the same handle to its pages,
+// and a change of the administrator flag in it reaches what is open.
 
 #include "app/screens/bible_books/bible_books_screen.h"
 #include "app/screens/bookmarks/bookmarks_screen.h"
 #include "app/screens/home/home_screen.h"
+#include "app/screens/my_page/settings_screen.h"
+#include "app/screens/my_page/settings_session.h"
 #include "app/screens/notes/note_editor_screen.h"
+#include "app/screens/notes/notes_screen.h"
+#include "app/screens/reader/open_reader.h"
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
 #include "app/screens/reading_chart/chart_book_row.h"
@@ -33,6 +39,8 @@ public:
     {
         ScreenTest::SetUp();
         runTask(settings.load());
+        services.handle.settings = &settings;
+        services.handle.isAdmin = true;
     }
 
     // The reader the window shows, wherever it was opened.
@@ -47,7 +55,7 @@ public:
 
     void openFromBibleBooks()
     {
-        auto *screen = new BibleBooksScreen({&profiles, nullptr, nullptr, &settings, true, &bible, &assets});
+        auto *screen = new BibleBooksScreen(services);
         place(screen);
         ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
         click("new-testament-tab");
@@ -60,7 +68,7 @@ public:
     {
         runTask(profiles.addBookmark({"jhn", 3, "16"}));
         settle();
-        auto *screen = new BookmarksScreen({&profiles, true, &bible, &assets});
+        auto *screen = new BookmarksScreen(services);
         place(screen);
         SwipeToDeleteRow *row = screen->bookmarkRow(profiles.bookmarks().first().id);
         ASSERT_TRUE(row);
@@ -70,7 +78,7 @@ public:
 
     void openFromReadingChart()
     {
-        auto *chart = new ReadingChartScreen({&profiles, true, &bible, &assets});
+        auto *chart = new ReadingChartScreen(services);
         place(chart);
         ASSERT_TRUE(waitUntil([chart] { return chart->session()->hasBooks(); }));
         ChartBookRow *row = chart->bookRow("gen");
@@ -80,23 +88,25 @@ public:
         click("chart-read-next");
     }
 
+    // Home with plain first pages, or the app's own.
+    HomeScreen *openHome(bool appPages = false)
+    {
+        services.handle.auth = &auth;
+        services.handle.sync = &sync;
+        HomeInputs inputs;
+        if (!appPages)
+            inputs.pages.firstPage = [](HomeTab, HomeScreen *) { return new QLabel("page"); };
+        inputs.pages.openMenu = [](HomeScreen *) {};
+        auto *home = new HomeScreen(services, std::move(inputs));
+        place(home);
+        return home;
+    }
+
     void openFromHome()
     {
-        HomeInputs inputs;
-        inputs.profiles = &profiles;
-        inputs.auth = &auth;
-        inputs.sync = &sync;
-        inputs.settings = &settings;
-        inputs.isAdmin = true;
-        inputs.pages.firstPage = [](HomeTab, HomeScreen *) { return new QLabel("page"); };
-        inputs.pages.openMenu = [](HomeScreen *) {};
-        inputs.bus = &bus;
-        inputs.bible = &bible;
-        inputs.assets = &assets;
-        auto *home = new HomeScreen(std::move(inputs));
-        place(home);
+        HomeScreen *home = openHome();
         QSignalSpy opened(home, &HomeScreen::verseOpened);
-        bus.open({"hlv", "jhn", "jhn", 3, "16", ""});
+        services.bus.open({"hlv", "jhn", "jhn", 3, "16", ""});
         ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
         drainEvents();
     }
@@ -110,7 +120,7 @@ public:
         runTask(profiles.updateReadingPosition(position));
         settle();
         place(new QLabel("first"));
-        stack->pushPage(new NoteEditorScreen({&profiles, Note::create("Words", "Words"), &bible, &assets}));
+        stack->pushPage(new NoteEditorScreen(services, {Note::create("Words", "Words")}));
         drainEvents();
         click("noteBibleToggle");
         settle();
@@ -119,7 +129,6 @@ public:
     AppSettings settings{dir.path()};
     AuthService auth{nullptr};
     FirestoreSyncService sync{&profiles, nullptr};
-    VerseOpenBus bus;
 };
 
 TEST_F(OpenReaderTest, EveryOpenerHandsOnItsServicesAndWhatItAsks)
@@ -131,13 +140,12 @@ TEST_F(OpenReaderTest, EveryOpenerHandsOnItsServicesAndWhatItAsks)
         int chapter;
         std::optional<QString> focusVerse;
         bool noteOpen;
-        bool isAdmin;
     } rows[] = {
-        {"bible books", &OpenReaderTest::openFromBibleBooks, "rom", 8, std::nullopt, false, true},
-        {"bookmarks", &OpenReaderTest::openFromBookmarks, "jhn", 3, "16", false, true},
-        {"reading chart", &OpenReaderTest::openFromReadingChart, "gen", 1, std::nullopt, false, true},
-        {"home, a reminder's verse", &OpenReaderTest::openFromHome, "jhn", 3, "16", false, true},
-        {"note editor", &OpenReaderTest::openFromNoteEditor, "psa", 23, std::nullopt, true, false},
+        {"bible books", &OpenReaderTest::openFromBibleBooks, "rom", 8, std::nullopt, false},
+        {"bookmarks", &OpenReaderTest::openFromBookmarks, "jhn", 3, "16", false},
+        {"reading chart", &OpenReaderTest::openFromReadingChart, "gen", 1, std::nullopt, false},
+        {"home, a reminder's verse", &OpenReaderTest::openFromHome, "jhn", 3, "16", false},
+        {"note editor", &OpenReaderTest::openFromNoteEditor, "psa", 23, std::nullopt, true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,19 +153,71 @@ TEST_F(OpenReaderTest, EveryOpenerHandsOnItsServicesAndWhatItAsks)
         ReaderScreen *reader = shownReader();
         ASSERT_TRUE(reader);
         const ReaderInputs &in = reader->session()->inputs();
-        EXPECT_EQ(in.profiles, &profiles);
-        EXPECT_EQ(in.bible, &bible);
-        EXPECT_EQ(in.assets, &assets);
+        const ScreenServices &given = reader->session()->services();
+        EXPECT_EQ(&given, &services.handle) << "the opener's own handle, not a copy";
+        EXPECT_EQ(given.profiles, &profiles);
+        EXPECT_EQ(given.bible, &bible);
+        EXPECT_EQ(given.assets, &assets);
         EXPECT_EQ(in.bookId, row.bookId);
         EXPECT_EQ(in.chapter, row.chapter);
         EXPECT_EQ(in.focusVerse, row.focusVerse);
         EXPECT_EQ(in.noteOpen, row.noteOpen);
         EXPECT_EQ(in.note.has_value(), row.noteOpen);
-        EXPECT_EQ(in.isAdmin, row.isAdmin);
+        // The administrator's Korean comparison, from the note editor's reader too.
+        EXPECT_TRUE(reader->session()->offeredTranslations().contains("krv"));
         EXPECT_FALSE(in.translations.has_value()) << "only a reader passes its translations on";
         // The note editor's reader takes its place; the others come over the opener.
         EXPECT_EQ(PageStack::of(reader)->depth(), 2);
     }
+}
+
+// Home hands its own handle to the first page of every tab.
+TEST_F(OpenReaderTest, HomeHandsItsServicesToTheFirstPageOfEveryTab)
+{
+    HomeScreen *home = openHome(true);
+    const auto handleOf = [](QWidget *page) -> const ScreenServices * {
+        if (auto *books = qobject_cast<BibleBooksScreen *>(page))
+            return &books->services();
+        if (auto *bookmarks = qobject_cast<BookmarksScreen *>(page))
+            return &bookmarks->services();
+        if (auto *notes = qobject_cast<NotesScreen *>(page))
+            return &notes->services();
+        if (auto *chart = qobject_cast<ReadingChartScreen *>(page))
+            return &chart->services();
+        if (auto *settingsPage = qobject_cast<SettingsScreen *>(page))
+            return &settingsPage->services();
+        return nullptr;
+    };
+    for (HomeTab tab : kHomeTabs) {
+        SCOPED_TRACE(homeTabName(tab).toStdString());
+        PageStack *tabStack = home->navigatorOf(tab);
+        ASSERT_TRUE(tabStack);
+        EXPECT_EQ(handleOf(tabStack->firstPage()), &services.handle);
+    }
+}
+
+// The administrator flag the root keeps current in the handle reaches what is open already: the
+// My page that shows it, and a reader, which reads it when it offers its translations.
+TEST_F(OpenReaderTest, AChangedAdministratorFlagReachesPagesAndReadersAlreadyOpen)
+{
+    services.handle.isAdmin = false;
+    HomeScreen *home = openHome(true);
+    auto *myPage = qobject_cast<SettingsScreen *>(home->navigatorOf(HomeTab::myPage)->firstPage());
+    ASSERT_TRUE(myPage);
+    ReaderRequest request;
+    request.bookId = "jhn";
+    request.chapter = 3;
+    openReader(*home->navigatorOf(HomeTab::bookmarks), services, std::move(request), ReaderOpening::push);
+    auto *reader = qobject_cast<ReaderScreen *>(home->navigatorOf(HomeTab::bookmarks)->top());
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(waitUntil([reader] { return !reader->session()->isLoading(); }));
+    EXPECT_FALSE(myPage->session()->isAdmin());
+    EXPECT_FALSE(reader->session()->offeredTranslations().contains("krv"));
+
+    services.handle.isAdmin = true;
+    home->adminChanged();
+    EXPECT_TRUE(myPage->session()->isAdmin());
+    EXPECT_TRUE(reader->session()->offeredTranslations().contains("krv"));
 }
 
 } // namespace

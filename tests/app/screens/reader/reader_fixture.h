@@ -19,6 +19,7 @@
 #include "tests/app/widgets/kit/kit_fixture.h"
 #include "tests/app/screens/reader/session_fixture.h"
 #include "tests/support/memory_asset_source.h"
+#include "tests/support/test_screen_services.h"
 
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -54,9 +55,6 @@ protected:
         ReaderInputs in;
         in.bookId = bookId;
         in.chapter = chapter;
-        in.profiles = &profiles;
-        in.bible = &currentBible();
-        in.assets = source;
         return in;
     }
 
@@ -65,7 +63,9 @@ protected:
     ReaderScreen *open(ReaderInputs in, QSize size = {800, 600}, bool pushed = false)
     {
         window->resize(size);
-        auto *reader = new ReaderScreen(std::move(in));
+        services.handle.bible = &currentBible();
+        services.handle.assets = source;
+        auto *reader = new ReaderScreen(services, std::move(in));
         if (pushed) {
             auto *home = new QWidget;
             home->setObjectName("home-page");
@@ -180,6 +180,7 @@ protected:
     BibleService bible{&shipped};
     std::unique_ptr<BibleService> memoryBible;
     ProfileService profiles{folder.path(), &bible};
+    TestScreenServices services{profiles, bible}; // the Bible text and files of the last open()
     PageStack *stack = nullptr;
 };
 

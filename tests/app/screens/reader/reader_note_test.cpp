@@ -283,7 +283,7 @@ TEST_F(ReaderNoteTest, InkDrawnBesideTheReaderShowsAtTheSameSizeInTheEditor)
     settle();
     ASSERT_TRUE(stored(exodus.id)->ink.has_value());
 
-    auto *editor = new NoteEditorScreen({&profiles, stored(exodus.id), &currentBible(), source});
+    auto *editor = new NoteEditorScreen(services, {stored(exodus.id)});
     stack->pushPage(editor);
     drainEvents(20);
     EXPECT_GT(editor->page()->canvas()->width(), 2 * besideWidth);

@@ -85,7 +85,7 @@ TEST_F(ReaderTest, AReaderOpenedOnTheChapterLastReadStartsWhereTheReadingStood)
     for (const QSize size : {QSize(800, 600), QSize(1280, 800), QSize(800, 600)}) {
         SCOPED_TRACE(size.width());
         window->resize(size);
-        auto *again = new ReaderScreen(inputs("gen", 1));
+        auto *again = new ReaderScreen(services, inputs("gen", 1));
         stack->pushPage(again);
         waitLoaded(again);
         drainEvents(20);
@@ -96,7 +96,7 @@ TEST_F(ReaderTest, AReaderOpenedOnTheChapterLastReadStartsWhereTheReadingStood)
 
     // A place saved without its verse is found again by its offset.
     runTask(profiles.updateReadingPosition(ReadingPosition::create("gen", 1, std::nullopt, verse13)));
-    auto *byOffset = new ReaderScreen(inputs("gen", 1));
+    auto *byOffset = new ReaderScreen(services, inputs("gen", 1));
     stack->pushPage(byOffset);
     waitLoaded(byOffset);
     drainEvents(20);
@@ -104,7 +104,7 @@ TEST_F(ReaderTest, AReaderOpenedOnTheChapterLastReadStartsWhereTheReadingStood)
 
     // Another chapter opens at its top.
     press(Qt::Key_Left, Qt::AltModifier);
-    auto *other = new ReaderScreen(inputs("gen", 2));
+    auto *other = new ReaderScreen(services, inputs("gen", 2));
     stack->pushPage(other);
     waitLoaded(other);
     drainEvents(20);
@@ -278,7 +278,7 @@ TEST_F(ReaderTest, KeysStayWithTheReaderAndBackGoesThroughThePageStack)
     press(Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(stack->top()->objectName(), "home-page");
     for (const bool byMouse : {false, true}) {
-        auto *again = new ReaderScreen(inputs("gen", 1));
+        auto *again = new ReaderScreen(services, inputs("gen", 1));
         stack->pushPage(again);
         waitLoaded(again);
         if (byMouse) {

@@ -84,6 +84,7 @@ TEST_F(ReaderScreenshotTest, ThreeColumnsAndTheTranslationPanel)
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         look(dark);
+        services.handle.isAdmin = false;
         ReaderInputs in = inputs("jhn", 1);
         in.translations = QStringList{"hlv", "web", "kjv"};
         ReaderScreen *reader = open(in, {1280, 800});
@@ -95,7 +96,7 @@ TEST_F(ReaderScreenshotTest, ThreeColumnsAndTheTranslationPanel)
         delete stack;
 
         in.translations = QStringList{"hlv", "kjv"};
-        in.isAdmin = true;
+        services.handle.isAdmin = true;
         open(in, {800, 600});
         click(key("translation-accordion"));
         shot("two-columns-panel-narrow", dark);
@@ -109,7 +110,7 @@ TEST_F(ReaderScreenshotTest, KoreanTexts)
         look(dark, UiLanguage::ko);
         ReaderInputs in = inputs("psa", 23);
         in.translations = QStringList{"hlv", "krv"};
-        in.isAdmin = true;
+        services.handle.isAdmin = true;
         open(in, {1280, 800});
         tapVerse("2");
         click(key("translation-accordion"));

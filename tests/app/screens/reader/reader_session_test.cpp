@@ -81,10 +81,10 @@ TEST_F(SessionTest, ThePrimarySlotIsNamedAfterTheTextItHolds)
         source.setFallback(&files);
         source.put(kIndexPath, shipped ? shippedFile(kIndexPath) : norvanIndex(shippedFile(kIndexPath)));
         BibleService service(&source);
-        ReaderInputs in = inputs("gen", 1);
-        in.bible = &service;
-        in.assets = &source;
-        std::unique_ptr<ReaderSession> session = started(in);
+        TestScreenServices own(profiles, service);
+        auto session = std::make_unique<ReaderSession>(own, inputs("gen", 1));
+        session->start();
+        ASSERT_TRUE(waitLoaded(*session));
         EXPECT_EQ(session->labels().label("hlv"), shipped ? "WEB" : "HLV");
         EXPECT_EQ(session->labels().name("hlv"), shipped ? "World English Bible" : "Ostrel (HLV 2015)");
         EXPECT_EQ(session->labels().label("kjv"), "KJV");
@@ -234,7 +234,7 @@ TEST_F(SessionTest, ReopeningTheChapterLastReadResumesWhereTheReadingStood)
     }
     // A move before the first load shows drops the place.
     runTask(profiles.updateReadingPosition(ReadingPosition::create("gen", 1, QStringLiteral("13"), 900)));
-    ReaderSession session(inputs("gen", 1));
+    ReaderSession session(services, inputs("gen", 1));
     ASSERT_TRUE(session.resumePlace().has_value());
     session.start();
     ASSERT_TRUE(session.goToChapter(2));
@@ -289,7 +289,6 @@ TEST_F(SessionTest, PassagesMoveInPlaceOrGiveWayToANewReader)
     ReaderInputs in = inputs("gen", 1);
     in.translations = QStringList{"hlv", "kjv"};
     in.focusVerse = "5";
-    in.isAdmin = true;
     auto session = started(in);
     const BookMeta genesis = *session->book();
     const BookMeta exodus = *bible.getBookById("exo");
@@ -308,8 +307,6 @@ TEST_F(SessionTest, PassagesMoveInPlaceOrGiveWayToANewReader)
     EXPECT_EQ(next->translations, QStringList({"hlv", "kjv"}));
     EXPECT_TRUE(next->noteOpen);
     EXPECT_EQ(next->focusVerse, std::nullopt);
-    EXPECT_TRUE(next->isAdmin);
-    EXPECT_EQ(next->profiles, &profiles);
     EXPECT_EQ(session->bookId(), "gen");
 
     // With the pane closed: in place, without the focus verse.

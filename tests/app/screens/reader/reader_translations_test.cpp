@@ -79,7 +79,7 @@ TEST_F(ReaderTest, PanelOffersTheShippedTranslationsAndChangesTheColumns)
 TEST_F(ReaderTest, KoreanColumnForTheAdministratorSaysItsTextIsMissing)
 {
     ReaderInputs in = inputs("gen", 1);
-    in.isAdmin = true;
+    services.handle.isAdmin = true;
     ReaderScreen *reader = open(in);
     click(key("translation-accordion"));
     click(key("translation-chip-krv"));

@@ -12,6 +12,7 @@
 #include "app/services/profiles/profile_service.h"
 #include "tests/support/memory_asset_source.h"
 #include "tests/support/run_task.h"
+#include "tests/support/test_screen_services.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -66,16 +67,13 @@ protected:
         ReaderInputs in;
         in.bookId = bookId;
         in.chapter = chapter;
-        in.profiles = &profiles;
-        in.bible = &bible;
-        in.assets = &assets;
         return in;
     }
 
     // A session that has started its first load and finished it.
     std::unique_ptr<ReaderSession> started(ReaderInputs in)
     {
-        auto session = std::make_unique<ReaderSession>(std::move(in));
+        auto session = std::make_unique<ReaderSession>(services, std::move(in));
         session->start();
         EXPECT_TRUE(waitLoaded(*session));
         return session;
@@ -93,6 +91,7 @@ protected:
     MemoryAssetSource assets;
     BibleService bible{&assets};
     ProfileService profiles{folder.path(), &bible};
+    TestScreenServices services{profiles, bible};
 };
 
 } // namespace ostrel::test

@@ -45,7 +45,7 @@ TEST_F(ChartScreenshotTest, ChartAndPsalmsSheet)
     for (const ScreenLook &look : kScreenLooks) {
         SCOPED_TRACE(look.name);
         useLook(look);
-        auto *chart = new ReadingChartScreen({&profiles, false, &bible, &assets});
+        auto *chart = new ReadingChartScreen(services);
         place(chart);
         ASSERT_TRUE(waitUntil([chart] { return chart->session()->hasBooks(); }));
         for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {

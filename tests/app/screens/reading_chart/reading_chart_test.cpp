@@ -33,7 +33,9 @@ class ChartTest : public ScreenTest {
 protected:
     ReadingChartScreen *open(BibleService *from = nullptr)
     {
-        chart = new ReadingChartScreen({&profiles, true, from ? from : &bible, &assets});
+        services.handle.isAdmin = true;
+        services.handle.bible = from ? from : &bible;
+        chart = new ReadingChartScreen(services);
         place(chart);
         if (!from) {
             EXPECT_TRUE(waitUntil([this] { return chart->session()->hasBooks(); }));
@@ -159,7 +161,7 @@ TEST_F(ChartTest, ReadNextOpensTheLowestUnreadChapter)
     EXPECT_EQ(reader()->session()->inputs().chapter, 3);
     EXPECT_FALSE(reader()->session()->inputs().focusVerse);
     EXPECT_FALSE(reader()->session()->inputs().noteOpen);
-    EXPECT_TRUE(reader()->session()->inputs().isAdmin);
+    EXPECT_TRUE(reader()->session()->services().isAdmin);
     ASSERT_TRUE(waitUntil([this] { return !reader()->session()->isLoading(); }));
 }
 

@@ -79,7 +79,7 @@ public:
         AppCopyScope::provide(&m_window, AppCopy(UiLanguage::en));
         m_window.resize(600, 500);
         (new QVBoxLayout(&m_window))
-            ->addWidget(new NoteCompanion({&m_profiles, {"gen", 1, "Genesis 1"}, std::nullopt, {}, &m_bible}));
+            ->addWidget(new NoteCompanion({&m_profiles, {"gen", 1, "Genesis 1"}, std::nullopt, {}, &m_bible, &m_clock}));
     }
 
     void type()

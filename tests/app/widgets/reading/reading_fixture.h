@@ -63,6 +63,7 @@ protected:
         inputs.note = std::move(note);
         inputs.onOpenReference = [this](const VerseReference &reference) { opened.append(reference); };
         inputs.bible = &bible;
+        inputs.clock = &clock;
         pane = new NoteCompanion(std::move(inputs), window);
         window->layout()->addWidget(pane);
         pane->show();

@@ -1,0 +1,3 @@
+ostrel_sources(app
+  screen_services.h
+)
