@@ -259,8 +259,9 @@ TEST_F(Store, BrokenAnswersQuoteNothingOfThemselves)
 }
 
 // An answer larger than the cap is cut off while it streams in, whether it announces its
-// length or not, so the rest is never sent (only what the kernel's socket buffers on
-// loopback take up, tens of MiB, goes out before the client hangs up).
+// length or not, so the rest is never sent. What goes out before the client hangs up is what
+// the sockets' buffers take on loopback while the cut-off waits its turn: tens of MiB, up to
+// 150 MiB seen under the sanitizers on a busy machine, so the answer offered is far longer.
 TEST_F(Store, AnAnswerPastTheCapIsCutOffAsItArrives)
 {
     constexpr qint64 kMiB = 1024 * 1024;
@@ -268,13 +269,13 @@ TEST_F(Store, AnAnswerPastTheCapIsCutOffAsItArrives)
     for (const bool announced : {true, false}) {
         SCOPED_TRACE(announced ? "announced" : "not announced");
         const qint64 before = server.streamedBytes();
-        server.reply(StandInReply::stream(256 * kMiB, announced));
+        server.reply(StandInReply::stream(1024 * kMiB, announced));
         const std::optional<CloudError> error = failureOf(store->listDocuments("users/u1/notes", Deadline::never()));
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->code(), "resource-exhausted");
         EXPECT_EQ(error->message(), "The answer to the collection read request was larger than 1 MiB");
         drainEvents(20);
-        EXPECT_LT(server.streamedBytes() - before, 128 * kMiB) << "the rest was never sent";
+        EXPECT_LT(server.streamedBytes() - before, 512 * kMiB) << "the rest was never sent";
     }
 }
 
