@@ -37,6 +37,7 @@
 #include "app/widget_tree/paint_watch.h"
 #include "app/widgets/kit/alert_dialog.h"
 #include "app/widgets/kit/back_request.h"
+#include "app/widgets/kit/icons.h"
 #include "app/widgets/kit/overlay_host.h"
 #include "app/widgets/kit/page_stack.h"
 #include "app/widgets/theme_fade.h"
@@ -130,6 +131,8 @@ OstrelApp::OstrelApp(Options options, QObject *parent)
     m_stack->setObjectName(QStringLiteral("app-stack"));
     layout->addWidget(m_stack);
     watchDrawn(m_page, RootScreen::splash);
+    // A turn after the splash's first frame the UI thread mostly waits for the store.
+    afterPainted(m_page, [this] { prepareWhileSplashShows(); });
     m_window->installEventFilter(this);
 
     connect(m_state, &OstrelAppState::changed, this, &OstrelApp::rebuild);
@@ -138,6 +141,20 @@ OstrelApp::OstrelApp(Options options, QObject *parent)
 OstrelApp::~OstrelApp()
 {
     delete m_window;
+}
+
+void OstrelApp::prepareWhileSplashShows()
+{
+    // Only while the splash still waits for the store, and only for a user who has been here
+    // (a first start shows the language page, which has no icons): the icon font's shaping
+    // tables, which the first icon drawn would otherwise load inside the first frame of home,
+    // are loaded in time the UI thread would spend idle.
+    if (m_screen != RootScreen::splash)
+        return;
+    const QDir folder(m_options.storeFolder.isEmpty() ? PreferencesStore::defaultFolder() : m_options.storeFolder);
+    if (!folder.exists(PreferencesStore::fileName) && !folder.exists(PreferencesStore::legacyFileName))
+        return;
+    prepareIconFont();
 }
 
 void OstrelApp::start()

@@ -109,6 +109,7 @@ private:
     QWidget *buildHome();
     void watchFirstChapter();
     void watchDrawn(QWidget *page, RootScreen screen);
+    void prepareWhileSplashShows();
     // Says, once, over the first page after the splash, where stored data that could not be read
     // was kept aside.
     void tellKeptAside();

@@ -56,6 +56,13 @@ BibleBooksScreen::BibleBooksScreen(const ScreenServices &services, QWidget *pare
     spinner->setObjectName(QStringLiteral("bible-books-loading"));
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_states->addWidget(loading);
+    // The lists exist from the start, empty, so that their owner can be asked for them while
+    // the content is still to be made; they go into it when it is.
+    const auto press = [this](const BookMeta &book, QWidget *tile) { showPicker(book, tile); };
+    m_oldBooks = new TestamentList(QStringLiteral("old-testament-books"), press, this);
+    m_newBooks = new TestamentList(QStringLiteral("new-testament-books"), press, this);
+    m_oldBooks->hide();
+    m_newBooks->hide();
 
     connect(m_session, &BibleBooksSession::loaded, this, &BibleBooksScreen::loaded);
     connect(m_session, &BibleBooksSession::changed, this, &BibleBooksScreen::refresh);
@@ -122,9 +129,6 @@ void BibleBooksScreen::buildContent()
     m_bannerRow->hide();
     column->addWidget(m_bannerRow);
 
-    const auto press = [this](const BookMeta &book, QWidget *tile) { showPicker(book, tile); };
-    m_oldBooks = new TestamentList(QStringLiteral("old-testament-books"), press);
-    m_newBooks = new TestamentList(QStringLiteral("new-testament-books"), press);
     m_pages = new TabPages(m_tabs);
     m_pages->addPage(m_oldBooks);
     m_pages->addPage(m_newBooks);
@@ -144,45 +148,42 @@ void BibleBooksScreen::buildContent()
 void BibleBooksScreen::loaded()
 {
     // Reopen the last chapter once, right after loading. The reader covers this page before
-    // its first frame, so the page is made without its book tiles, which come once that
-    // reader's chapter is on screen, or when this page shows, whichever is first: they never
-    // hold up the chapter.
+    // its first frame, so the page's content (bar, tabs, banner, book tiles) is made only
+    // once that reader's chapter is on screen, or when this page shows, whichever is first:
+    // it never holds up the chapter, and is whole before anyone sees it.
     const auto place = m_session->takeResume();
-    m_tilesDeferred = place.has_value();
-    buildContent();
-    retranslate();
-    refresh();
-    m_states->setCurrentWidget(m_content);
-    if (!place)
+    if (!place) {
+        showContent();
         return;
+    }
     m_reopening = true;
     QTimer::singleShot(0, this, [this, place = *place] {
         m_reopening = false;
         ReaderScreen *reader = isVisible() ? openReader(place.bookId, place.chapter) : nullptr;
         if (reader)
-            makeTilesBehind(reader);
+            makeContentBehind(reader);
         else
-            makeTiles();
+            showContent();
     });
 }
 
-void BibleBooksScreen::makeTiles()
+void BibleBooksScreen::showContent()
 {
-    if (!m_tilesDeferred || m_reopening)
+    if (m_content || m_reopening || m_session->isLoading())
         return;
-    m_tilesDeferred = false;
-    const AppCopy copy = AppCopyScope::of(this);
-    m_oldBooks->setBooks(m_session->oldTestamentBooks(), copy);
-    m_newBooks->setBooks(m_session->newTestamentBooks(), copy);
+    buildContent();
+    retranslate();
+    refresh();
+    m_states->setCurrentWidget(m_content);
 }
 
-void BibleBooksScreen::makeTilesBehind(ReaderScreen *reader)
+void BibleBooksScreen::makeContentBehind(ReaderScreen *reader)
 {
     const QPointer<BibleBooksScreen> self(this);
     // A turn after the frame, so that whatever waits for that frame goes first.
     auto make = [self] {
         if (self)
-            QTimer::singleShot(0, self.data(), [self] { self->makeTiles(); });
+            QTimer::singleShot(0, self.data(), [self] { self->showContent(); });
     };
     if (!reader->session()->isLoading()) {
         afterPainted(reader, make);
@@ -209,10 +210,8 @@ void BibleBooksScreen::refresh()
     const QList<BookMeta> newBooks = m_session->newTestamentBooks();
     m_tabs->setTabText(0, copy.oldTestament(int(oldBooks.size())));
     m_tabs->setTabText(1, copy.newTestament(int(newBooks.size())));
-    if (!m_tilesDeferred) {
-        m_oldBooks->setBooks(oldBooks, copy);
-        m_newBooks->setBooks(newBooks, copy);
-    }
+    m_oldBooks->setBooks(oldBooks, copy);
+    m_newBooks->setBooks(newBooks, copy);
 
     refreshBanner();
     m_copyright->setText(m_session->copyright());
@@ -233,7 +232,7 @@ void BibleBooksScreen::refreshBanner()
 void BibleBooksScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    makeTiles();
+    showContent();
     // Keeping the reading position tells nobody (scrolling must not rebuild pages): the place
     // is read again whenever the page shows, as when the reader on top of it closes.
     refreshBanner();

@@ -6,8 +6,9 @@
 // banner, the books of the selected testament and the translation's copyright line. A book
 // opens the passage picker; the chosen chapter opens the reader on the page stack that holds
 // this page. Once per page, right after loading, the reader reopens the last chapter read;
-// the page, which that reader covers before its first frame, then makes its book tiles only
-// once the chapter is on screen (or when the page shows first), so they never hold it up.
+// the page, which that reader covers before its first frame, then makes its content (bar,
+// tabs, banner, book tiles) only once the chapter is on screen (or when the page shows
+// first), so it never holds it up.
 // The continue-reading banner reads the last place again each time the page shows.
 //
 //   auto *books = new BibleBooksScreen(services);   // the app root's handle
@@ -69,10 +70,10 @@ protected:
 private:
     void buildContent();
     void loaded();
-    // The book tiles held back while the reopened reader covers the page.
-    void makeTiles();
-    // Makes them once the reader on top has shown its first chapter.
-    void makeTilesBehind(ReaderScreen *reader);
+    // Makes the page's content once loaded, unless the reopened reader is about to cover it.
+    void showContent();
+    // Makes it once the reader on top has shown its first chapter.
+    void makeContentBehind(ReaderScreen *reader);
     void refresh();
     void refreshBanner();
     void refreshPrompt();
@@ -85,10 +86,9 @@ private:
     const ScreenServices &m_services;
     BibleBooksSession *m_session;
     QStackedLayout *m_states;
+    // Made once loaded; while the reopened reader covers the page, only after its first frame.
     QWidget *m_content = nullptr;
-    // The reader reopening the last chapter covers the page: its tiles are not made yet.
-    bool m_tilesDeferred = false;
-    // Until that reader opens on the next turn: showing the page then does not make them.
+    // Until that reader opens on the next turn: showing the page then does not make it.
     bool m_reopening = false;
     PageAppBar *m_bar = nullptr;
     TabBar *m_tabs = nullptr;

@@ -90,6 +90,11 @@ bool hasMaterialIcon(const QString &name)
            runs.first().rawFont().familyName() == QLatin1String(kMaterialIconsFamily);
 }
 
+void prepareIconFont()
+{
+    hasMaterialIcon(QStringLiteral("arrow_back"));
+}
+
 QIcon materialIcon(const QString &nameOrGlyph, QPalette::ColorRole role)
 {
     return QIcon(new MaterialIconEngine(nameOrGlyph, role, std::nullopt));

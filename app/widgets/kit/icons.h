@@ -24,6 +24,10 @@ QFont materialIconFont(double pixelSize);
 // Whether the icon font draws the name as one icon.
 bool hasMaterialIcon(const QString &name);
 
+// Loads the icon font's shaping tables (its ligatures), which the first icon drawn would
+// otherwise load inside its frame (about 10 ms): for a moment when the UI thread is idle.
+void prepareIconFont();
+
 // An icon in the palette's colour for the role (disabled icons use the disabled group).
 QIcon materialIcon(const QString &nameOrGlyph, QPalette::ColorRole role = QPalette::WindowText);
 QIcon materialIcon(char32_t codePoint, QPalette::ColorRole role = QPalette::WindowText);

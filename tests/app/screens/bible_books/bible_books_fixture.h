@@ -62,13 +62,14 @@ protected:
         settle();
     }
 
-    // A new page in a new stack; waits until it has loaded. `other` stands in for the shared
-    // Bible service.
+    // A new page in a new stack; waits until it has loaded and made its content (under a
+    // reopened reader, once that reader has drawn). `other` stands in for the shared Bible
+    // service.
     BibleBooksScreen *open(QSize size = {800, 600}, BibleService *other = nullptr)
     {
         screen = new BibleBooksScreen(pageServices(other));
         place(screen, size);
-        EXPECT_TRUE(waitUntil([this] { return !screen->isLoading(); }));
+        EXPECT_TRUE(waitUntil([this] { return !screen->isLoading() && screen->tabs(); }));
         drainEvents();
         return screen;
     }

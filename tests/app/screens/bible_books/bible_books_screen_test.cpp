@@ -6,6 +6,7 @@
 #include "app/screens/reader/reader_session.h"
 #include "app/theme/theme_applier.h"
 #include "app/widgets/account_link/account_link_guide.h"
+#include "app/widget_tree/paint_watch.h"
 #include "app/widgets/kit/page_app_bar.h"
 #include "tests/app/screens/bible_books/bible_books_fixture.h"
 #include "tests/support/bible_fixtures.h"
@@ -115,32 +116,63 @@ TEST_F(BooksTest, ReopensTheLastChapterOncePerPage)
     EXPECT_TRUE(screen->session()->isResumed());
 }
 
-// The reopened reader covers the page before its first frame: the book tiles wait for that
-// frame, and are there, whole, once it is drawn and when the reader closes.
+// The reopened reader covers the page before its first frame: the page's content (its bar,
+// tabs, banner and book tiles) waits for that frame, and is there, whole, once it is drawn
+// and when the reader closes.
 TEST_F(BooksTest, TheBooksUnderTheReopenedChapterComeAfterItIsDrawn)
 {
     setPosition("jhn", 3);
     int tilesWhenReopened = -1;
+    bool contentWhenReopened = true;
+    bool chapterPainted = false;
+    bool contentBeforeChapterPainted = false;
     screen = new BibleBooksScreen(pageServices());
-    QObject::connect(screen, &BibleBooksScreen::readerOpened,
-                     [&] { tilesWhenReopened = screen->oldTestamentList()->rowCount(); });
+    QObject::connect(screen, &BibleBooksScreen::readerOpened, [&](QWidget *reader) {
+        tilesWhenReopened = screen->oldTestamentList()->rowCount();
+        contentWhenReopened = screen->findChild<ContinueReadingButton *>() || screen->findChild<PageAppBar *>();
+        afterPainted(reader, [&] { chapterPainted = true; });
+    });
     place(screen);
     ASSERT_TRUE(waitUntil([&] { return readerOn(stack) != nullptr; }));
     EXPECT_EQ(tilesWhenReopened, 0);
+    EXPECT_FALSE(contentWhenReopened);
     ReaderScreen *reader = readerOn(stack);
 
-    // Made behind the reader, without the page showing.
-    ASSERT_TRUE(waitUntil([&] { return screen->oldTestamentList()->rowCount() > 0; }));
+    // Made behind the reader, without the page showing, after the reader's frame.
+    ASSERT_TRUE(waitUntil([&] {
+        if (screen->findChild<ContinueReadingButton *>() && !chapterPainted)
+            contentBeforeChapterPainted = true;
+        return screen->oldTestamentList()->rowCount() > 0;
+    }));
+    EXPECT_FALSE(contentBeforeChapterPainted);
+    EXPECT_TRUE(chapterPainted);
     EXPECT_TRUE(reader->chapter().has_value());
     EXPECT_FALSE(screen->isVisible());
     EXPECT_EQ(stack->top(), reader);
     EXPECT_EQ(screen->oldTestamentList()->rowCount(), 39);
     EXPECT_EQ(screen->newTestamentList()->rowCount(), 27);
+    EXPECT_EQ(tabText(0), "Old Testament (39)");
 
     stack->pop();
     drainEvents();
     EXPECT_TRUE(key<BookTile>("book-tile-gen")->isVisible());
     EXPECT_EQ(key<ContinueReadingButton>("continue-reading")->chapterText(), "John 3");
+}
+
+// The page shown before the reopened reader has drawn (the reader closed at once) makes its
+// content then, whole, before it is seen.
+TEST_F(BooksTest, ThePageShownBeforeTheReopenedChapterIsDrawnIsWhole)
+{
+    setPosition("jhn", 3);
+    screen = new BibleBooksScreen(pageServices());
+    QObject::connect(screen, &BibleBooksScreen::readerOpened, [&] { stack->pop(); });
+    place(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->isVisible() && stack->top() == screen; }));
+    ASSERT_TRUE(key<BookTile>("book-tile-gen"));
+    EXPECT_TRUE(key<BookTile>("book-tile-gen")->isVisible());
+    EXPECT_EQ(tabText(0), "Old Testament (39)");
+    EXPECT_EQ(key<ContinueReadingButton>("continue-reading")->chapterText(), "John 3");
+    EXPECT_FALSE(key<QWidget>("bible-books-loading")->isVisible());
 }
 
 TEST_F(BooksTest, ABookOpensThePickerAndTheChapterOnTheBibleTabsStack)
