@@ -26,6 +26,7 @@
 #include "app/screens/reader/reader_screen.h"
 #include "app/screens/reader/reader_session.h"
 #include "app/screens/start_up/splash_screen.h"
+#include "app/screens/start_up/start_fonts.h"
 #include "app/screens/start_up/start_error_page.h"
 #include "app/services/bible/bible_service.h"
 #include "app/services/bible/translation_choice.h"
@@ -33,6 +34,7 @@
 #include "app/services/reminders/verse_notifications.h"
 #include "app/services/reminders/verse_open_bus.h"
 #include "app/theme/app_fonts.h"
+#include "app/theme/font_engines.h"
 #include "app/theme/theme_applier.h"
 #include "app/widget_tree/paint_watch.h"
 #include "app/widgets/kit/alert_dialog.h"
@@ -131,6 +133,9 @@ OstrelApp::OstrelApp(Options options, QObject *parent)
     m_stack->setObjectName(QStringLiteral("app-stack"));
     layout->addWidget(m_stack);
     watchDrawn(m_page, RootScreen::splash);
+    // Asked before the store is opened, which makes one.
+    const QDir folder(m_options.storeFolder.isEmpty() ? PreferencesStore::defaultFolder() : m_options.storeFolder);
+    m_returning = folder.exists(PreferencesStore::fileName) || folder.exists(PreferencesStore::legacyFileName);
     // A turn after the splash's first frame the UI thread mostly waits for the store.
     afterPainted(m_page, [this] { prepareWhileSplashShows(); });
     m_window->installEventFilter(this);
@@ -146,15 +151,13 @@ OstrelApp::~OstrelApp()
 void OstrelApp::prepareWhileSplashShows()
 {
     // Only while the splash still waits for the store, and only for a user who has been here
-    // (a first start shows the language page, which has no icons): the icon font's shaping
-    // tables, which the first icon drawn would otherwise load inside the first frame of home,
-    // are loaded in time the UI thread would spend idle.
-    if (m_screen != RootScreen::splash)
-        return;
-    const QDir folder(m_options.storeFolder.isEmpty() ? PreferencesStore::defaultFolder() : m_options.storeFolder);
-    if (!folder.exists(PreferencesStore::fileName) && !folder.exists(PreferencesStore::legacyFileName))
+    // (a first start shows the language page, with few fonts and no icons): the icon font's
+    // shaping tables and the engines of the text fonts of home and the reader, which their
+    // first frame would otherwise load, are made in time the UI thread would spend idle.
+    if (m_screen != RootScreen::splash || !m_returning)
         return;
     prepareIconFont();
+    loadFontEngines(returningStartFonts(themeOf(m_window), m_textScale));
 }
 
 void OstrelApp::start()

@@ -138,6 +138,7 @@ private:
     bool m_keptAsideTold = false;
     bool m_notificationsPrepared = false;
     bool m_chapterReported = false; // the first chapter of this home screen was reported
+    bool m_returning = false;       // a store was there before this run opened one
 };
 
 // The program's entry routine: answers "--help", and ends with 1 when no window can be opened

@@ -8,7 +8,11 @@
 #include <QTimeZone>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace ostrel {
 
@@ -58,6 +62,72 @@ struct Cursor {
         out = v;
         return true;
     }
+};
+
+QDateTime localWallTime(const QDate &day, int secondsOfDay)
+{
+    return QDateTime(day, QTime(secondsOfDay / 3600, secondsOfDay % 3600 / 60, secondsOfDay % 60), Qt::LocalTime);
+}
+
+// The instant of a whole-second local wall time, as the system's zone rules give it (for a
+// time the zone skips, the instant Qt places it at).
+qint64 systemLocalSeconds(const QDate &day, int secondsOfDay)
+{
+    return floorDiv(localWallTime(day, secondsOfDay).toMSecsSinceEpoch(), 1000);
+}
+
+// The system's conversion of a local time reads the zone file's state again on every call,
+// which made it most of the cost of reading a large profile. A day whose first and last
+// seconds are a whole day apart has one offset throughout: it is asked of the system once,
+// per thread and zone setting. Days that change offset are converted second by second.
+class LocalDayOffsets {
+public:
+    qint64 instantOf(const QDate &day, int secondsOfDay)
+    {
+        const char *zone = std::getenv("TZ");
+        if (m_zoneSet != (zone != nullptr) || (zone && m_zone != zone)) {
+            m_zoneSet = zone != nullptr;
+            m_zone = zone ? zone : "";
+            m_offsets.clear();
+        }
+        const qint64 julian = day.toJulianDay();
+        auto found = m_offsets.find(julian);
+        if (found == m_offsets.end()) {
+            if (m_offsets.size() >= kMaxDays)
+                m_offsets.clear();
+            found = m_offsets.emplace(julian, uniformOffset(day)).first;
+        }
+        if (!found->second)
+            return systemLocalSeconds(day, secondsOfDay);
+        return wallSeconds(julian, secondsOfDay) - *found->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxDays = 4096;
+
+    static qint64 wallSeconds(qint64 julianDay, int secondsOfDay)
+    {
+        return (julianDay - kEpochJulianDay) * 86400 + secondsOfDay;
+    }
+
+    // The day's offset from UTC in seconds, when it holds from its first second to its last.
+    static std::optional<qint64> uniformOffset(const QDate &day)
+    {
+        const QDateTime first = localWallTime(day, 0);
+        const QDateTime last = localWallTime(day, 86399);
+        if (!first.isValid() || !last.isValid())
+            return std::nullopt;
+        const qint64 firstSeconds = floorDiv(first.toMSecsSinceEpoch(), 1000);
+        if (floorDiv(last.toMSecsSinceEpoch(), 1000) - firstSeconds != 86399)
+            return std::nullopt;
+        return wallSeconds(day.toJulianDay(), 0) - firstSeconds;
+    }
+
+    static constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01
+
+    bool m_zoneSet = false;
+    std::string m_zone;
+    std::unordered_map<qint64, std::optional<qint64>> m_offsets;
 };
 
 } // namespace
@@ -183,11 +253,11 @@ Timestamp Timestamp::parse(const QString &text)
         const qint64 utcSeconds = days * 86400 + secondsOfDay - offsetSeconds;
         return Timestamp(utcSeconds * 1000000 + fractionMicros, true);
     }
-    // A local wall time: let the system zone rules give its instant.
+    // A local wall time: the system zone rules give its instant.
+    thread_local LocalDayOffsets offsets;
     const QDate dayDate = date.addDays(secondsOfDay / 86400);
-    const QTime time(int(secondsOfDay % 86400 / 3600), int(secondsOfDay % 3600 / 60), int(secondsOfDay % 60));
-    const QDateTime local(dayDate, time, Qt::LocalTime);
-    return Timestamp(local.toMSecsSinceEpoch() * 1000 + fractionMicros, false);
+    const qint64 seconds = offsets.instantOf(dayDate, int(secondsOfDay % 86400));
+    return Timestamp(seconds * 1000000 + fractionMicros, false);
 }
 
 namespace {

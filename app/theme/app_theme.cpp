@@ -202,4 +202,24 @@ qint64 AppTheme::getHighlightColor(const QString &name, Brightness brightness)
     return brightness == Brightness::dark ? found->dark : found->light;
 }
 
+QList<TextStyle> textStylesOf(const ThemeData &theme)
+{
+    const TextThemeData &t = theme.text;
+    return {theme.topBar.titleStyle,
+            theme.navigationRail.selectedLabel,
+            theme.navigationRail.unselectedLabel,
+            theme.navigationBar.selectedLabel,
+            theme.navigationBar.unselectedLabel,
+            t.displayLarge,
+            t.displayMedium,
+            t.headlineLarge,
+            t.headlineMedium,
+            t.titleLarge,
+            t.titleMedium,
+            t.bodyLarge,
+            t.bodyMedium,
+            t.bodySmall,
+            t.labelLarge};
+}
+
 } // namespace ostrel

@@ -7,6 +7,7 @@
 #include "app/theme/text_style.h"
 #include "app/widget_tree/brightness.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -233,6 +234,9 @@ struct ThemeData {
 
     bool operator==(const ThemeData &) const = default;
 };
+
+// Every text style the theme names.
+QList<TextStyle> textStylesOf(const ThemeData &theme);
 
 class AppTheme {
 public:

@@ -9,6 +9,8 @@ ostrel_sources(app
   deferred_font_changes.h
   focus_ring.cpp
   focus_ring.h
+  font_engines.cpp
+  font_engines.h
   kit_style_sheet.cpp
   kit_style_sheet.h
   scroll_anchor.cpp

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 using namespace ostrel;
@@ -61,6 +63,51 @@ TEST(Timestamp, LocalTextsRoundTripWithMillisAndMicros)
     // The instant matches the system's own reading of the wall time.
     const QDateTime wall(QDate(2025, 3, 1), QTime(8, 15, 30), Qt::LocalTime);
     EXPECT_EQ(Timestamp::parse("2025-03-01T08:15:30").millisSinceEpoch(), wall.toMSecsSinceEpoch());
+}
+
+// Local wall times give the instants the system gives them, in zones whose offset changes
+// during a day (by an hour, by half an hour, at midnight, a whole day skipped), and after the
+// zone setting changes while the program runs.
+TEST(Timestamp, LocalTextsGiveTheSystemsInstantInEveryZone)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    struct Case {
+        const char *zone;
+        QDate day; // a day on which the offset changes
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", QDate(2024, 3, 31)},     {"Europe/Berlin", QDate(2024, 10, 27)},
+        {"Australia/Lord_Howe", QDate(2024, 4, 7)}, {"Australia/Lord_Howe", QDate(2024, 10, 6)},
+        {"America/Sao_Paulo", QDate(2018, 11, 4)},  {"America/Sao_Paulo", QDate(2019, 2, 16)},
+        {"Pacific/Apia", QDate(2011, 12, 29)},      {"Pacific/Apia", QDate(2011, 12, 31)},
+        {"UTC", QDate(2024, 3, 31)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zone);
+        qputenv("TZ", c.zone);
+        tzset();
+        // Every quarter hour of the day before, the day itself and the day after, with a
+        // fraction; and one second before and after each whole hour.
+        for (int day = -1; day <= 1; ++day) {
+            const QDate date = c.day.addDays(day);
+            for (int second = 0; second < 86400; second += 900) {
+                for (const int at : {second, second + 1, second + 899}) {
+                    const QTime time = QTime(0, 0).addSecs(at);
+                    const QString text = date.toString(QStringLiteral("yyyy-MM-dd")) + u'T' +
+                                         time.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(".250");
+                    SCOPED_TRACE(text.toStdString());
+                    const qint64 expected = QDateTime(date, time, Qt::LocalTime).toMSecsSinceEpoch() + 250;
+                    ASSERT_EQ(Timestamp::parse(text).millisSinceEpoch(), expected);
+                }
+            }
+        }
+    }
+    if (hadZone)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST(Timestamp, UtcTextsRoundTrip)
