@@ -57,9 +57,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const QColor fill = argbColor(themeOf(this).colors.surfaceContainerHighest);
         QPainter painter(this);
+        // Smoothed only where the corners are: the rest is a plain rectangle.
+        const int corners = int(kCardRadius);
+        painter.fillRect(rect().adjusted(corners, 0, 0, 0), fill);
+        painter.setClipRect(QRect(0, 0, corners, height()));
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(shape(QRectF(rect())), argbColor(themeOf(this).colors.surfaceContainerHighest));
+        painter.fillPath(shape(QRectF(rect())), fill);
     }
 };
 
@@ -88,6 +93,15 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF card = m_card->geometry();
+        // Only the edge shows: the opaque card covers its own area but its two rounded corners,
+        // and blending six shadows under all of it was most of the panel's painting.
+        if (argbColor(themeOf(this).colors.surfaceContainerHighest).alpha() == 255) {
+            const QRect whole = m_card->geometry();
+            QRegion visible(rect());
+            visible -= whole.adjusted(int(kCardRadius), 0, 0, 0);
+            visible -= whole.adjusted(0, int(kCardRadius), 0, -int(kCardRadius));
+            painter.setClipRegion(visible);
+        }
         constexpr int kSteps = 6;
         for (int i = kSteps; i >= 1; --i) {
             const double spread = i;
