@@ -76,10 +76,11 @@ qint64 systemLocalSeconds(const QDate &day, int secondsOfDay)
     return floorDiv(localWallTime(day, secondsOfDay).toMSecsSinceEpoch(), 1000);
 }
 
-// The system's conversion of a local time reads the zone file's state again on every call,
-// which made it most of the cost of reading a large profile. A day whose first and last
-// seconds are a whole day apart has one offset throughout: it is asked of the system once,
-// per thread and zone setting. Days that change offset are converted second by second.
+// The system's conversion of a local time checks the zone file again on every call, which
+// was over a third of the cost of reading a large profile. A day whose first and last seconds
+// are a whole day apart keeps one offset throughout (zones change theirs at most once a day):
+// it is asked of the system once, per thread and zone setting. Days that change offset are
+// converted second by second.
 class LocalDayOffsets {
 public:
     qint64 instantOf(const QDate &day, int secondsOfDay)
@@ -104,6 +105,7 @@ public:
 
 private:
     static constexpr std::size_t kMaxDays = 4096;
+    static constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01
 
     static qint64 wallSeconds(qint64 julianDay, int secondsOfDay)
     {
@@ -122,8 +124,6 @@ private:
             return std::nullopt;
         return wallSeconds(day.toJulianDay(), 0) - firstSeconds;
     }
-
-    static constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01
 
     bool m_zoneSet = false;
     std::string m_zone;
